@@ -1,0 +1,23 @@
+#pragma once
+// The directory file's record format: stored form <-> display form.
+
+#include <string>
+#include <string_view>
+
+namespace velmorin {
+
+/// The data file's fixed name, looked up in the working directory.
+inline constexpr std::string_view DirectoryFileName = "velmorin.tel";
+/// Ends every stored record.
+inline constexpr char RecordSeparator = '\0';
+/// The amount by which every stored byte is lowered; never occurs in an entry or a query.
+inline constexpr unsigned char CodecShift = 0x05;
+
+/// Stored form of a text: upper-cased, reversed, every byte lowered by CodecShift.
+std::string EncodeWord(std::string_view text);
+/// Display form of a stored record: reversed, every byte raised by CodecShift.
+std::string DecodeRecord(std::string_view stored);
+/// DecodeRecord into a reused string, so the scan allocates nothing per record.
+void DecodeRecordInto(std::string_view stored, std::string& out);
+
+}  // namespace velmorin

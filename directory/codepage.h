@@ -1,0 +1,33 @@
+#pragma once
+// Windows-1251, the code page of every text in the directory: case, trimming, Unicode.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmorin {
+
+/// The code page's capital for a byte; bytes without one stay as they are.
+unsigned char UpperByte(unsigned char byte);
+/// The text with every byte upper-cased; the length never changes.
+std::string UpperCase(std::string_view text);
+/// The text without bytes up to 0x20 (blanks, controls) at either end.
+std::string_view Trim(std::string_view text);
+
+/// The character a byte stands for; 0x98, which the code page leaves undefined, is U+FFFD.
+char32_t UnicodeOf(unsigned char byte);
+/// The byte for a character, Uzbek letters the code page lacks folded; nullopt when it has none.
+std::optional<unsigned char> ByteOf(char32_t ch);
+
+/// Code-page text as UTF-8, for showing it.
+std::string Cp1251ToUtf8(std::string_view text);
+/// UTF-8 text in the code page; nullopt when it is not UTF-8 or holds a character the code page lacks.
+std::optional<std::string> Utf8ToCp1251(std::string_view text);
+
+/// Stands in for a character the code page lacks: it holds CodecShift, so the word around it
+/// matches no entry, and it begins and ends with bytes that trimming keeps.
+inline constexpr std::string_view UnmappableMark = "\x98\x05\x98";
+/// A typed query in the code page; each character it lacks (or bad UTF-8) becomes UnmappableMark.
+std::string QueryFromUtf8(std::string_view text);
+
+}  // namespace velmorin

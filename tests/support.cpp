@@ -1,0 +1,102 @@
+#include "tests/support.h"
+
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "directory/codec.h"
+#include "directory/codepage.h"
+
+namespace velmorin::testing {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "velmorin-test.XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+std::string StoredFile(const std::vector<std::string>& entries) {
+  std::string bytes;
+  for (const std::string& entry : entries) {
+    bytes += EncodeWord(entry);
+    bytes += RecordSeparator;
+  }
+  return bytes;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes) {
+  // Words: the query upper-cased, split at blanks, each trimmed of bytes up to 0x20.
+  std::vector<std::string> words;
+  std::string piece;
+  const std::string upper = UpperCase(query) + ' ';
+  for (char c : upper) {
+    if (c != ' ') {
+      piece += c;
+      continue;
+    }
+    const std::string_view trimmed = Trim(piece);
+    if (!trimmed.empty()) words.emplace_back(trimmed);
+    piece.clear();
+  }
+  std::vector<std::string> found;
+  if (words.empty()) return found;
+  std::size_t start = 0;
+  for (std::size_t end; (end = fileBytes.find('\0', start)) != std::string_view::npos; start = end + 1) {
+    const std::string display = DecodeRecord(fileBytes.substr(start, end - start));
+    bool all = true;
+    for (const std::string& word : words) {
+      // A display text never holds CodecShift, so a word with it is never found.
+      all = all && display.find(word) != std::string::npos;
+    }
+    if (all) found.push_back(display);
+  }
+  return found;
+}
+
+std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
+                                 const SearchOptions& options) {
+  std::vector<std::string> lines;
+  SearchDirectory(query, fileName, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return SinkReply::GoOn;
+  }, options);
+  return lines;
+}
+
+std::vector<Sizes> SizeVariants() {
+  return {
+      {"default", {}},
+      {"block1-read1", {.blockSize = 1, .readSize = 1, .maxRecordSize = MaxRecordSize}},
+      {"block3-read7", {.blockSize = 3, .readSize = 7, .maxRecordSize = MaxRecordSize}},
+      {"block7-read3", {.blockSize = 7, .readSize = 3, .maxRecordSize = MaxRecordSize}},
+      {"block16-read64", {.blockSize = 16, .readSize = 64, .maxRecordSize = MaxRecordSize}},
+      {"block5000-read5000", {.blockSize = 5000, .readSize = 5000, .maxRecordSize = MaxRecordSize}},
+  };
+}
+
+int OpenDescriptorCount() {
+  int count = 0;
+  if (DIR* dir = ::opendir("/proc/self/fd")) {
+    while (const dirent* entry = ::readdir(dir)) count += entry->d_name[0] != '.';
+    ::closedir(dir);
+  }
+  return count - 1;  // the listing's own descriptor
+}
+
+}  // namespace velmorin::testing

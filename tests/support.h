@@ -1,0 +1,49 @@
+#pragma once
+// Shared test fixtures: directory files made on the fly, and the obvious oracle.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory/search.h"
+
+namespace velmorin::testing {
+
+/// A temporary folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  /// path()/name
+  std::string operator/(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+/// The stored form of display texts, each followed by a separator.
+std::string StoredFile(const std::vector<std::string>& entries);
+/// Writes bytes to path, replacing it.
+void WriteFile(const std::string& path, std::string_view bytes);
+
+/// The obvious answer: decode every finished record and test each word by plain search.
+std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes);
+
+/// Runs SearchDirectory and collects what the sink received.
+std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
+                                 const SearchOptions& options = {});
+
+/// Block and read sizes every search case runs through, each with a label.
+struct Sizes {
+  const char* label;
+  SearchOptions options;
+};
+std::vector<Sizes> SizeVariants();
+
+/// Number of file descriptors open in this process.
+int OpenDescriptorCount();
+
+}  // namespace velmorin::testing
