@@ -119,10 +119,15 @@ std::optional<unsigned char> ByteOf(char32_t ch) {
   return std::nullopt;
 }
 
+void Cp1251ToUtf8Into(std::string_view text, std::string& out) {
+  out.clear();
+  out.reserve(text.size() * 3);
+  for (char c : text) AppendUtf8(UnicodeOf(static_cast<unsigned char>(c)), out);
+}
+
 std::string Cp1251ToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size() * 2);
-  for (char c : text) AppendUtf8(UnicodeOf(static_cast<unsigned char>(c)), out);
+  Cp1251ToUtf8Into(text, out);
   return out;
 }
 

@@ -21,6 +21,8 @@ std::optional<unsigned char> ByteOf(char32_t ch);
 
 /// Code-page text as UTF-8, for showing it.
 std::string Cp1251ToUtf8(std::string_view text);
+/// Cp1251ToUtf8 into a reused string, for converting many lines without allocating.
+void Cp1251ToUtf8Into(std::string_view text, std::string& out);
 /// UTF-8 text in the code page; nullopt when it is not UTF-8 or holds a character the code page lacks.
 std::optional<std::string> Utf8ToCp1251(std::string_view text);
 

@@ -5,7 +5,9 @@
 
 #include "directory/codepage.h"
 #include "tests/support.h"
+#include "tools/demo.h"
 #include "tools/find.h"
+#include "tools/pack.h"
 
 namespace velmorin {
 namespace {
@@ -80,6 +82,35 @@ TEST_F(FindTool, Errors) {
   const ToolRun nothing = Find({});
   EXPECT_EQ(nothing.status, 2);
   EXPECT_TRUE(nothing.err.starts_with("usage: ")) << nothing.err;
+}
+
+TEST(FindOnDemo, MatchesTheOracleAcrossBlocks) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  ASSERT_EQ(RunPack({"--demo", "20000", path}, stderr), 0);  // about 900 KB: many blocks
+  std::string file;
+  {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    file = Slurp(f);
+  }
+  const std::vector<std::string> queries = {
+      "НОРБОЕВ",       "норбоев азиз",     "азиз норбоев", "ТИНЧЛИК",  "кўчаси 12-",
+      "45-",           "7",                "ЗАР ЗОДА ЛОЛА", "ЖЎРАБЕКОВ", "НЕТ ТАКОГО",
+      "  ойдин   нур ", "Улуғбек тол",     "ДИЛШОД ДИЛШОД"};
+  for (const std::string& query : queries) {
+    std::string expected;
+    for (const std::string& line : testing::OracleSearch(QueryFromUtf8(query), file)) {
+      expected += Cp1251ToUtf8(line) + "\n";
+    }
+    std::vector<std::string> args = {"--file", path};
+    for (std::size_t start = 0, blank; start <= query.size(); start = blank + 1) {
+      blank = std::min(query.find(' ', start), query.size());
+      args.push_back(query.substr(start, blank - start));
+    }
+    const ToolRun run = Find(args);
+    EXPECT_EQ(run.out, expected) << query;
+    EXPECT_EQ(run.status, expected.empty() ? 1 : 0) << query;
+  }
 }
 
 }  // namespace

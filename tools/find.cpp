@@ -77,7 +77,7 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     if (options.raw) {
       std::fwrite(line.data(), 1, line.size(), out);
     } else {
-      shown = Cp1251ToUtf8(line);
+      Cp1251ToUtf8Into(line, shown);
       std::fwrite(shown.data(), 1, shown.size(), out);
     }
     std::fputc('\n', out);
