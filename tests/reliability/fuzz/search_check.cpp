@@ -1,0 +1,170 @@
+#include "tests/reliability/fuzz/search_check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "directory/error.h"
+#include "directory/search.h"
+#include "tests/support.h"
+
+namespace velmorin::testing {
+namespace {
+
+// Layout of an input: blockSize, readSize, maxRecordSize, flags, failAt, stopAfter, query length;
+// then the query, then the directory file.
+struct Plan {
+  SearchOptions options;
+  std::size_t chunk = 0;               // most bytes one Read delivers; 0 is no limit
+  std::optional<std::size_t> failAt;   // reads fail with EIO once this many bytes went
+  std::size_t stopAfter = 0;           // the sink ends the search at this line; 0 never
+  bool sinkThrows = false;             // ... by throwing rather than answering Stop
+};
+
+// What the sink throws to end a search, so it cannot be mistaken for a library error.
+struct SinkQuit {};
+
+// Serves bytes from memory in chunks, failing like a broken disk when told to.
+class MemorySource final : public ByteSource {
+ public:
+  MemorySource(std::string_view bytes, const Plan& plan) : bytes_(bytes), plan_(plan) {}
+  std::size_t Read(char* dest, std::size_t size) override {
+    if (plan_.failAt && pos_ >= *plan_.failAt && pos_ < bytes_.size()) {
+      throw DirectoryError::FromErrno(EIO, "velmorin.tel");
+    }
+    std::size_t n = std::min(size, bytes_.size() - pos_);
+    if (plan_.chunk != 0) n = std::min(n, plan_.chunk);
+    if (plan_.failAt && *plan_.failAt > pos_) n = std::min(n, *plan_.failAt - pos_);
+    bytes_.copy(dest, n, pos_);
+    pos_ += n;
+    return n;
+  }
+  bool AtEnd() const override { return pos_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  const Plan& plan_;
+  std::size_t pos_ = 0;
+};
+
+struct Outcome {
+  std::vector<std::string> lines;
+  int code = 0;  // 0: no error; -1: the sink's own exception
+  std::string message;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+// The search's documented behaviour, written plainly. The file is taken in blocks of
+// blockSize bytes; a block that cannot be read whole fails before it is scanned; after each
+// scanned block, a record still open for longer than maxRecordSize bytes ends the search.
+Outcome Expected(std::string_view query, std::string_view file, const Plan& plan) {
+  Outcome out;
+  const bool noWords = std::all_of(query.begin(), query.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+  if (noWords) return out;  // the source is never touched
+  std::size_t reported = file.size();  // the prefix whose finished records reach the sink
+  const std::size_t bs = plan.options.blockSize;
+  for (std::size_t start = 0; start < file.size(); start += bs) {
+    const std::size_t end = std::min(start + bs, file.size());
+    if (plan.failAt && *plan.failAt < file.size() && end > *plan.failAt) {
+      reported = start;
+      out.code = EIO;
+      out.message = "Read error";
+      break;
+    }
+    const std::size_t sep = file.substr(0, end).rfind('\0');
+    const std::size_t open = sep == std::string_view::npos ? 0 : sep + 1;
+    if (end - open > plan.options.maxRecordSize) {
+      reported = end;
+      out.code = EOVERFLOW;
+      out.message = "Record at byte " + std::to_string(open) + " is longer than " +
+                    std::to_string(plan.options.maxRecordSize) + " bytes: not a directory file";
+      break;
+    }
+  }
+  out.lines = OracleSearch(query, file.substr(0, reported));
+  if (plan.stopAfter != 0 && out.lines.size() >= plan.stopAfter) {
+    out.lines.resize(plan.stopAfter);
+    out.code = plan.sinkThrows ? -1 : 0;
+    out.message.clear();
+  }
+  return out;
+}
+
+Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) {
+  Outcome out;
+  MemorySource source(file, plan);
+  try {
+    SearchSource(query, source, "velmorin.tel", [&](std::string_view line) {
+      out.lines.emplace_back(line);
+      if (plan.stopAfter == 0 || out.lines.size() < plan.stopAfter) return SinkReply::GoOn;
+      if (plan.sinkThrows) throw SinkQuit{};
+      return SinkReply::Stop;
+    }, plan.options);
+  } catch (const DirectoryError& e) {
+    out.code = e.code();
+    out.message = e.what();
+    if (e.path() != "velmorin.tel") out.message += " [path " + e.path() + "]";
+  } catch (const SinkQuit&) {
+    out.code = -1;
+  }
+  return out;
+}
+
+std::string Describe(const Outcome& o) {
+  std::ostringstream s;
+  s << o.lines.size() << " lines, code " << o.code << " [" << o.message << "]";
+  return s.str();
+}
+
+}  // namespace
+
+std::string CheckSearchInput(std::string_view input) {
+  if (input.size() < FuzzHeaderSize) return "";
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(input[i]); };
+  const std::size_t queryLength = std::min<std::size_t>(byte(6), input.size() - FuzzHeaderSize);
+  const std::string_view query = input.substr(FuzzHeaderSize, queryLength);
+  const std::string_view file = input.substr(FuzzHeaderSize + queryLength);
+
+  Plan small;
+  small.options = {.blockSize = 1u + byte(0) % 32, .readSize = 1u + byte(1) % 48,
+                   .maxRecordSize = 1u + byte(2)};
+  small.chunk = 1u + (byte(3) & 0x1F);
+  if (byte(3) & 0x20) small.failAt = byte(4) * 5u;
+  small.sinkThrows = (byte(3) & 0x40) != 0;
+  small.stopAfter = byte(5) % 16;
+
+  Plan normal = small;
+  normal.options = {};
+  normal.chunk = 0;
+  Plan mixed = small;  // the program's blocks with a record bound the input can reach
+  mixed.options.blockSize = BlockSize;
+  mixed.options.readSize = byte(1) % 2 ? BlockSize : SearchOptions{}.readSize;
+
+  const struct {
+    const char* label;
+    const Plan& plan;
+  } runs[] = {{"small", small}, {"normal", normal}, {"mixed", mixed}};
+  for (const auto& run : runs) {
+    const Outcome want = Expected(query, file, run.plan);
+    const Outcome got = Actual(query, file, run.plan);
+    if (got == want) continue;
+    std::ostringstream s;
+    s << run.label << " run (block " << run.plan.options.blockSize << ", read " << run.plan.options.readSize
+      << ", max record " << run.plan.options.maxRecordSize << ", chunk " << run.plan.chunk << "): expected "
+      << Describe(want) << ", got " << Describe(got);
+    for (std::size_t i = 0; i < std::min(want.lines.size(), got.lines.size()); ++i) {
+      if (want.lines[i] != got.lines[i]) {
+        s << "; first differing line " << i;
+        break;
+      }
+    }
+    return s.str();
+  }
+  return "";
+}
+
+}  // namespace velmorin::testing
