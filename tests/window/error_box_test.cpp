@@ -1,0 +1,96 @@
+// The application's error box: its text, where the program looked, and the box itself.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "directory/error.h"
+#include "window/application.h"
+#include "window/error_box.h"
+
+namespace velmorin {
+namespace {
+
+TEST(ErrorBox, FullStopOnlyAfterACharacterThatSortsAfterIt) {
+  const struct {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"File not found", "File not found."},
+      {"Read error 5", "Read error 5."},
+      {"Done.", "Done."},
+      {"Why?", "Why?."},             // '?' sorts after '.', so the rule adds one
+      {"Stop!", "Stop!"},            // '!' sorts before it
+      {"(see above)", "(see above)"},
+      {"path/", "path/."},
+      {"a-", "a-"},
+      {"", ""},
+      {"Файл топилмади", "Файл топилмади."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithFullStop(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+  }
+}
+
+TEST(ErrorBox, ReportNamesWhereTheFileWasLookedFor) {
+  const ErrorReport io = ReportFor(DirectoryError(2, "File not found", "/srv/x/../velmorin.tel"), "T");
+  EXPECT_EQ(io.title, QStringLiteral("T"));
+  EXPECT_EQ(io.text, QStringLiteral("File not found."));
+  EXPECT_EQ(io.detail, QStringLiteral("/srv/velmorin.tel"));
+  const ErrorReport other = ReportFor(std::runtime_error("Out of memory"), "T");
+  EXPECT_EQ(other.text, QStringLiteral("Out of memory."));
+  EXPECT_TRUE(other.detail.isEmpty());
+}
+
+TEST(ErrorBox, HandlerBoundaryStopsEveryError) {
+  TApplication& application = *TApplication::Instance();
+  application.SetTitle(QStringLiteral("Boundary"));
+  std::vector<ErrorReport> shown;
+  application.SetErrorDisplay([&](const ErrorReport& report) { shown.push_back(report); });
+  TApplication::Handle([] {});
+  TApplication::Handle([] { throw DirectoryError(13, "Access denied", "velmorin.tel"); });
+  TApplication::Handle([] { throw 42; });
+  application.SetErrorDisplay(nullptr);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, QStringLiteral("Access denied."));
+  EXPECT_EQ(shown[0].title, QStringLiteral("Boundary"));
+  EXPECT_TRUE(shown[0].detail.endsWith(QStringLiteral("/velmorin.tel")));
+  EXPECT_EQ(shown[1].text, QStringLiteral("Unknown error."));
+}
+
+TEST(ErrorBox, TheRealBoxIsModalWithErrorIconOkAndTitle) {
+  TApplication& application = *TApplication::Instance();
+  application.SetTitle(QStringLiteral("Velmorin Tel"));
+  application.SetErrorDisplay(nullptr);
+  QMessageBox* seen = nullptr;
+  QString title, text, detail;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool modal = false;
+  QTimer::singleShot(0, [&] {
+    seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (seen == nullptr) return;
+    title = seen->windowTitle();
+    text = seen->text();
+    detail = seen->informativeText();
+    icon = seen->icon();
+    buttons = seen->standardButtons();
+    modal = seen->isModal();
+    seen->button(QMessageBox::Ok)->click();
+  });
+  TApplication::Handle([] { throw DirectoryError(2, "File not found", "/srv/velmorin.tel"); });
+  ASSERT_NE(seen, nullptr) << "no modal box was open";
+  EXPECT_EQ(title, QStringLiteral("Velmorin Tel"));
+  EXPECT_EQ(text, QStringLiteral("File not found."));
+  EXPECT_EQ(detail, QStringLiteral("/srv/velmorin.tel"));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(buttons, QMessageBox::Ok);
+  EXPECT_TRUE(modal);
+}
+
+}  // namespace
+}  // namespace velmorin

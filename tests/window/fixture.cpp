@@ -1,0 +1,62 @@
+#include "tests/window/fixture.h"
+
+#include <QTest>
+
+#include "directory/codepage.h"
+#include "window/application.h"
+
+namespace velmorin::testing {
+
+std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8).value(); }
+
+std::string StoredUtf8(const std::vector<const char*>& entries) {
+  std::vector<std::string> stored;
+  for (const char* entry : entries) stored.push_back(Cp(entry));
+  return StoredFile(stored);
+}
+
+QStringList Expected(const QString& query, const std::string& fileBytes) {
+  QStringList lines;
+  for (const std::string& line : OracleSearch(QueryFromUtf8(query.toStdString()), fileBytes)) {
+    lines << QString::fromStdString(Cp1251ToUtf8(line));
+  }
+  return lines;
+}
+
+void WindowTest::SetUp() {
+  TApplication::Instance()->SetTitle(QStringLiteral("Test Title"));
+  TApplication::Instance()->SetErrorDisplay([this](const ErrorReport& report) {
+    errors_.push_back({report, window_ && window_->bSearch.isEnabled(), Shown()});
+  });
+}
+
+void WindowTest::TearDown() {
+  window_.reset();
+  TApplication::Instance()->SetErrorDisplay(nullptr);
+}
+
+TVelmorinTel& WindowTest::Open(const SearchOptions& options) { return OpenOn(file_, options); }
+
+TVelmorinTel& WindowTest::OpenOn(const std::string& fileName, const SearchOptions& options) {
+  window_ = std::make_unique<TVelmorinTel>(fileName, options);
+  window_->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  return *window_;
+}
+
+void WindowTest::Type(const QString& query) {
+  window_->eSearch.clear();
+  for (const QChar ch : query) {
+    // keyClicks cannot take Cyrillic; a key event carrying the text can.
+    QTest::sendKeyEvent(QTest::Click, &window_->eSearch, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+void WindowTest::PressEnter() { QTest::keyClick(&window_->eSearch, Qt::Key_Return); }
+
+QStringList WindowTest::Shown() const {
+  if (!window_ || window_->mText.document()->isEmpty()) return {};
+  return window_->mText.toPlainText().split(QChar('\n'));
+}
+
+}  // namespace velmorin::testing

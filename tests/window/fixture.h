@@ -1,0 +1,56 @@
+#pragma once
+// A window on a directory file of its own, with typing, the lines shown and the errors reported.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "tests/support.h"
+#include "window/error_box.h"
+#include "window/velmorin_tel.h"
+
+namespace velmorin::testing {
+
+/// Windows-1251 bytes of a UTF-8 literal.
+std::string Cp(const char* utf8);
+/// Stored file bytes of entries written in UTF-8.
+std::string StoredUtf8(const std::vector<const char*>& entries);
+/// The lines the window must show for a query, as the oracle finds them, in UTF-8.
+QStringList Expected(const QString& query, const std::string& fileBytes);
+
+/// Each test gets a folder, a window on its velmorin.tel, and a record of error reports.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Writes the directory file of the window.
+  void Store(const std::string& bytes) const { WriteFile(file_, bytes); }
+  /// A shown window on the folder's file (or on fileName), with these search options.
+  TVelmorinTel& Open(const SearchOptions& options = {});
+  TVelmorinTel& OpenOn(const std::string& fileName, const SearchOptions& options = {});
+
+  /// Replaces the query as typed keys, one character at a time.
+  void Type(const QString& query);
+  /// Enter in the query field.
+  void PressEnter();
+  /// The result list, one element a line; empty when the list is empty.
+  QStringList Shown() const;
+
+  struct ShownError {
+    ErrorReport report;
+    bool buttonEnabled;  // bSearch's state while the box showed
+    QStringList lines;   // the list while the box showed
+  };
+  std::vector<ShownError> errors_;
+  TempDir dir_;
+  std::string file_ = dir_ / "velmorin.tel";
+  std::unique_ptr<TVelmorinTel> window_;
+};
+
+}  // namespace velmorin::testing

@@ -1,0 +1,88 @@
+// The window's layout, captions and keyboard, and a screenshot for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "tests/window/fixture.h"
+
+namespace velmorin::testing {
+namespace {
+
+TEST_F(WindowTest, CaptionsAndDesignedGeometry) {
+  TVelmorinTel& window = Open();
+  EXPECT_EQ(window.objectName(), QStringLiteral("VelmorinTel"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel"));
+  EXPECT_EQ(window.Label1.text(), QStringLiteral("Телефон ракамини ёки фамилияни ёки адресни киритинг"));
+  EXPECT_EQ(window.bSearch.text(), QStringLiteral("Кидириш"));
+  EXPECT_EQ(window.size(), QSize(403, 193));
+  EXPECT_EQ(window.Panel1.geometry(), QRect(0, 0, 403, 81));
+  EXPECT_EQ(window.eSearch.geometry(), QRect(8, 32, 257, 21));
+  EXPECT_EQ(window.bSearch.geometry(), QRect(272, 32, 57, 23));
+  EXPECT_EQ(window.Label1.pos(), QPoint(8, 16));
+  EXPECT_EQ(window.mText.geometry(), QRect(0, 81, 403, 112));
+  EXPECT_EQ(window.font().pixelSize(), 11);
+  EXPECT_TRUE(window.eSearch.text().isEmpty());
+  EXPECT_TRUE(window.mText.document()->isEmpty());
+  EXPECT_EQ(window.Label1.buddy(), &window.eSearch);
+}
+
+TEST_F(WindowTest, LabelShowsItsWholeText) {
+  TVelmorinTel& window = Open();
+  EXPECT_GE(window.Label1.width(), window.Label1.sizeHint().width());
+  EXPECT_GE(window.Label1.height(), window.Label1.fontMetrics().height());
+  EXPECT_LE(window.Label1.geometry().right(), window.Panel1.width());
+}
+
+TEST_F(WindowTest, ResizingKeepsThePanelHeightAndTheListFillsTheRest) {
+  TVelmorinTel& window = Open();
+  for (const QSize size : {QSize(800, 600), QSize(403, 193), QSize(300, 120), QSize(1200, 90)}) {
+    SCOPED_TRACE(::testing::PrintToString(size.width()) + "x" + ::testing::PrintToString(size.height()));
+    window.resize(size);
+    QCoreApplication::sendPostedEvents();
+    const QSize got = window.size();  // the toolkit may hold a minimum size
+    EXPECT_EQ(window.Panel1.geometry(), QRect(0, 0, got.width(), 81));
+    EXPECT_EQ(window.mText.geometry(), QRect(0, 81, got.width(), got.height() - 81));
+  }
+}
+
+TEST_F(WindowTest, FocusStartsInTheFieldAndTabGoesRound) {
+  TVelmorinTel& window = Open();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(QApplication::focusWidget(), &window.eSearch);
+  const QWidget* order[] = {&window.eSearch, &window.bSearch, &window.mText, &window.eSearch};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after Tab number " << i;
+  }
+}
+
+TEST_F(WindowTest, EnterInTheListIsANewLineAndEscapeKeepsTheWindow) {
+  TVelmorinTel& window = Open();
+  window.eSearch.setText(QStringLiteral("azz"));
+  window.mText.setFocus();
+  QTest::keyClicks(&window.mText, "ab");
+  QTest::keyClick(&window.mText, Qt::Key_Return);
+  QTest::keyClicks(&window.mText, "cd");
+  EXPECT_EQ(window.mText.toPlainText(), QStringLiteral("ab\ncd"));
+  EXPECT_TRUE(errors_.empty()) << "Enter in the list searched";
+  for (QWidget* w : {static_cast<QWidget*>(&window.mText), static_cast<QWidget*>(&window.eSearch)}) {
+    QTest::keyClick(w, Qt::Key_Escape);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(WindowTest, ScreenshotAfterASearch) {
+  Store(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ АМИР ТЕМУР 12-4", "236-11-45 НОРБОЕВА ДИЛНОЗА ЧИЛОНЗОР 45-12"}));
+  TVelmorinTel& window = Open();
+  Type(QStringLiteral("норбоев"));
+  PressEnter();
+  ASSERT_EQ(Shown().size(), 2);
+  const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window.png");
+  EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+}
+
+}  // namespace
+}  // namespace velmorin::testing
