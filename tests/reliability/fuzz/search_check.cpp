@@ -57,41 +57,63 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+// The finished records of file that hold every word, each with its separator's offset.
+std::vector<std::pair<std::size_t, std::string>> Matches(std::string_view query, std::string_view file) {
+  std::vector<std::pair<std::size_t, std::string>> found;
+  for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
+    for (std::string& line : OracleSearch(query, file.substr(start, sep - start + 1))) {
+      found.emplace_back(sep, std::move(line));
+    }
+  }
+  return found;
+}
+
 // The search's documented behaviour, written plainly. The file is taken in blocks of
-// blockSize bytes; a block that cannot be read whole fails before it is scanned; after each
-// scanned block, a record still open for longer than maxRecordSize bytes ends the search.
-Outcome Expected(std::string_view query, std::string_view file, const Plan& plan) {
-  Outcome out;
+// blockSize bytes. A record still open at a block end more than maxRecordSize bytes after its
+// start ends the search, once every record closed before that block end was delivered. A read
+// that fails ends it after every record of the blocks taken whole was delivered, and perhaps
+// those of the part of a block that arrived before the failure: each such outcome is accepted.
+std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, const Plan& plan) {
   const bool noWords = std::all_of(query.begin(), query.end(),
                                    [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
-  if (noWords) return out;  // the source is never touched
-  std::size_t reported = file.size();  // the prefix whose finished records reach the sink
+  if (noWords) return {Outcome{}};  // the source is never touched
+  Outcome end;
+  std::size_t surely = file.size(), perhaps = file.size();  // records closed before these went out
   const std::size_t bs = plan.options.blockSize;
   for (std::size_t start = 0; start < file.size(); start += bs) {
-    const std::size_t end = std::min(start + bs, file.size());
-    if (plan.failAt && *plan.failAt < file.size() && end > *plan.failAt) {
-      reported = start;
-      out.code = EIO;
-      out.message = "Read error";
+    const std::size_t blockEnd = std::min(start + bs, file.size());
+    if (plan.failAt && *plan.failAt < file.size() && blockEnd > *plan.failAt) {
+      surely = start;
+      perhaps = *plan.failAt;
+      end.code = EIO;
+      end.message = "Read error";
       break;
     }
-    const std::size_t sep = file.substr(0, end).rfind('\0');
+    const std::size_t sep = file.substr(0, blockEnd).rfind('\0');
     const std::size_t open = sep == std::string_view::npos ? 0 : sep + 1;
-    if (end - open > plan.options.maxRecordSize) {
-      reported = end;
-      out.code = EOVERFLOW;
-      out.message = "Record at byte " + std::to_string(open) + " is longer than " +
+    if (blockEnd - open > plan.options.maxRecordSize) {
+      surely = perhaps = blockEnd;
+      end.code = EOVERFLOW;
+      end.message = "Record at byte " + std::to_string(open) + " is longer than " +
                     std::to_string(plan.options.maxRecordSize) + " bytes: not a directory file";
       break;
     }
   }
-  out.lines = OracleSearch(query, file.substr(0, reported));
-  if (plan.stopAfter != 0 && out.lines.size() >= plan.stopAfter) {
-    out.lines.resize(plan.stopAfter);
-    out.code = plan.sinkThrows ? -1 : 0;
-    out.message.clear();
+  const auto matches = Matches(query, file.substr(0, perhaps));
+  std::size_t fewest = 0;
+  while (fewest < matches.size() && matches[fewest].first < surely) ++fewest;
+  std::vector<Outcome> outcomes;
+  for (std::size_t count = fewest; count <= matches.size(); ++count) {
+    Outcome out = end;
+    for (std::size_t i = 0; i < count; ++i) out.lines.push_back(matches[i].second);
+    if (plan.stopAfter != 0 && count >= plan.stopAfter) {
+      out.lines.resize(plan.stopAfter);  // the sink ended it first
+      out.code = plan.sinkThrows ? -1 : 0;
+      out.message.clear();
+    }
+    outcomes.push_back(std::move(out));
   }
-  return out;
+  return outcomes;
 }
 
 Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) {
@@ -149,13 +171,14 @@ std::string CheckSearchInput(std::string_view input) {
     const Plan& plan;
   } runs[] = {{"small", small}, {"normal", normal}, {"mixed", mixed}};
   for (const auto& run : runs) {
-    const Outcome want = Expected(query, file, run.plan);
+    const std::vector<Outcome> accepted = Acceptable(query, file, run.plan);
     const Outcome got = Actual(query, file, run.plan);
-    if (got == want) continue;
+    if (std::find(accepted.begin(), accepted.end(), got) != accepted.end()) continue;
+    const Outcome& want = accepted.front();
     std::ostringstream s;
     s << run.label << " run (block " << run.plan.options.blockSize << ", read " << run.plan.options.readSize
       << ", max record " << run.plan.options.maxRecordSize << ", chunk " << run.plan.chunk << "): expected "
-      << Describe(want) << ", got " << Describe(got);
+      << Describe(want) << (accepted.size() > 1 ? " or a few lines more" : "") << ", got " << Describe(got);
     for (std::size_t i = 0; i < std::min(want.lines.size(), got.lines.size()); ++i) {
       if (want.lines[i] != got.lines[i]) {
         s << "; first differing line " << i;

@@ -1,0 +1,146 @@
+// Files that are not directories, or barely are: no crash, bounded memory, the clear error.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <random>
+
+#include "directory/codec.h"
+#include "directory/error.h"
+#include "tests/reliability/sources.h"
+#include "tests/support.h"
+
+namespace velmorin {
+namespace {
+
+using testing::OracleSearch;
+using testing::StoredFile;
+using testing::TempDir;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+constexpr std::size_t Huge = 200u << 20;  // 200 MiB, streamed, never on disk
+constexpr std::size_t MemoryBound = 32u << 20;
+
+std::string OverlongMessage(std::size_t offset) {
+  return "Record at byte " + std::to_string(offset) + " is longer than " + std::to_string(MaxRecordSize) +
+         " bytes: not a directory file";
+}
+
+// 200 MiB without a separator, where the lead word occurs everywhere: the search gives up
+// after about one record bound of bytes, having read no further than its buffer allows.
+TEST(BadFiles, NoSeparatorAtAll) {
+  for (const std::string& prefix : {std::string(), StoredFile({"AB", "XAB"})}) {
+    const std::string pattern = EncodeWord("AB CAB ");
+    testing::PatternSource source(pattern, Huge, prefix);
+    Lines lines;
+    int code = 0;
+    std::string message;
+    const std::size_t growth = testing::PeakGrowth([&] {
+      try {
+        testing::SearchInto("AB", source, lines);
+      } catch (const DirectoryError& e) {
+        code = e.code();
+        message = e.what();
+      }
+    });
+    EXPECT_EQ(code, EOVERFLOW);
+    EXPECT_EQ(message, OverlongMessage(prefix.size()));
+    EXPECT_EQ(lines, OracleSearch("AB", prefix));
+    const SearchOptions defaults;
+    EXPECT_LE(source.served(), defaults.maxRecordSize + defaults.blockSize + defaults.readSize);
+    EXPECT_LT(growth, MemoryBound);
+  }
+}
+
+// 200 MiB of records each exactly at the bound, the word at the very end of each stored one:
+// every one is reported, whole, in one pass (a rescan of the open record per block would not be).
+TEST(BadFiles, RecordsAtTheBoundStreamedThrough) {
+  const std::string entry = "ZQ" + std::string(MaxRecordSize - 2, 'K');
+  const std::string pattern = StoredFile({entry});
+  testing::PatternSource source(pattern, Huge / pattern.size() * pattern.size());
+  std::size_t count = 0;
+  bool whole = true;
+  const std::size_t growth = testing::PeakGrowth([&] {
+    SearchSource("zq", source, "velmorin.tel", [&](std::string_view line) {
+      ++count;
+      whole = whole && line == entry;
+      return SinkReply::GoOn;
+    });
+  });
+  EXPECT_EQ(count, Huge / pattern.size());
+  EXPECT_TRUE(whole);
+  EXPECT_LT(growth, MemoryBound);
+}
+
+// 200 MiB of separators only: empty records, nothing reported, nothing raised.
+TEST(BadFiles, SeparatorsOnly) {
+  testing::PatternSource source(std::string(4096, '\0'), Huge);
+  Lines lines;
+  const std::size_t growth = testing::PeakGrowth([&] { testing::SearchInto("A", source, lines); });
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(source.served(), Huge);
+  EXPECT_LT(growth, MemoryBound);
+}
+
+// One record at the bound is an entry; one past a block beyond it is not, and ends the search
+// at its offset after the records before it were delivered.
+TEST(BadFiles, OneHugeRecord) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  const std::string atBound = "AB" + std::string(MaxRecordSize - 4, '-') + "AB";
+  const std::string before = StoredFile({"AB 1", "CD"});
+  WriteFile(path, before + StoredFile({atBound, "AB 2"}));
+  EXPECT_EQ(testing::Collect("ab", path), (Lines{"AB 1", atBound, "AB 2"}));
+
+  WriteFile(path, before + StoredFile({atBound + std::string(BlockSize, '-'), "AB 2"}));
+  Lines lines;
+  try {
+    SearchDirectory("ab", path, [&](std::string_view line) {
+      lines.emplace_back(line);
+      return SinkReply::GoOn;
+    });
+    ADD_FAILURE() << "no error";
+  } catch (const DirectoryError& e) {
+    EXPECT_EQ(e.code(), EOVERFLOW);
+    EXPECT_EQ(e.what(), OverlongMessage(before.size()));
+    EXPECT_EQ(e.path(), path);
+  }
+  EXPECT_EQ(lines, Lines{"AB 1"});
+}
+
+// Random bytes as a file, queried with pieces of its own records, through every size.
+TEST(BadFiles, RandomBinary) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  std::mt19937 random(5);
+  std::string bytes(1u << 16, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  WriteFile(path, bytes);
+  for (int q = 0; q < 12; ++q) {
+    const std::size_t at = random() % (bytes.size() - 8);
+    std::string query = DecodeRecord(bytes.substr(at, 1 + random() % 3));
+    if (q % 3 == 0) query += " " + DecodeRecord(bytes.substr(random() % bytes.size(), 1));
+    const Lines expected = OracleSearch(query, bytes);
+    for (const auto& sizes : testing::SizeVariants()) {
+      ASSERT_EQ(testing::Collect(query, path, sizes.options), expected) << sizes.label << " query " << q;
+    }
+  }
+}
+
+// A file cut at every byte of its last record never reports that record, whatever the word.
+TEST(BadFiles, EndsMidRecordAtEveryCut) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  const std::string complete = StoredFile({"AB ONE", "CD", "AB TWO"});
+  const std::string last = EncodeWord("AB CD LAST");
+  for (std::size_t cut = 0; cut <= last.size(); ++cut) {
+    WriteFile(path, complete + last.substr(0, cut));
+    for (const auto& sizes : testing::SizeVariants()) {
+      EXPECT_EQ(testing::Collect("AB", path, sizes.options), (Lines{"AB ONE", "AB TWO"})) << cut;
+      EXPECT_EQ(testing::Collect("LAST", path, sizes.options), Lines{}) << cut;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmorin

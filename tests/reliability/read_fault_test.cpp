@@ -1,0 +1,97 @@
+// Reads that fail or come short: what was delivered stays delivered, the OS code travels up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "directory/codec.h"
+#include "directory/error.h"
+#include "tests/reliability/sources.h"
+#include "tests/support.h"
+
+namespace velmorin {
+namespace {
+
+using testing::OracleSearch;
+using testing::StoredFile;
+using Lines = std::vector<std::string>;
+
+Lines Entries() {
+  Lines entries;
+  for (int i = 0; i < 60; ++i) {
+    entries.push_back(std::to_string(100 + i * 7) + (i % 3 ? " AB" : " CD") + std::string(i % 11, 'X'));
+  }
+  return entries;
+}
+
+// Every failure point, every block and read size, several OS codes: the lines before the
+// failure are the file's own, in order, and the error keeps its code and text.
+TEST(ReadFaults, FailureAfterEveryByteCount) {
+  const std::string bytes = StoredFile(Entries());
+  const struct {
+    int code;
+    const char* message;
+  } codes[] = {{EIO, "Read error"}, {ENOSPC, "No space left on device"}, {ESTALE, "Stale file handle"}};
+  for (const auto& sizes : testing::SizeVariants()) {
+    const std::size_t bs = sizes.options.blockSize;
+    for (std::size_t failAt = 0; failAt < bytes.size(); ++failAt) {
+      const auto& c = codes[failAt % 3];
+      testing::FailingSource source(bytes, failAt, c.code);
+      Lines lines;
+      try {
+        testing::SearchInto("ab", source, lines, sizes.options);
+        ADD_FAILURE() << sizes.label << " fail at " << failAt << ": no error";
+      } catch (const DirectoryError& e) {
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_STREQ(e.what(), c.message);
+        EXPECT_EQ(e.path(), "velmorin.tel");
+      }
+      // Every record of the blocks taken whole went out; those of a block's part that arrived
+      // before the failure may have too, and nothing after it.
+      const Lines surely = OracleSearch("AB", std::string_view(bytes).substr(0, failAt / bs * bs));
+      const Lines perhaps = OracleSearch("AB", std::string_view(bytes).substr(0, failAt));
+      ASSERT_GE(lines.size(), surely.size()) << sizes.label << " fail at " << failAt;
+      ASSERT_LE(lines.size(), perhaps.size()) << sizes.label << " fail at " << failAt;
+      ASSERT_TRUE(std::equal(lines.begin(), lines.end(), perhaps.begin())) << sizes.label << " fail at " << failAt;
+    }
+  }
+}
+
+// A failure at or after the end of the data is never reached.
+TEST(ReadFaults, FailureBeyondTheEndIsNeverSeen) {
+  const std::string bytes = StoredFile(Entries());
+  for (const std::size_t failAt : {bytes.size(), bytes.size() + 1}) {
+    testing::FailingSource source(bytes, failAt, EIO);
+    Lines lines;
+    EXPECT_NO_THROW(testing::SearchInto("AB", source, lines));
+    EXPECT_EQ(lines, OracleSearch("AB", bytes));
+  }
+}
+
+// A pipe hands the real file layer short reads and no known size; the end is its close.
+TEST(ReadFaults, ShortReadsFromAPipe) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const std::string bytes = StoredFile(Entries());
+  std::thread writer([&] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    for (std::size_t at = 0, step = 1; at < bytes.size(); at += step, step = step % 13 + 1) {
+      const std::size_t n = std::min(step, bytes.size() - at);
+      if (::write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
+      if (step % 5 == 0) std::this_thread::yield();
+    }
+    ::close(fd);
+  });
+  const Lines lines = testing::Collect("ab", path);
+  writer.join();
+  EXPECT_EQ(lines, OracleSearch("AB", bytes));
+  EXPECT_EQ(lines.size(), 40u);
+}
+
+}  // namespace
+}  // namespace velmorin

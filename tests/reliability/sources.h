@@ -1,0 +1,52 @@
+#pragma once
+// Byte sources and measurements the reliability suites share.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory/byte_source.h"
+#include "directory/search.h"
+
+namespace velmorin::testing {
+
+/// Streams a head once, then a pattern repeated up to a total size, holding one copy of each.
+class PatternSource final : public ByteSource {
+ public:
+  PatternSource(std::string pattern, std::size_t total, std::string head = {})
+      : head_(std::move(head)), pattern_(std::move(pattern)), total_(total) {}
+  std::size_t Read(char* dest, std::size_t size) override;
+  bool AtEnd() const override { return served_ == total_; }
+  /// Bytes handed out so far.
+  std::size_t served() const { return served_; }
+
+ private:
+  std::string head_, pattern_;
+  std::size_t total_;
+  std::size_t served_ = 0;
+};
+
+/// Serves bytes, then fails with the OS code once failAt bytes have gone.
+class FailingSource final : public ByteSource {
+ public:
+  FailingSource(std::string_view bytes, std::size_t failAt, int code)
+      : bytes_(bytes), failAt_(failAt), code_(code) {}
+  std::size_t Read(char* dest, std::size_t size) override;
+  bool AtEnd() const override { return pos_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t failAt_, pos_ = 0;
+  int code_;
+};
+
+/// Lines a search over source delivers before it returns or raises; the error is rethrown.
+void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
+                const SearchOptions& options = {});
+
+/// How far the process's resident memory rose above its level before run, in bytes.
+std::size_t PeakGrowth(const std::function<void()>& run);
+
+}  // namespace velmorin::testing
