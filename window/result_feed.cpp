@@ -8,8 +8,15 @@
 
 namespace velmorin {
 
-ResultFeed::ResultFeed(QPlainTextEdit& list, std::size_t bound) : list_(list), bound_(bound) {
-  sinceRepaint_.start();
+ResultFeed::ResultFeed(QPlainTextEdit& list, std::size_t bound, Clock clock)
+    : list_(list), bound_(bound), clock_(std::move(clock)), lastRepaint_(clock_()) {}
+
+ResultFeed::~ResultFeed() {
+  try {
+    Flush();
+  } catch (...) {
+    // Out of memory while unwinding: the lines already in the list stay.
+  }
 }
 
 SinkReply ResultFeed::Take(std::string_view line) {
@@ -20,20 +27,36 @@ SinkReply ResultFeed::Take(std::string_view line) {
   }
   chars_ += line.size();
   ++lines_;
-  list_.appendPlainText(QString::fromUtf8(Cp1251ToUtf8(line)));
-  if (sinceRepaint_.elapsed() >= RepaintInterval.count()) Repaint();
+  if (!waiting_.isEmpty()) waiting_ += QChar('\n');
+  waiting_ += QString::fromStdString(Cp1251ToUtf8(line));
+  Tick();
   return SinkReply::GoOn;
 }
 
+void ResultFeed::Tick() {
+  if (!waiting_.isEmpty() && clock_() - lastRepaint_ >= RepaintInterval) Repaint();
+}
+
 void ResultFeed::Finish() {
-  if (cut_) list_.appendPlainText(QString::fromUtf8(texts::MoreEntries));
+  if (cut_) {
+    Flush();
+    list_.appendPlainText(QString::fromUtf8(texts::MoreEntries));
+  }
   Repaint();
 }
 
 void ResultFeed::Repaint() {
+  Flush();
   list_.viewport()->repaint();
   list_.verticalScrollBar()->repaint();
-  sinceRepaint_.restart();
+  lastRepaint_ = clock_();
+}
+
+void ResultFeed::Flush() {
+  if (waiting_.isEmpty()) return;
+  // One append for the frame's lines; each line of it becomes a line of the list.
+  list_.appendPlainText(waiting_);
+  waiting_.clear();
 }
 
 }  // namespace velmorin

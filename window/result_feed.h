@@ -3,9 +3,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
-#include <QElapsedTimer>
+#include <QString>
 
 #include "directory/search.h"
 
@@ -15,21 +16,31 @@ namespace velmorin {
 
 /// Characters of entries the list shows at most; a search that finds more stops there.
 inline constexpr std::size_t ShownCharsBound = 1'000'000;
-/// A repaint per line costs far more than the line; one per frame keeps a broad search fast.
+/// One frame: lines found within it reach the screen together, at its end.
 inline constexpr std::chrono::milliseconds RepaintInterval{30};
 
-/// Appends each line as it arrives and repaints when a frame's time has passed since the last.
+/// Collects found lines and puts them on screen once a frame, so each shows within a frame of
+/// being found; a line appended and repainted alone costs far more than the line.
 class ResultFeed {
  public:
-  explicit ResultFeed(QPlainTextEdit& list, std::size_t bound = ShownCharsBound);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-  /// The ResultSink's work: show the line, or answer Stop when it would pass the bound.
+  explicit ResultFeed(QPlainTextEdit& list, std::size_t bound = ShownCharsBound,
+                      Clock clock = std::chrono::steady_clock::now);
+  /// Leaves every line taken in the list, also when the search failed.
+  ~ResultFeed();
+  ResultFeed(const ResultFeed&) = delete;
+  ResultFeed& operator=(const ResultFeed&) = delete;
+
+  /// The ResultSink's work: take the line, or answer Stop when it would pass the bound.
   SinkReply Take(std::string_view line);
-  /// The sink for SearchDirectory; valid while this object lives.
+  /// The sink for a search; valid while this object lives.
   ResultSink Sink() { return [this](std::string_view line) { return Take(line); }; }
+  /// Puts the waiting lines on screen when a frame has passed; the scan calls it as it reads.
+  void Tick();
   /// Ends a finished search: the notice when the bound cut it short, and the last repaint.
   void Finish();
-  /// Repaints the list now.
+  /// Puts the waiting lines into the list and repaints it now.
   void Repaint();
 
   std::size_t Lines() const noexcept { return lines_; }
@@ -37,12 +48,16 @@ class ResultFeed {
   bool Cut() const noexcept { return cut_; }
 
  private:
+  void Flush();
+
   QPlainTextEdit& list_;
   const std::size_t bound_;
+  const Clock clock_;
+  std::chrono::steady_clock::time_point lastRepaint_;
+  QString waiting_;  // lines taken but not yet in the list, one per line
   std::size_t chars_ = 0;
   std::size_t lines_ = 0;
   bool cut_ = false;
-  QElapsedTimer sinceRepaint_;
 };
 
 }  // namespace velmorin

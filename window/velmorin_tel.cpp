@@ -6,6 +6,7 @@
 #include "directory/codepage.h"
 #include "window/application.h"
 #include "window/result_feed.h"
+#include "window/ticking_source.h"
 #include "window/texts.h"
 
 namespace velmorin {
@@ -105,17 +106,26 @@ void TVelmorinTel::Layout() {
 
 void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
   mText.clear();
+  mText.viewport()->repaint();
   setWindowTitle(QString::fromUtf8(texts::ProgramName));
-  ResultFeed feed(mText);
-  feed.Repaint();
   const ButtonOff running(bSearch);
+  ResultFeed feed(mText);
 
-  SearchDirectory(QueryFromUtf8(eSearch.text().toStdString()), fileName_, feed.Sink(), options_);
+  Search(QueryFromUtf8(eSearch.text().toStdString()), feed);
 
   feed.Finish();
   const QString found = QString::fromUtf8(feed.Cut() ? texts::FoundMoreThan : texts::FoundCount)
                             .arg(feed.Lines());
   setWindowTitle(QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ") + found);
+}
+
+void TVelmorinTel::Search(const std::string& query, ResultFeed& feed) const {
+  // SearchDirectory's steps, with every read of the file ticking the feed: lines found just
+  // before a long stretch without hits still reach the screen within a frame.
+  if (SearchWords(query).empty()) return;  // a blank query opens nothing
+  FileSource file(fileName_);
+  TickingSource source(file, [&feed] { feed.Tick(); });
+  SearchSource(query, source, fileName_, feed.Sink(), options_);
 }
 
 }  // namespace velmorin

@@ -15,6 +15,8 @@
 
 namespace velmorin {
 
+class ResultFeed;
+
 /// The search window, built in code; its controls are its members, in the window's field order.
 class TVelmorinTel : public QWidget {
  public:
@@ -34,6 +36,8 @@ class TVelmorinTel : public QWidget {
 
  private:
   void Layout();
+  /// Runs the search of query, feeding its lines to feed; raises DirectoryError.
+  void Search(const std::string& query, ResultFeed& feed) const;
 
   const std::string fileName_;
   const SearchOptions options_;
