@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds for release and makes the Debian package
+# build-deb/velmorin-tel_VERSION_ARCH.deb (install it with: apt-get install ./velmorin-tel_*.deb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+# A folder of its own, so the test build in build/ keeps its settings.
+cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_TESTS=OFF -DVELMORIN_BENCH=OFF
+cmake --build build-deb -j"$(nproc)"
+rm -f build-deb/velmorin-tel_*.deb
+(cd build-deb && cpack -G DEB)
+ls -l build-deb/velmorin-tel_*.deb
