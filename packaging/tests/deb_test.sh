@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder into a temporary folder, checks its control
+# fields and contents, unpacks it and looks something up in its demo directory.
+# usage: deb_test.sh CPACK BUILD_DIR VERSION WINDOW(0|1)
+set -uo pipefail
+cpack=$1 build=$2 version=$3 window=$4
+. "$(dirname "$0")/lib.sh"
+
+(cd "$build" && "$cpack" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
+  { cat "$scratch/cpack.log"; echo "FAIL: cpack" >&2; exit 1; }
+deb=$scratch/out/velmorin-tel_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { ls "$scratch/out" >&2; echo "FAIL: no $(basename "$deb")" >&2; exit 1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velmorin-tel ] || fail "Package is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
+[ -n "$(field Maintainer)" ] && [ -n "$(field Section)" ] && [ -n "$(field Description)" ] ||
+  fail "Maintainer, Section or Description missing"
+depends=$(field Depends)
+needed=(libc6 libstdc++6)
+[ "$window" = 1 ] && needed+=(libqt6widgets6 qt6-qpa-plugins)
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
+for dep in "${needed[@]}"; do
+  grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
+done
+
+# Everything under /usr, owned by root, programs stripped.
+dpkg-deb -c "$deb" >"$scratch/contents"
+awk '$2 != "root/root" || $6 !~ /^\.\/usr\// { print }' "$scratch/contents" >"$scratch/odd"
+[ ! -s "$scratch/odd" ] || fail "entries outside /usr or not root's: $(cat "$scratch/odd")"
+grep -q '\./usr/local/' "$scratch/contents" && fail "files under /usr/local"
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x" >&2; exit 1; }
+programs=(velmorin-find velmorin-pack)
+[ "$window" = 1 ] && programs+=(velmorin-tel)
+for program in "${programs[@]}"; do
+  file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program missing or not stripped"
+done
+check_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel"
+
+if [ "$window" = 1 ]; then
+  path=$(entry_key "$root/usr/share/applications/org.example.VelmorinTel.desktop" Path)
+  [ "$path" = /usr/share/velmorin-tel ] || fail "packaged Path= is '$path'"
+fi
+
+finish

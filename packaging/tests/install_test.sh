@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs into a temporary root under a prefix of its own and checks the installed tree:
+# programs, man pages, demo directory, and (with the window) the menu entry, metainfo, icons.
+# usage: install_test.sh CMAKE BUILD_DIR VERSION WINDOW(0|1)
+set -uo pipefail
+cmake=$1 build=$2 version=$3 window=$4
+. "$(dirname "$0")/lib.sh"
+
+root=$scratch/root
+prefix=/opt/velmorin-check
+DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
+  { cat "$scratch/install.log"; echo "FAIL: cmake --install" >&2; exit 1; }
+top=$root$prefix
+data=$top/share/velmorin-tel
+
+for tool in velmorin-find velmorin-pack; do
+  [ -x "$top/bin/$tool" ] || fail "$tool not installed in bin"
+done
+cmp -s "$data/velmorin.tel" "$build/packaging/demo/velmorin.tel" || fail "demo directory not installed in $data"
+check_lookup "$top/bin/velmorin-find" "$data"
+
+# Man pages: well-formed, and naming every option the program's --help names.
+pages=(velmorin-find velmorin-pack)
+[ "$window" = 1 ] && pages+=(velmorin-tel)
+for page in "${pages[@]}"; do
+  gz=$top/share/man/man1/$page.1.gz
+  if ! gzip -t "$gz" 2>/dev/null; then fail "man page $page.1.gz missing or not gzip"; continue; fi
+  warnings=$(zcat "$gz" | groff -man -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
+  text=$(zcat "$gz" | groff -man -Tascii -P-cbou -rLL=200n 2>/dev/null)
+  [ -x "$top/bin/$page" ] || { fail "$page has a man page but is not installed"; continue; }
+  [ "$page" = velmorin-tel ] && continue
+  for option in $("$top/bin/$page" --help | grep -o -- '--[a-z0-9]\+' | sort -u); do
+    grep -q -- "$option" <<<"$text" || fail "man page of $page does not describe $option"
+  done
+done
+
+apps=$top/share/applications
+if [ "$window" = 0 ]; then
+  [ ! -e "$apps" ] || fail "menu entry installed without the window program"
+  finish
+fi
+
+id=org.example.VelmorinTel
+entry=$apps/$id.desktop
+metainfo=$top/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate $metainfo"
+
+# The entry starts the installed window program in the folder of the installed directory.
+[ "$(entry_key "$entry" Path)" = "$prefix/share/velmorin-tel" ] ||
+  fail "Path= is '$(entry_key "$entry" Path)', not the data folder under $prefix"
+exec_program=$(entry_key "$entry" Exec)
+[ -x "$top/bin/${exec_program%% *}" ] || fail "Exec= program '$exec_program' not installed in bin"
+
+icon=$(entry_key "$entry" Icon)
+[ -f "$top/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "icon $icon.svg not installed"
+pngs=("$top"/share/icons/hicolor/*x*/apps/"$icon".png)
+[ -f "${pngs[0]}" ] || fail "no PNG sizes of icon $icon installed"
+for png in "${pngs[@]}"; do
+  [ -f "$png" ] || continue
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  file -b "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is not a $size PNG"
+done
+
+grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo does not launch $id.desktop"
+newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
+[ "$newest" = "$version" ] || fail "newest release in the metainfo is $newest, the project is $version"
+
+finish
