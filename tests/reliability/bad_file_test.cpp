@@ -8,6 +8,7 @@
 #include "directory/error.h"
 #include "tests/reliability/sources.h"
 #include "tests/support.h"
+#include "tools/find.h"
 
 namespace velmorin {
 namespace {
@@ -139,6 +140,39 @@ TEST(BadFiles, EndsMidRecordAtEveryCut) {
       EXPECT_EQ(testing::Collect("AB", path, sizes.options), (Lines{"AB ONE", "AB TWO"})) << cut;
       EXPECT_EQ(testing::Collect("LAST", path, sizes.options), Lines{}) << cut;
     }
+  }
+}
+
+// What the console lookup makes of bad files: a status and one line that names the file.
+TEST(BadFiles, ConsoleLookup) {
+  TempDir dir;
+  const std::string prefix = StoredFile({"AB 1"});
+  const struct {
+    const char* label;
+    std::string bytes;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"no separator", prefix + std::string(MaxRecordSize + BlockSize, 'x'), 2, "AB 1\n",
+       ": " + OverlongMessage(prefix.size()) + "\n"},
+      {"separators only", std::string(1 << 20, '\0'), 1, "", ""},
+      {"ends mid-record", prefix + EncodeWord("AB 2"), 0, "AB 1\n", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / "velmorin.tel";
+    WriteFile(path, c.bytes);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunFind({"--file", path, "ab"}, out, err, false), c.status) << c.label;
+    const auto slurp = [](std::FILE* f) {
+      std::rewind(f);
+      std::string text;
+      for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
+      std::fclose(f);
+      return text;
+    };
+    EXPECT_EQ(slurp(out), c.out) << c.label;
+    EXPECT_EQ(slurp(err), c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
   }
 }
 
