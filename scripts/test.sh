@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test through ctest.
+# Installs what is missing, then builds and runs every test three ways: the normal build,
+# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short seeded
+# run of the search's fuzz target (clang, libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/deps.sh
+
+echo "== Normal build (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Sanitizer build (build-asan/)"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON -DVELMORIN_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+# Every test, the window's included, runs with leak checking and no suppressions.
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== Short fuzz run (build-fuzz/)"
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON \
+  -DVELMORIN_FUZZ=ON -DVELMORIN_SANITIZE=ON -DVELMORIN_WINDOW=OFF
+cmake --build build-fuzz -j"$jobs" --target search_fuzz
+ctest --test-dir build-fuzz --output-on-failure -L fuzz
