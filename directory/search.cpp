@@ -1,7 +1,11 @@
 #include "directory/search.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,136 +13,237 @@
 #include "directory/codec.h"
 #include "directory/codepage.h"
 #include "directory/error.h"
+#include "directory/fast_decode.h"
 #include "directory/finder.h"
 
 namespace velmorin {
 namespace {
 
-// One search over one source. The window buffer holds the open record (the carry) followed
-// by the blocks still to scan; large reads refill it, and only the carry is ever moved.
+// Reads go to addresses aligned to this many bytes.
+constexpr std::size_t ReadAlign = 64;
+
+// The first separator in [p, end), or nullptr. Records are short, so the first 16 bytes are
+// tried in line before the library call, which costs more than they do.
+inline const char* NextSeparator(const char* p, const char* end) {
+#ifdef __SSE2__
+  if (end - p >= 16) {
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())));
+    if (bits != 0) return p + __builtin_ctz(bits);
+    p += 16;
+  }
+#endif
+  return static_cast<const char*>(std::memchr(p, RecordSeparator, static_cast<std::size_t>(end - p)));
+}
+
+// The last separator in [begin, p), or nullptr; the 16 bytes before p are tried in line.
+inline const char* LastSeparator(const char* begin, const char* p) {
+#ifdef __SSE2__
+  if (p - begin >= 16) {
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 16)), _mm_setzero_si128())));
+    if (bits != 0) return p - 16 + (31 - __builtin_clz(bits));
+    p -= 16;
+  }
+#endif
+  return static_cast<const char*>(::memrchr(begin, RecordSeparator, static_cast<std::size_t>(p - begin)));
+}
+
+// One search over one source. The buffer holds the open record (the carry) followed by the
+// bytes read and not yet scanned; large reads refill it, and only the carry is ever moved.
+//
+// The file is taken in logical blocks of blockSize bytes, but the lead word is sought across
+// everything already read, so a block costs nothing of its own. What the blocks still fix is
+// kept exactly: a record reaches the sink before any later read (so before the block after
+// its separator is taken), and a record still open at a block end more than maxRecordSize
+// bytes after its start ends the search.
 class Scan {
  public:
   Scan(const std::vector<std::string>& words, ByteSource& source, const std::string& path,
        const ResultSink& sink, const SearchOptions& options)
-      : source_(source), path_(path), sink_(sink), options_(options),
-        capacity_(options.maxRecordSize + options.blockSize + options.readSize),
-        buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {
-    // A word that holds a separator in stored form could only match across two records.
-    const bool matchable = std::none_of(words.begin(), words.end(), [](const std::string& w) {
-      return w.find(RecordSeparator) != std::string::npos;
-    });
-    if (!matchable) return;
-    // Every record must hold every word, so any word may lead; the longest is the rarest bet.
-    const auto lead = std::max_element(words.begin(), words.end(),
-        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-    lead_.emplace(*lead);
-    for (auto it = words.begin(); it != words.end(); ++it) {
-      if (it != lead) others_.emplace_back(*it);
-    }
+      : words_(words), source_(source), path_(path), sink_(sink), options_(options),
+        capacity_(options.maxRecordSize + options.blockSize + options.readSize + ReadAlign),
+        storage_(std::make_unique_for_overwrite<char[]>(capacity_ + ReadAlign)),
+        buffer_(storage_.get() + (ReadAlign - reinterpret_cast<std::uintptr_t>(storage_.get()) % ReadAlign) % ReadAlign),
+        line_(std::make_unique_for_overwrite<char[]>(options.maxRecordSize + options.blockSize)) {
+    nextCheck_ = FirstBlockEndAfter(options_.maxRecordSize);
   }
 
   void Run() {
-    while (TakeBlock()) {
-      if (!ScanBlock()) return;
-      CheckCarry();
+    Fill();
+    ChooseLead();
+    while (true) {
+      // Only whole blocks are taken, so a read that fails mid-block delivers nothing of it.
+      limit_ = ended_ ? dataEnd_ : (base_ + dataEnd_) / options_.blockSize * options_.blockSize - base_;
+      if (!ScanAvailable()) return;
+      if (ended_) {
+        CheckTail();
+        return;
+      }
+      Fill();
     }
   }
 
  private:
-  // Makes [blockStart_, blockEnd_) the next block of up to blockSize bytes; false at the end.
-  bool TakeBlock() {
-    blockStart_ = blockEnd_;
-    while (dataEnd_ - blockStart_ < options_.blockSize && !ended_) {
-      if (capacity_ - dataEnd_ < options_.readSize) Compact();
-      const std::size_t got = source_.Read(buffer_.get() + dataEnd_,
-                                           std::min(options_.readSize, capacity_ - dataEnd_));
-      dataEnd_ += got;
-      ended_ = got == 0 || source_.AtEnd();
+  // Picks the lead: the word with the fewest occurrences in the first bytes read, then the
+  // longest. Every reported record holds every word, so the choice changes only the speed.
+  void ChooseLead() {
+    // A word that holds a separator in stored form could only match across two records.
+    for (const std::string& w : words_) {
+      if (w.find(RecordSeparator) != std::string::npos) return;
     }
-    blockEnd_ = blockStart_ + std::min(options_.blockSize, dataEnd_ - blockStart_);
-    return blockEnd_ > blockStart_;
+    const char* const b = buffer_;
+    const std::size_t sample = std::min<std::size_t>(dataEnd_, 256 << 10);
+    std::size_t lead = 0, leadCount = SIZE_MAX;
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      const Finder finder(words_[i]);
+      std::size_t count = 0;
+      for (const char* p = b; count <= leadCount && (p = finder.Find(p, b + sample)) != nullptr; ++p) ++count;
+      if (count < leadCount || (count == leadCount && words_[i].size() > words_[lead].size())) {
+        lead = i;
+        leadCount = count;
+      }
+    }
+    lead_.emplace(words_[lead]);
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      // A word inside the lead is held by every record that holds the lead.
+      if (i != lead && lead_->needle().find(words_[i]) == std::string::npos) others_.emplace_back(words_[i]);
+    }
   }
 
-  // Moves the carry and the unscanned bytes to the front of the buffer.
+  // One read into the buffer, after moving the carry to the front when room runs short.
+  void Fill() {
+    if (capacity_ - dataEnd_ < options_.readSize) Compact();
+    const std::size_t got = source_.Read(buffer_ + dataEnd_, std::min(options_.readSize, capacity_ - dataEnd_));
+    dataEnd_ += got;
+    ended_ = got == 0 || source_.AtEnd();
+  }
+
+  // Moves the open record and what follows it to the front of the buffer, placed so that
+  // the next read lands on an aligned address: the kernel copies misaligned reads far slower.
   void Compact() {
-    const std::size_t shift = recStart_;
-    std::memmove(buffer_.get(), buffer_.get() + shift, dataEnd_ - shift);
-    for (std::size_t* pos : {&recStart_, &free_, &searchFrom_, &blockStart_, &blockEnd_, &dataEnd_}) {
-      *pos -= shift;
+    const std::size_t keep = hitOpen_ ? hitStart_ : OpenRecordStart();
+    const std::size_t pad = (ReadAlign - (dataEnd_ - keep) % ReadAlign) % ReadAlign;
+    std::memmove(buffer_ + pad, buffer_ + keep, dataEnd_ - keep);
+    // Stale positions (of no open hit) may lie before keep; they are not used again.
+    for (std::size_t* pos : {&recStart_, &searchFrom_, &hitStart_, &endFrom_, &limit_, &dataEnd_}) {
+      *pos = std::max(*pos, keep) - keep + pad;
     }
-    base_ += shift;
+    base_ += keep - pad;  // modulo 2^64 while the data is short; every sum with a position is exact
   }
 
-  // Reports every finished record of the block that holds all words; false when the sink stops.
-  bool ScanBlock() {
-    const char* const b = buffer_.get();
+  // Where the record open at the end of the taken blocks begins.
+  std::size_t OpenRecordStart() {
+    const char* const b = buffer_;
+    if (const auto* sep = static_cast<const char*>(::memrchr(b + recStart_, RecordSeparator, limit_ - recStart_))) {
+      SetRecordStart(static_cast<std::size_t>(sep - b) + 1);
+    }
+    searchFrom_ = std::max(searchFrom_, recStart_);
+    return recStart_;
+  }
+
+  // Reports every finished record of the taken blocks; false when the sink stops.
+  bool ScanAvailable() {
+    const char* const b = buffer_;
     while (true) {
       if (hitOpen_) {
-        const auto* end = static_cast<const char*>(std::memchr(b + free_, RecordSeparator, blockEnd_ - free_));
-        if (end == nullptr) {
-          free_ = blockEnd_;
+        const auto* sep = NextSeparator(b + endFrom_, b + limit_);
+        if (sep == nullptr) {
+          endFrom_ = limit_;
+          CheckBlockEnds(limit_);
           return true;
         }
-        const std::size_t e = static_cast<std::size_t>(end - b);
+        const std::size_t end = static_cast<std::size_t>(sep - b);
+        CheckBlockEnds(end);
         hitOpen_ = false;
-        if (!Report(std::string_view(b + recStart_, e - recStart_))) return false;
-        recStart_ = free_ = searchFrom_ = e + 1;
+        searchFrom_ = end + 1;
+        SetRecordStart(end + 1);
+        if (!Report(std::string_view(b + hitStart_, end - hitStart_))) return false;
         continue;
       }
-      const char* hit = lead_ ? lead_->Find(b + searchFrom_, b + blockEnd_) : nullptr;
-      if (hit == nullptr) break;
-      const std::size_t at = static_cast<std::size_t>(hit - b);
-      // A hit that began before free_ straddles the last block end: its record began before.
-      if (at > free_) {
-        const auto* sep = static_cast<const char*>(::memrchr(b + free_, RecordSeparator, at - free_));
-        if (sep != nullptr) recStart_ = static_cast<std::size_t>(sep - b) + 1;
+      const char* hit = lead_ ? lead_->Find(b + searchFrom_, b + limit_) : nullptr;
+      if (hit == nullptr) {
+        CheckBlockEnds(limit_);
+        // The next hit may begin in the last size - 1 bytes, never in a record already closed.
+        const std::size_t overlap = lead_ ? std::min(limit_, lead_->size() - 1) : 0;
+        searchFrom_ = std::max({searchFrom_, recStart_, limit_ - overlap});
+        return true;
       }
-      free_ = std::max(free_, at + lead_->size());  // the word holds no separator
+      const std::size_t at = static_cast<std::size_t>(hit - b);
+      CheckBlockEnds(at);
+      if (const auto* sep = LastSeparator(b + recStart_, b + at)) {
+        SetRecordStart(static_cast<std::size_t>(sep - b) + 1);
+      }
       hitOpen_ = true;
+      hitStart_ = recStart_;
+      endFrom_ = at + lead_->size();  // the word holds no separator
     }
-    // No hit is open: the carry begins after the block's last separator.
-    const auto* sep = static_cast<const char*>(::memrchr(b + free_, RecordSeparator, blockEnd_ - free_));
-    if (sep != nullptr) recStart_ = static_cast<std::size_t>(sep - b) + 1;
-    free_ = blockEnd_;
-    // The next hit cannot start in bytes already searched, bar the last size - 1.
-    const std::size_t overlap = lead_ ? std::min(blockEnd_, lead_->size() - 1) : 0;
-    searchFrom_ = std::max({searchFrom_, recStart_, blockEnd_ - overlap});
-    return true;
   }
 
   bool Report(std::string_view record) {
     for (const Finder& word : others_) {
       if (!word.In(record)) return true;
     }
-    DecodeRecordInto(record, line_);
-    return sink_(line_) == SinkReply::GoOn;
+    DecodeRecordTo(record, line_.get());
+    return sink_(std::string_view(line_.get(), record.size())) == SinkReply::GoOn;
   }
 
-  void CheckCarry() const {
-    if (blockEnd_ - recStart_ <= options_.maxRecordSize) return;
-    throw DirectoryError(EOVERFLOW,
-                         "Record at byte " + std::to_string(base_ + recStart_) + " is longer than " +
-                             std::to_string(options_.maxRecordSize) + " bytes: not a directory file",
-                         path_);
+  // The first block end, as a file offset, beyond offset.
+  std::size_t FirstBlockEndAfter(std::size_t offset) const {
+    return (offset / options_.blockSize + 1) * options_.blockSize;
   }
 
+  void SetRecordStart(std::size_t start) {
+    recStart_ = start;
+    nextCheck_ = FirstBlockEndAfter(base_ + start + options_.maxRecordSize);
+  }
+
+  // Raises when a record open at a block end up to upTo began more than maxRecordSize before
+  // it. Cheap: a block end needs a look only when the last known record start is that far back.
+  void CheckBlockEnds(std::size_t upTo) {
+    const char* const b = buffer_;
+    while (nextCheck_ <= base_ + upTo) {
+      const std::size_t blockEnd = nextCheck_ - base_;
+      const auto* sep = static_cast<const char*>(::memrchr(b + recStart_, RecordSeparator, blockEnd - recStart_));
+      if (sep == nullptr) throw Overlong();
+      SetRecordStart(static_cast<std::size_t>(sep - b) + 1);
+    }
+  }
+
+  // The file's end closes its last block, whatever its size.
+  void CheckTail() {
+    if (dataEnd_ - recStart_ <= options_.maxRecordSize) return;
+    const std::size_t start = hitOpen_ ? hitStart_ : OpenRecordStart();
+    if (dataEnd_ - start > options_.maxRecordSize) throw Overlong();
+  }
+
+  DirectoryError Overlong() const {
+    return DirectoryError(EOVERFLOW,
+                          "Record at byte " + std::to_string(base_ + recStart_) + " is longer than " +
+                              std::to_string(options_.maxRecordSize) + " bytes: not a directory file",
+                          path_);
+  }
+
+  const std::vector<std::string>& words_;
   ByteSource& source_;
   const std::string& path_;
   const ResultSink& sink_;
   const SearchOptions options_;
   std::optional<Finder> lead_;  // empty when no record can match
   std::vector<Finder> others_;
-  std::string line_;  // reused for every reported record
 
   const std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> storage_;
+  char* const buffer_;  // storage_, aligned for reads
+  std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
   std::size_t base_ = 0;        // file offset of buffer_[0]
-  std::size_t recStart_ = 0;    // first byte of the open record, where the carry begins
-  std::size_t free_ = 0;        // [recStart_, free_) holds no separator
+  std::size_t recStart_ = 0;    // a record start at or before the scan: after a separator, or 0
+  std::size_t nextCheck_ = 0;   // file offset of the first block end that needs a look
   std::size_t searchFrom_ = 0;  // where the search for the lead word goes on
-  bool hitOpen_ = false;        // the open record holds the lead word; only its end is sought
-  std::size_t blockStart_ = 0;  // first byte of the block being scanned
-  std::size_t blockEnd_ = 0;    // one past its last byte
+  bool hitOpen_ = false;        // a record holds the lead word; only its end is sought
+  std::size_t hitStart_ = 0;    // that record's first byte
+  std::size_t endFrom_ = 0;     // where the search for its end goes on
+  std::size_t limit_ = 0;       // one past the last byte of the taken blocks
   std::size_t dataEnd_ = 0;     // one past the last byte read
   bool ended_ = false;          // the source has nothing more
 };

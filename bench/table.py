@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table (Markdown) from hyperfine's JSON, the command names and peak RSS."""
+import json
+import sys
+
+
+def main():
+    results_path, names_path, rss_path, size256, size64, size128 = sys.argv[1:7]
+    sizes = {"256": int(size256), "64": int(size64), "128": int(size128)}
+    results = json.load(open(results_path))["results"]
+    names = [line.rstrip("\n").split("|") for line in open(names_path, encoding="utf-8")]
+    rss = {}
+    for line in open(rss_path):
+        index, kb = line.split("\t")
+        rss[int(index)] = int(kb) if kb.strip().isdigit() else None
+    median = {}
+    rows = []
+    for i, (result, (query, tool, mb)) in enumerate(zip(results, names)):
+        ms = result["median"] * 1000
+        median[(query, tool, mb)] = ms
+        rows.append((query, tool, mb, ms, rss.get(i)))
+
+    limit = median[("limit", "read 1 MiB", "256")]
+    print("| query | command | median ms | GB/s | × ripgrep | × limit | peak RSS MB |")
+    print("|---|---|---:|---:|---:|---:|---:|")
+    for query, tool, mb, ms, kb in rows:
+        if mb != "256":
+            continue
+        gbs = sizes[mb] / (ms / 1000) / 1e9
+        rg = median.get((query, "rg", mb))
+        vs_rg = f"{ms / rg:.2f}" if rg else ""
+        peak = f"{kb / 1024:.1f}" if kb else ""
+        print(f"| {query} | {tool} | {ms:.1f} | {gbs:.2f} | {vs_rg} | {ms / limit:.2f} | {peak} |")
+
+    print()
+    print("velmorin-find at three sizes (median ms; in brackets, ms per 64 MiB):")
+    print()
+    print("| query | 64 MiB | 128 MiB | 256 MiB |")
+    print("|---|---:|---:|---:|")
+    for query in dict.fromkeys(q for q, tool, _, _, _ in rows if tool in ("velmorin-find", "read 1 MiB")):
+        tool = "read 1 MiB" if query == "limit" else "velmorin-find"
+        cells = []
+        for mb in ("64", "128", "256"):
+            ms = median[(query, tool, mb)]
+            cells.append(f"{ms:.1f} ({ms * 64 / int(mb):.1f})")
+        print(f"| {query} | " + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,136 @@
+#include "directory/simd_avx2.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "directory/codec.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELMORIN_X86 1
+#endif
+
+namespace velmorin::simd {
+
+#ifdef VELMORIN_X86
+
+bool Avx2Supported() {
+  static const bool supported = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return supported;
+}
+
+namespace {
+
+#define VELMORIN_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+
+VELMORIN_AVX2 inline __m256i Load(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Candidate starts in [p, p + 32): bytes at the needle's first, middle and last offsets match.
+struct Filter {
+  __m256i first, middle, last;
+  std::size_t mid, end;
+
+  VELMORIN_AVX2 std::uint32_t Mask(const char* p) const {
+    const __m256i a = _mm256_cmpeq_epi8(Load(p), first);
+    const __m256i b = _mm256_cmpeq_epi8(Load(p + mid), middle);
+    const __m256i c = _mm256_cmpeq_epi8(Load(p + end), last);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(a, b), c)));
+  }
+};
+
+// The filter's three bytes matched; compare the rest.
+inline bool Verify(const char* p, const char* needle, std::size_t size) {
+  return size <= 3 || std::memcmp(p + 1, needle + 1, size - 2) == 0;
+}
+
+VELMORIN_AVX2 const char* FirstVerified(std::uint64_t mask, const char* p, const char* needle, std::size_t size) {
+  for (; mask != 0; mask &= mask - 1) {
+    const char* at = p + __builtin_ctzll(mask);
+    if (Verify(at, needle, size)) return at;
+  }
+  return nullptr;
+}
+
+// Short ranges, fewer than 32 candidate starts: memchr for the first byte, then compare.
+const char* FindShort(const char* needle, std::size_t size, const char* p, const char* stop) {
+  while (p < stop) {
+    p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(stop - p)));
+    if (p == nullptr) return nullptr;
+    if (std::memcmp(p + 1, needle + 1, size - 1) == 0) return p;
+    ++p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+VELMORIN_AVX2 const char* FindAvx2(const char* needle, std::size_t size, const char* begin, const char* end) {
+  if (end - begin < static_cast<std::ptrdiff_t>(size)) return nullptr;
+  if (size == 1) return static_cast<const char*>(std::memchr(begin, needle[0], static_cast<std::size_t>(end - begin)));
+  const std::size_t last = size - 1;
+  const char* const stop = end - last;  // candidate starts are [begin, stop)
+  if (stop - begin < 32) return FindShort(needle, size, begin, stop);
+  const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[size / 2]),
+                      _mm256_set1_epi8(needle[last]), size / 2, last};
+  const char* p = begin;
+  for (; stop - p >= 64; p += 64) {
+    const std::uint64_t mask = filter.Mask(p) | static_cast<std::uint64_t>(filter.Mask(p + 32)) << 32;
+    if (mask == 0) continue;
+    if (const char* hit = FirstVerified(mask, p, needle, size)) return hit;
+  }
+  for (; stop - p >= 32; p += 32) {
+    if (const char* hit = FirstVerified(filter.Mask(p), p, needle, size)) return hit;
+  }
+  if (p == stop) return nullptr;
+  // The last starts: one vector ending at stop, without the starts already tried.
+  const char* const q = stop - 32;
+  return FirstVerified(filter.Mask(q) >> (p - q) << (p - q), q, needle, size);
+}
+
+// out[0, 32) = the 32 bytes at from, reversed and raised by the shift.
+VELMORIN_AVX2 inline void Flip32(const char* from, char* to, __m256i shift) {
+  const __m256i reverse = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                           15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i v = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(Load(from), reverse), 0x4E);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_add_epi8(v, shift));
+}
+
+VELMORIN_AVX2 inline void Flip16(const char* from, char* to, __m128i shift) {
+  const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), reverse);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi8(v, shift));
+}
+
+VELMORIN_AVX2 void DecodeAvx2(const char* stored, std::size_t size, char* out) {
+  if (size >= 32) {
+    const __m256i shift = _mm256_set1_epi8(static_cast<char>(CodecShift));
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) Flip32(stored + size - i - 32, out + i, shift);
+    if (i < size) Flip32(stored, out + size - 32, shift);  // the rest, overlapping what is written
+    return;
+  }
+  if (size >= 16) {
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(CodecShift));
+    Flip16(stored + size - 16, out, shift);
+    Flip16(stored, out + size - 16, shift);
+    return;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    out[i] = static_cast<char>(static_cast<unsigned char>(stored[size - 1 - i]) + CodecShift);
+  }
+}
+
+#else  // no x86: the portable code runs everywhere
+
+bool Avx2Supported() { return false; }
+const char* FindAvx2(const char*, std::size_t, const char*, const char*) { return nullptr; }
+void DecodeAvx2(const char*, std::size_t, char*) {}
+
+#endif
+
+}  // namespace velmorin::simd

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The benchmark: our search beside GNU grep and ripgrep on demo directories, warm page cache.
+# Installs what it needs, builds Release in build-bench, caches the demo files there, runs one
+# hyperfine pass over every command and prints the table (bench/README.md shows the latest).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${RUNS:-20}
+packages=(cmake g++ make libbenchmark-dev hyperfine ripgrep grep time python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORIN_BENCH=ON -DVELMORIN_WINDOW=OFF \
+  -DVELMORIN_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target velmorin-find velmorin-pack velmorin-encode \
+  velmorin-read-limit search_benchmark >/dev/null
+
+find=$PWD/$build/tools/velmorin-find
+encode=$PWD/$build/bench/velmorin-encode
+limit=$PWD/$build/bench/velmorin-read-limit
+data=$PWD/$build/bench-data
+mkdir -p "$data"
+# About 45.9 bytes an entry: these counts give 64, 128 and 256 MiB.
+declare -A entries=([64]=1462000 [128]=2924000 [256]=5848000)
+for mb in 64 128 256; do
+  [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
+done
+
+# Query label, then its words as typed.
+queries=(
+  "rare|НОРБОЕВ"
+  "common|ТИНЧЛИК"
+  "rare+common|НОРБОЕВ ТИНЧЛИК"
+  "common+rare|ТИНЧЛИК НОРБОЕВ"
+  "none|ПАХТАКОР"
+  "one letter|А"
+)
+
+pat=$data/patterns
+mkdir -p "$pat"
+file=$data/demo-256.tel
+names=() commands=()
+add() { names+=("$1"); commands+=("$2"); }
+add "limit|read 1 MiB|256" "$limit $file"
+for q in "${queries[@]}"; do
+  label=${q%%|*} words=${q#*|}
+  read -r -a w <<<"$words"
+  for i in "${!w[@]}"; do
+    "$encode" --raw "${w[$i]}" >"$pat/$label.$i"
+    printf '%s' "$("$encode" --regex "${w[$i]}")" >"$pat/$label.$i.re"
+  done
+  add "$label|velmorin-find|256" "$find --file $file --count $words"
+  if [ ${#w[@]} -eq 1 ]; then
+    add "$label|grep|256" "LC_ALL=C grep -a -z -F -c -f '$pat/$label.0' $file"
+    add "$label|rg|256" "rg -a --null-data -c \"\$(cat '$pat/$label.0.re')\" $file"
+    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap -c \"\$(cat '$pat/$label.0.re')\" $file"
+  else
+    add "$label|grep|256" "LC_ALL=C grep -a -z -F -f '$pat/$label.0' $file | LC_ALL=C grep -a -z -F -c -f '$pat/$label.1'"
+    add "$label|rg|256" "rg -a --null-data \"\$(cat '$pat/$label.0.re')\" $file | rg -a --null-data -c \"\$(cat '$pat/$label.1.re')\""
+    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap \"\$(cat '$pat/$label.0.re')\" $file | rg -a --null-data --no-mmap -c \"\$(cat '$pat/$label.1.re')\""
+  fi
+  for mb in 64 128; do
+    add "$label|velmorin-find|$mb" "$find --file $data/demo-$mb.tel --count $words"
+  done
+done
+for mb in 64 128; do add "limit|read 1 MiB|$mb" "$limit $data/demo-$mb.tel"; done
+
+# Peak RSS of each command (of the larger process for a pipe), one run each.
+rss=$data/rss.txt
+: >"$rss"
+for i in "${!commands[@]}"; do
+  /usr/bin/time -q -f '%M' -o "$rss.one" sh -c "${commands[$i]}" >/dev/null 2>&1 || true
+  printf '%s\t%s\n' "$i" "$(tail -1 "$rss.one")" >>"$rss"
+done
+
+json=$data/hyperfine.json
+args=()
+for c in "${commands[@]}"; do args+=("$c"); done
+# --output=pipe: GNU grep stops at the first match when its output is /dev/null.
+# -i: a query that finds nothing exits 1, as grep and ripgrep do.
+hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$json" "${args[@]}" >/dev/null 2>"$data/hyperfine.log" || { cat "$data/hyperfine.log" >&2; exit 1; }
+
+printf '%s\n' "${names[@]}" >"$data/names.txt"
+python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" \
+  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")"
+echo
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, $(uname -r); load average $(cut -d' ' -f1-3 /proc/loadavg)"
