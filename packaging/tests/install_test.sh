@@ -35,6 +35,10 @@ for page in "${pages[@]}"; do
   done
 done
 
+changelog=$top/share/doc/velmorin-tel/changelog.gz
+[ "$(zcat "$changelog" 2>/dev/null | head -1 | grep -o '([^)]*)')" = "($version)" ] ||
+  fail "changelog missing, or its newest entry is not version $version"
+
 apps=$top/share/applications
 if [ "$window" = 0 ]; then
   [ ! -e "$apps" ] || fail "menu entry installed without the window program"
