@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/window/fixture.h"
+#include "window/application.h"
 
 namespace velmorin::testing {
 namespace {
@@ -75,13 +77,25 @@ TEST_F(WindowTest, EnterInTheListIsANewLineAndEscapeKeepsTheWindow) {
 }
 
 TEST_F(WindowTest, ScreenshotAfterASearch) {
-  Store(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ АМИР ТЕМУР 12-4", "236-11-45 НОРБОЕВА ДИЛНОЗА ЧИЛОНЗОР 45-12"}));
+  // More lines than the list can show, so the picture has the scroll bar in use.
+  std::vector<std::string> entries;
+  for (int i = 0; i < 20; ++i) {
+    entries.push_back(Cp(("2" + std::to_string(10 + i) + "-56-78 НОРБОЕВ АЗИЗ АМИР ТЕМУР КЎЧАСИ " +
+                          std::to_string(i)).c_str()));
+  }
+  Store(StoredFile(entries));
   TVelmorinTel& window = Open();
   Type(QStringLiteral("норбоев"));
   PressEnter();
-  ASSERT_EQ(Shown().size(), 2);
+  ASSERT_EQ(Shown().size(), 20);
   const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window.png");
   EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+}
+
+TEST(Application, RunEndsWithExitCodeZeroWhenTheWindowCloses) {
+  TVelmorinTel window;
+  QTimer::singleShot(0, &window, [&window] { window.close(); });
+  EXPECT_EQ(TApplication::Instance()->Run(window), 0);
 }
 
 }  // namespace

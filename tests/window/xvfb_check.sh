@@ -10,7 +10,7 @@ query=${3:-норбоев азиз}
 
 work=$(mktemp -d)
 cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
   [ -n "${spy:-}" ] && kill "$spy" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
@@ -27,7 +27,7 @@ read -r -t 10 number <&3
 export DISPLAY=":$number"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-"$build/window/velmorin-tel" &
+"$build/window/velmorin-tel" 2>/dev/null &
 app=$!
 window=$(xdotool search --sync --onlyvisible --name '^Velmorin Tel$' | head -n 1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -39,7 +39,16 @@ xprop -spy -id "$window" _NET_WM_NAME | while read -r line; do
 done &
 spy=$!
 
-xdotool type --delay 20 "$query"
+# Typing through a remapped key code can lose the first keys; type until the field holds the query.
+for _ in 1 2 3 4 5; do
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 20 "$query"
+  sleep 0.1
+  xdotool key ctrl+a ctrl+c
+  sleep 0.2
+  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$query" ] && break
+done
+xdotool key End
 started=$(date +%s%N)
 xdotool key Return
 for _ in $(seq 1 600); do [ -s "$work/ended" ] && break; sleep 0.05; done
@@ -48,14 +57,21 @@ window_ms=$(( ($(cat "$work/ended") - started) / 1000000 ))
 
 # Select all and copy inside the result list, which fills the window below the 81-pixel panel.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH / 2)) $((81 + (HEIGHT - 81) / 2)) click 1
-sleep 0.2
-xdotool key ctrl+a
-sleep 0.1
-xdotool key ctrl+c
-sleep 0.5
-xclip -o -selection clipboard >"$work/copied"
-echo >>"$work/copied"  # the list has no newline after its last line; the tool does
+sentinel="nothing copied yet"
+printf "%s" "$sentinel" | xclip -selection clipboard 2>/dev/null
+for _ in 1 2 3 4 5; do
+  xdotool mousemove --window "$window" $((WIDTH / 2)) $((81 + (HEIGHT - 81) / 2)) click 1
+  sleep 0.2
+  xdotool key ctrl+a
+  sleep 0.1
+  xdotool key ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard >"$work/copied" 2>/dev/null || true
+  [ "$(cat "$work/copied")" != "$sentinel" ] && break
+done
+# An empty list copies nothing.
+[ "$(cat "$work/copied")" = "$sentinel" ] && : >"$work/copied"
+[ -s "$work/copied" ] && echo >>"$work/copied"  # the list has no newline after its last line; the tool does
 
 read -ra words <<<"$query"
 find_started=$(date +%s%N)
@@ -63,14 +79,21 @@ find_started=$(date +%s%N)
 find_ms=$(( ($(date +%s%N) - find_started) / 1000000 ))
 
 lines=$(wc -l <"$work/found")
+shown=$(wc -l <"$work/copied")
+tail -n 1 "$work/copied" | grep -q 'Яна ёзувлар бор' && shown=$((shown - 1))  # the bound's notice
+head_started=$(date +%s%N)
+"$build/tools/velmorin-find" -- "${words[@]}" | head -n "$shown" >/dev/null || true
+head_ms=$(( ($(date +%s%N) - head_started) / 1000000 ))
 echo "caption: $(xdotool getwindowname "$window")"
 echo "entries: $entries, query: '$query', lines from velmorin-find: $lines, lines copied: $(wc -l <"$work/copied")"
-echo "window: ${window_ms} ms from Enter to the final caption; velmorin-find: ${find_ms} ms"
+echo "window: ${window_ms} ms from Enter to the final caption; velmorin-find: ${find_ms} ms for all its lines, ${head_ms} ms for the first $shown"
 if cmp -s "$work/copied" "$work/found"; then
   echo "clipboard = velmorin-find output"
+elif [ "$shown" -lt "$(wc -l <"$work/copied")" ] && cmp -s <(head -n "$shown" "$work/copied") <(head -n "$shown" "$work/found"); then
+  # At the bound the list holds the entries that fit and ends in the notice.
+  echo "clipboard = the first $shown lines of velmorin-find, then: $(tail -n 1 "$work/copied")"
 else
-  # At the bound the list ends in the notice and holds only the entries that fit.
-  diff <(head -n -1 "$work/copied") <(head -n "$(( $(wc -l <"$work/copied") - 1 ))" "$work/found") >/dev/null \
-    && echo "clipboard = the first $(( $(wc -l <"$work/copied") - 1 )) lines of velmorin-find, then: $(tail -n 1 "$work/copied")" \
-    || { echo "clipboard differs from velmorin-find"; diff "$work/copied" "$work/found" | head; exit 1; }
+  echo "clipboard differs from velmorin-find"
+  diff "$work/copied" "$work/found" | head
+  exit 1
 fi
