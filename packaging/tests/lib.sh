@@ -9,6 +9,7 @@ fail() {
 finish() {
   [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
   echo "all checks passed"
+  exit 0
 }
 
 scratch=$(mktemp -d)
