@@ -1,5 +1,7 @@
 #include "window/velmorin_tel.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QVBoxLayout>
 
@@ -72,7 +74,8 @@ void TVelmorinTel::Layout() {
   Label1.setText(QString::fromUtf8(texts::Prompt));
   Label1.setBuddy(&eSearch);
   // The designed width fits the designed font; a wider fallback font must not cut the text.
-  Label1.setGeometry(8, 16, std::max(295, Label1.sizeHint().width()), 13);
+  const QSize whole = Label1.sizeHint();
+  Label1.setGeometry(8, 16, std::max(295, whole.width()), std::max(13, whole.height()));
 
   eSearch.setObjectName(QStringLiteral("eSearch"));
   eSearch.setGeometry(8, 32, 257, 21);

@@ -32,7 +32,7 @@ TEST_F(WindowTest, CaptionsAndDesignedGeometry) {
 TEST_F(WindowTest, LabelShowsItsWholeText) {
   TVelmorinTel& window = Open();
   EXPECT_GE(window.Label1.width(), window.Label1.sizeHint().width());
-  EXPECT_GE(window.Label1.height(), window.Label1.fontMetrics().height());
+  EXPECT_GE(window.Label1.height(), window.Label1.sizeHint().height());
   EXPECT_LE(window.Label1.geometry().right(), window.Panel1.width());
 }
 
