@@ -1,0 +1,99 @@
+// Every finder kernel against the naive search: lengths, alignments and both ends of the buffer.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "directory/finder.h"
+#include "tests/scan/guarded.h"
+
+namespace velmorin {
+namespace {
+
+using testing::Guarded;
+using namespace std::string_view_literals;
+
+std::vector<FindKernel> Kernels() {
+  std::vector<FindKernel> kernels{FindKernel::Portable};
+  if (Avx2Supported()) kernels.push_back(FindKernel::Avx2);
+  return kernels;
+}
+
+const char* Name(FindKernel kernel) { return kernel == FindKernel::Avx2 ? "avx2" : "portable"; }
+
+// A small alphabet, so the filter's bytes match often and near misses abound.
+std::string RandomBytes(std::mt19937& random, std::size_t size, std::string_view alphabet) {
+  std::string bytes(size, ' ');
+  for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+  return bytes;
+}
+
+TEST(Finder, KernelNamesWhatRuns) {
+  EXPECT_EQ(Finder("x", FindKernel::Portable).kernel(), FindKernel::Portable);
+  EXPECT_EQ(Finder("x", FindKernel::Avx2).kernel(), Avx2Supported() ? FindKernel::Avx2 : FindKernel::Portable);
+  EXPECT_NE(Finder("x").kernel(), FindKernel::Best);
+}
+
+TEST(Finder, RandomCasesAgreeWithTheNaiveSearch) {
+  const std::string_view alphabets[] = {"ab"sv, "ab\0\xBB"sv, "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\x1B"sv};
+  for (const FindKernel kernel : Kernels()) {
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 3000; ++round) {
+      const std::string_view alphabet = alphabets[round % 3];
+      const std::size_t size = random() % (round % 10 == 0 ? 1200 : 300);
+      const std::string hay = RandomBytes(random, size, alphabet);
+      std::string needle;
+      const std::size_t length = 1 + random() % (round % 4 == 0 ? 70 : 12);
+      if (random() % 3 != 0 && length <= size) {
+        // Often a piece of the haystack, at its very start or end now and then.
+        const std::size_t at = random() % 5 == 0 ? (random() % 2 ? 0 : size - length) : random() % (size - length + 1);
+        needle = hay.substr(at, length);
+      } else {
+        needle = RandomBytes(random, length, alphabet);
+      }
+      const Finder finder(needle, kernel);
+      const Guarded guarded(hay, round % 2 ? Guarded::Edge::End : Guarded::Edge::Begin);
+      const std::size_t from = size == 0 ? 0 : random() % std::min<std::size_t>(size + 1, 80);
+      const char* b = guarded.begin() + from;
+      const char* e = guarded.end() - (random() % 4 == 0 ? std::min<std::size_t>(size - from, random() % 40) : 0);
+      ASSERT_EQ(finder.Find(b, e), NaiveFind(needle, b, e))
+          << Name(kernel) << " round " << round << " size " << size << " needle " << length << " from " << from;
+    }
+  }
+}
+
+TEST(Finder, EveryOccurrenceInTurn) {
+  // Stepping one byte past each hit visits overlapping occurrences as the naive search does.
+  const std::string hay = std::string(100, 'a') + "ab" + std::string(70, 'a') + "b";
+  for (const FindKernel kernel : Kernels()) {
+    for (const std::string& needle : std::vector<std::string>{"a", "aa", "aaa", "ab", "aab", std::string(33, 'a'),
+                                                               std::string(70, 'a') + "b"}) {
+      const Finder finder(needle, kernel);
+      const Guarded guarded(hay, Guarded::Edge::End);
+      const char* p = guarded.begin();
+      const char* q = guarded.begin();
+      while (true) {
+        p = finder.Find(p, guarded.end());
+        q = NaiveFind(needle, q, guarded.end());
+        ASSERT_EQ(p, q) << Name(kernel) << " " << needle.size();
+        if (p == nullptr) break;
+        ++p, ++q;
+      }
+    }
+  }
+}
+
+TEST(Finder, EmptyAndTooShortRanges) {
+  for (const FindKernel kernel : Kernels()) {
+    const Finder finder("abc", kernel);
+    const Guarded guarded("ab", Guarded::Edge::End);
+    EXPECT_EQ(finder.Find(guarded.begin(), guarded.begin()), nullptr) << Name(kernel);
+    EXPECT_EQ(finder.Find(guarded.begin(), guarded.end()), nullptr) << Name(kernel);
+    EXPECT_FALSE(finder.In("")) << Name(kernel);
+    EXPECT_TRUE(finder.In("xxabc")) << Name(kernel);
+  }
+}
+
+}  // namespace
+}  // namespace velmorin

@@ -1,0 +1,176 @@
+// The scan against the oracle at real and random block and read sizes, through a source that
+// returns short reads: what it finds, when the sink sees it, and where an overlong record stops it.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "directory/codec.h"
+#include "directory/error.h"
+#include "directory/search.h"
+#include "tests/support.h"
+
+namespace velmorin {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Serves bytes in reads of random length up to what is asked; before each read it lets the
+// test look at what the sink has seen so far.
+class ChoppySource final : public ByteSource {
+ public:
+  ChoppySource(std::string_view bytes, std::uint32_t seed, std::function<void(std::size_t taken)> beforeRead)
+      : bytes_(bytes), random_(seed), beforeRead_(std::move(beforeRead)) {}
+  std::size_t Read(char* dest, std::size_t size) override {
+    beforeRead_(pos_);
+    std::size_t n = std::min(size, bytes_.size() - pos_);
+    if (n > 1 && random_() % 3 == 0) n = 1 + random_() % n;
+    bytes_.copy(dest, n, pos_);
+    pos_ += n;
+    return n;
+  }
+  bool AtEnd() const override { return pos_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::mt19937 random_;
+  std::function<void(std::size_t)> beforeRead_;
+  std::size_t pos_ = 0;
+};
+
+// Display texts from a few letters, so words recur; now and then a long or empty one.
+std::string RandomFile(std::mt19937& random, std::size_t records, std::size_t longLength) {
+  static constexpr std::string_view Letters = "ABC 12";
+  std::string bytes;
+  for (std::size_t i = 0; i < records; ++i) {
+    const std::size_t kind = random() % 40;
+    const std::size_t length = kind == 0 ? random() % longLength : kind == 1 ? 0 : 10 + random() % 50;
+    std::string entry(length, ' ');
+    for (char& c : entry) c = Letters[random() % Letters.size()];
+    bytes += EncodeWord(entry);
+    bytes += RecordSeparator;
+  }
+  if (random() % 2) bytes += EncodeWord("AB C");  // an unterminated tail
+  return bytes;
+}
+
+std::string RandomQuery(std::mt19937& random) {
+  static const char* const Words[] = {"A", "AB", "ABC", "C1", "2 1", "BB", "CAB1", "1A2B", "ABCABC", "Z"};
+  std::string query;
+  for (std::size_t n = 1 + random() % 3; n > 0; --n) query += std::string(Words[random() % 10]) + " ";
+  return query;
+}
+
+// Separator positions of the oracle's records, matching or not, in file order.
+std::vector<std::size_t> SeparatorsOfMatches(std::string_view query, std::string_view bytes) {
+  const Lines expected = testing::OracleSearch(query, bytes);
+  std::vector<std::size_t> ends;
+  std::size_t start = 0, next = 0;
+  for (std::size_t end; (end = bytes.find('\0', start)) != std::string_view::npos; start = end + 1) {
+    if (next < expected.size() && DecodeRecord(bytes.substr(start, end - start)) == expected[next]) {
+      // The oracle lists matches in order; a record equal to the next one is that match.
+      if (testing::OracleSearch(query, bytes.substr(start, end - start + 1)).size() == 1) {
+        ends.push_back(end);
+        ++next;
+      }
+    }
+  }
+  return ends;
+}
+
+TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
+  std::mt19937 random(5000);
+  for (int round = 0; round < 60; ++round) {
+    const std::string file = RandomFile(random, 200 + random() % 6000, round % 3 ? 300 : 12000);
+    const SearchOptions options = round % 5 == 0 ? SearchOptions{}
+        : SearchOptions{.blockSize = 1 + random() % 6000, .readSize = 1 + random() % 70000,
+                        .maxRecordSize = MaxRecordSize};
+    for (int q = 0; q < 4; ++q) {
+      const std::string query = RandomQuery(random);
+      const Lines expected = testing::OracleSearch(query, file);
+      const std::vector<std::size_t> ends = SeparatorsOfMatches(query, file);
+      ASSERT_EQ(ends.size(), expected.size());
+      Lines lines;
+      ChoppySource source(file, random(), [&](std::size_t taken) {
+        // Every match closed in a whole block taken so far has been seen, and nothing later.
+        const std::size_t whole = taken / options.blockSize * options.blockSize;
+        const auto due = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), whole) - ends.begin());
+        ASSERT_EQ(lines.size(), due) << "round " << round << " query [" << query << "] at byte " << taken;
+      });
+      SearchSource(query, source, "velmorin.tel", [&](std::string_view line) {
+        lines.emplace_back(line);
+        return SinkReply::GoOn;
+      }, options);
+      ASSERT_EQ(lines, expected) << "round " << round << " query [" << query << "] block " << options.blockSize
+                                 << " read " << options.readSize;
+    }
+  }
+}
+
+// The rule the scan keeps: after each block, a record still open and begun more than
+// maxRecordSize bytes before the block's end ends the search. Returns that record's start.
+std::optional<std::size_t> OverlongStart(std::string_view bytes, const SearchOptions& options) {
+  for (std::size_t end = 0; end < bytes.size();) {
+    end = std::min(end + options.blockSize, bytes.size());
+    const std::size_t sep = bytes.substr(0, end).rfind('\0');
+    const std::size_t start = sep == std::string_view::npos ? 0 : sep + 1;
+    if (end - start > options.maxRecordSize) return start;
+  }
+  return std::nullopt;
+}
+
+TEST(Scan, OverlongRecordsStopTheSearchAtTheFirstBlockEndTheyPassTheBound) {
+  std::mt19937 random(1 << 20);
+  for (int round = 0; round < 3000; ++round) {
+    const SearchOptions options{.blockSize = 1 + random() % 60, .readSize = 1 + random() % 200,
+                                .maxRecordSize = 1 + random() % 80};
+    // Record lengths around the bound plus a block, where the rule's edges lie.
+    std::string file;
+    for (std::size_t n = random() % 12; n > 0; --n) {
+      const std::size_t length = random() % (options.maxRecordSize + options.blockSize + 10);
+      file += EncodeWord(std::string(length, random() % 2 ? 'A' : 'B'));
+      file += RecordSeparator;
+    }
+    if (random() % 2) file += EncodeWord(std::string(random() % (options.maxRecordSize + options.blockSize + 10), 'A'));
+    const std::optional<std::size_t> overlong = OverlongStart(file, options);
+    const Lines expected = testing::OracleSearch("A", std::string_view(file).substr(0, overlong.value_or(file.size())));
+    Lines lines;
+    std::optional<std::string> message;
+    ChoppySource source(file, random(), [](std::size_t) {});
+    try {
+      SearchSource("A", source, "velmorin.tel", [&](std::string_view line) {
+        lines.emplace_back(line);
+        return SinkReply::GoOn;
+      }, options);
+    } catch (const DirectoryError& e) {
+      message = e.what();
+    }
+    const std::string label = "round " + std::to_string(round) + " block " + std::to_string(options.blockSize) +
+                              " max " + std::to_string(options.maxRecordSize);
+    ASSERT_EQ(lines, expected) << label;
+    if (overlong) {
+      ASSERT_EQ(message, "Record at byte " + std::to_string(*overlong) + " is longer than " +
+                             std::to_string(options.maxRecordSize) + " bytes: not a directory file") << label;
+    } else {
+      ASSERT_EQ(message, std::nullopt) << label;
+    }
+  }
+}
+
+TEST(Scan, TheRarestWordLeadsWithoutChangingWhatIsFound) {
+  // The common word is the longer one, so leading with the rarer must not lose or add records.
+  std::vector<std::string> entries;
+  for (int i = 0; i < 3000; ++i) entries.push_back(i % 97 == 0 ? "ZQ COMMONWORD" : "COMMONWORD " + std::to_string(i));
+  entries.push_back("ZQ");
+  const std::string file = testing::StoredFile(entries);
+  testing::TempDir dir;
+  testing::WriteFile(dir / "velmorin.tel", file);
+  for (const char* query : {"commonword zq", "zq commonword", "zq zq commonword commonword"}) {
+    EXPECT_EQ(testing::Collect(query, dir / "velmorin.tel"), testing::OracleSearch(query, file)) << query;
+  }
+}
+
+}  // namespace
+}  // namespace velmorin
