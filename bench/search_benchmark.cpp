@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
@@ -13,17 +15,33 @@
 
 namespace {
 
-// The demo directory, written once per process into the temporary folder.
-const std::string& DemoFile() {
-  static const std::string path = [] {
-    const auto file = std::filesystem::temp_directory_path() / "velmorin-bench-demo.tel";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+// A demo directory of a million entries (46 MB) in the temporary folder, removed at exit.
+class DemoDirectory {
+ public:
+  DemoDirectory()
+      : path_((std::filesystem::temp_directory_path() / ("velmorin-bench-" + std::to_string(::getpid()) + ".tel")).string()) {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     velmorin::DemoEntries(1'000'000, [&](std::string_view entry) {
       out << velmorin::EncodeWord(entry) << velmorin::RecordSeparator;
     });
-    return file.string();
-  }();
-  return path;
+    out.close();
+    // Written back before timing starts, so no flush competes with the searches.
+    const int fd = ::open(path_.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+  ~DemoDirectory() { std::filesystem::remove(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& DemoFile() {
+  static const DemoDirectory demo;
+  return demo.path();
 }
 
 void Search(benchmark::State& state, const char* utf8Query) {

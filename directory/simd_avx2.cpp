@@ -35,7 +35,7 @@ struct Filter {
   __m256i first, middle, last;
   std::size_t mid, end;
 
-  VELMORIN_AVX2 std::uint32_t Mask(const char* p) const {
+  VELMORIN_AVX2 __attribute__((always_inline)) std::uint32_t Mask(const char* p) const {
     const __m256i a = _mm256_cmpeq_epi8(Load(p), first);
     const __m256i b = _mm256_cmpeq_epi8(Load(p + mid), middle);
     const __m256i c = _mm256_cmpeq_epi8(Load(p + end), last);
@@ -43,12 +43,28 @@ struct Filter {
   }
 };
 
-// The filter's three bytes matched; compare the rest.
-inline bool Verify(const char* p, const char* needle, std::size_t size) {
-  return size <= 3 || std::memcmp(p + 1, needle + 1, size - 2) == 0;
+template <typename Word>
+inline Word LoadWord(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
 }
 
-VELMORIN_AVX2 const char* FirstVerified(std::uint64_t mask, const char* p, const char* needle, std::size_t size) {
+// The filter's three bytes matched; compare the rest, in two overlapping words when it is short.
+inline bool Verify(const char* p, const char* needle, std::size_t size) {
+  if (size <= 3) return true;
+  if (size <= 8) {
+    return LoadWord<std::uint32_t>(p) == LoadWord<std::uint32_t>(needle) &&
+           LoadWord<std::uint32_t>(p + size - 4) == LoadWord<std::uint32_t>(needle + size - 4);
+  }
+  if (size <= 16) {
+    return LoadWord<std::uint64_t>(p) == LoadWord<std::uint64_t>(needle) &&
+           LoadWord<std::uint64_t>(p + size - 8) == LoadWord<std::uint64_t>(needle + size - 8);
+  }
+  return std::memcmp(p + 1, needle + 1, size - 2) == 0;
+}
+
+VELMORIN_AVX2 inline __attribute__((always_inline)) const char* FirstVerified(std::uint64_t mask, const char* p, const char* needle, std::size_t size) {
   for (; mask != 0; mask &= mask - 1) {
     const char* at = p + __builtin_ctzll(mask);
     if (Verify(at, needle, size)) return at;
