@@ -22,28 +22,29 @@ namespace {
 // Reads go to addresses aligned to this many bytes.
 constexpr std::size_t ReadAlign = 64;
 
-// The first separator in [p, end), or nullptr. Records are short, so the first 16 bytes are
-// tried in line before the library call, which costs more than they do.
+// Records are short, so the separators around a hit are first sought in line, 16 bytes at a
+// time for up to 64, before the library call, which costs more than that for a short reach.
+constexpr int InlineSteps = 4;
+
+// The first separator in [p, end), or nullptr.
 inline const char* NextSeparator(const char* p, const char* end) {
 #ifdef __SSE2__
-  if (end - p >= 16) {
+  for (int step = 0; step < InlineSteps && end - p >= 16; ++step, p += 16) {
     const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())));
     if (bits != 0) return p + __builtin_ctz(bits);
-    p += 16;
   }
 #endif
   return static_cast<const char*>(std::memchr(p, RecordSeparator, static_cast<std::size_t>(end - p)));
 }
 
-// The last separator in [begin, p), or nullptr; the 16 bytes before p are tried in line.
+// The last separator in [begin, p), or nullptr.
 inline const char* LastSeparator(const char* begin, const char* p) {
 #ifdef __SSE2__
-  if (p - begin >= 16) {
+  for (int step = 0; step < InlineSteps && p - begin >= 16; ++step, p -= 16) {
     const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 16)), _mm_setzero_si128())));
     if (bits != 0) return p - 16 + (31 - __builtin_clz(bits));
-    p -= 16;
   }
 #endif
   return static_cast<const char*>(::memrchr(begin, RecordSeparator, static_cast<std::size_t>(p - begin)));
@@ -53,10 +54,11 @@ inline const char* LastSeparator(const char* begin, const char* p) {
 // bytes read and not yet scanned; large reads refill it, and only the carry is ever moved.
 //
 // The file is taken in logical blocks of blockSize bytes, but the lead word is sought across
-// everything already read, so a block costs nothing of its own. What the blocks still fix is
-// kept exactly: a record reaches the sink before any later read (so before the block after
-// its separator is taken), and a record still open at a block end more than maxRecordSize
-// bytes after its start ends the search.
+// all whole blocks already read at once, so a block costs nothing of its own. What the blocks
+// fix is kept exactly: a record reaches the sink once the block holding its separator is
+// whole and before the next read (a read failing mid-block delivers nothing of that block),
+// and a record still open at a block end more than maxRecordSize bytes after its start ends
+// the search.
 class Scan {
  public:
   Scan(const std::vector<std::string>& words, ByteSource& source, const std::string& path,
