@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "window/texts.h"
+
 namespace velmorin {
 namespace {
 
@@ -16,6 +18,7 @@ void ShowBox(const ErrorReport& report) { MakeErrorBox(report)->exec(); }
 TApplication::TApplication(int& argc, char** argv) : app_(argc, argv), display_(ShowBox) {
   if (current != nullptr) throw std::logic_error("a second application object");
   current = this;
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(texts::DesktopId));
 }
 
 TApplication::~TApplication() { current = nullptr; }

@@ -5,6 +5,8 @@ namespace velmorin::texts {
 
 /// The program's name: the application's title and the start of the window's caption.
 inline constexpr const char* ProgramName = "Velmorin Tel";
+/// The menu entry's name without ".desktop", so desktops tie the window to its entry and icon.
+inline constexpr const char* DesktopId = "org.example.VelmorinTel";
 /// Label1: enter the telephone number or the surname or the address.
 inline constexpr const char* Prompt = "Телефон ракамини ёки фамилияни ёки адресни киритинг";
 /// bSearch: search.
