@@ -22,18 +22,26 @@ namespace {
 // Reads go to addresses aligned to this many bytes.
 constexpr std::size_t ReadAlign = 64;
 
+// Readable bytes kept before and after the scan buffer, so that the separator search below
+// may load whole vectors at the buffer's edges and mask off what lies outside its range.
+constexpr std::size_t Slack = 64;
+
 // Records are short, so the separators around a hit are first sought in line, 16 bytes at a
 // time for up to 64, before the library call, which costs more than that for a short reach.
+// Both take pointers into the scan buffer only.
 constexpr int InlineSteps = 4;
 
 // The first separator in [p, end), or nullptr.
 inline const char* NextSeparator(const char* p, const char* end) {
 #ifdef __SSE2__
-  for (int step = 0; step < InlineSteps && end - p >= 16; ++step, p += 16) {
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+  for (int step = 0; step < InlineSteps; ++step, p += 16) {
+    if (p >= end) return nullptr;
+    auto bits = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())));
+    if (end - p < 16) bits &= (1u << (end - p)) - 1;
     if (bits != 0) return p + __builtin_ctz(bits);
   }
+  if (p >= end) return nullptr;
 #endif
   return static_cast<const char*>(std::memchr(p, RecordSeparator, static_cast<std::size_t>(end - p)));
 }
@@ -41,11 +49,14 @@ inline const char* NextSeparator(const char* p, const char* end) {
 // The last separator in [begin, p), or nullptr.
 inline const char* LastSeparator(const char* begin, const char* p) {
 #ifdef __SSE2__
-  for (int step = 0; step < InlineSteps && p - begin >= 16; ++step, p -= 16) {
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+  for (int step = 0; step < InlineSteps; ++step, p -= 16) {
+    if (p <= begin) return nullptr;
+    auto bits = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 16)), _mm_setzero_si128())));
+    if (p - begin < 16) bits &= ~((1u << (16 - (p - begin))) - 1);
     if (bits != 0) return p - 16 + (31 - __builtin_clz(bits));
   }
+  if (p <= begin) return nullptr;
 #endif
   return static_cast<const char*>(::memrchr(begin, RecordSeparator, static_cast<std::size_t>(p - begin)));
 }
@@ -65,10 +76,13 @@ class Scan {
        const ResultSink& sink, const SearchOptions& options)
       : words_(words), source_(source), path_(path), sink_(sink), options_(options),
         capacity_(options.maxRecordSize + options.blockSize + options.readSize + ReadAlign),
-        storage_(std::make_unique_for_overwrite<char[]>(capacity_ + ReadAlign)),
-        buffer_(storage_.get() + (ReadAlign - reinterpret_cast<std::uintptr_t>(storage_.get()) % ReadAlign) % ReadAlign),
+        storage_(std::make_unique_for_overwrite<char[]>(Slack + ReadAlign + capacity_ + Slack)),
+        buffer_(storage_.get() + Slack +
+                (ReadAlign - reinterpret_cast<std::uintptr_t>(storage_.get() + Slack) % ReadAlign) % ReadAlign),
         line_(std::make_unique_for_overwrite<char[]>(options.maxRecordSize + options.blockSize)) {
     nextCheck_ = FirstBlockEndAfter(options_.maxRecordSize);
+    std::memset(buffer_ - Slack, 0, Slack);  // the slack is read, never used: give it a value
+    std::memset(buffer_ + capacity_, 0, Slack);
   }
 
   void Run() {
@@ -236,7 +250,7 @@ class Scan {
 
   const std::size_t capacity_;
   std::unique_ptr<char[]> storage_;
-  char* const buffer_;  // storage_, aligned for reads
+  char* const buffer_;  // inside storage_ with Slack either side, aligned for reads
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
   std::size_t base_ = 0;        // file offset of buffer_[0]
   std::size_t recStart_ = 0;    // a record start at or before the scan: after a separator, or 0
