@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "directory/codepage.h"
 #include "directory/error.h"
 #include "directory/search.h"
 #include "tests/support.h"
@@ -14,7 +15,8 @@ namespace velmorin::testing {
 namespace {
 
 // Layout of an input: blockSize, readSize, maxRecordSize, flags, failAt, stopAfter, query length;
-// then the query, then the directory file.
+// then the query, then the directory file. Flags: bits 0-4 the read chunk, 5 reads fail,
+// 6 the sink throws rather than stops, 7 the query is UTF-8.
 struct Plan {
   SearchOptions options;
   std::size_t chunk = 0;               // most bytes one Read delivers; 0 is no limit
@@ -148,7 +150,10 @@ std::string CheckSearchInput(std::string_view input) {
   if (input.size() < FuzzHeaderSize) return "";
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(input[i]); };
   const std::size_t queryLength = std::min<std::size_t>(byte(6), input.size() - FuzzHeaderSize);
-  const std::string_view query = input.substr(FuzzHeaderSize, queryLength);
+  const std::string_view typed = input.substr(FuzzHeaderSize, queryLength);
+  // With the flag, the query bytes are UTF-8 as the window and the console tool take them.
+  const std::string converted = byte(3) & 0x80 ? QueryFromUtf8(typed) : std::string(typed);
+  const std::string_view query = converted;
   const std::string_view file = input.substr(FuzzHeaderSize + queryLength);
 
   Plan small;
