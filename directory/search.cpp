@@ -129,7 +129,13 @@ class Scan {
 
   // One read into the buffer, after moving the carry to the front when room runs short.
   void Fill() {
-    if (capacity_ - dataEnd_ < options_.readSize) Compact();
+    if (capacity_ - dataEnd_ < options_.readSize) {
+      Compact();
+    } else if (dataEnd_ >= options_.readSize &&
+               dataEnd_ - (hitOpen_ ? hitStart_ : OpenRecordStart()) <= options_.readSize / 8) {
+      // While little is kept, reads land at the front: fewer fresh pages, and those stay cached.
+      Compact();
+    }
     const std::size_t got = source_.Read(buffer_ + dataEnd_, std::min(options_.readSize, capacity_ - dataEnd_));
     dataEnd_ += got;
     ended_ = got == 0 || source_.AtEnd();
