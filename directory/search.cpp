@@ -215,16 +215,20 @@ class Scan {
     return (offset / options_.blockSize + 1) * options_.blockSize;
   }
 
-  void SetRecordStart(std::size_t start) {
-    recStart_ = start;
-    nextCheck_ = FirstBlockEndAfter(base_ + start + options_.maxRecordSize);
-  }
+  // Record starts only move forward, so nextCheck_ stays a lower bound without a division
+  // per record; CheckBlockEnds brings it up to date when the scan reaches it.
+  void SetRecordStart(std::size_t start) { recStart_ = start; }
 
   // Raises when a record open at a block end up to upTo began more than maxRecordSize before
   // it. Cheap: a block end needs a look only when the last known record start is that far back.
   void CheckBlockEnds(std::size_t upTo) {
     const char* const b = buffer_;
     while (nextCheck_ <= base_ + upTo) {
+      const std::size_t due = FirstBlockEndAfter(base_ + recStart_ + options_.maxRecordSize);
+      if (due > nextCheck_) {
+        nextCheck_ = due;
+        continue;
+      }
       const std::size_t blockEnd = nextCheck_ - base_;
       const auto* sep = static_cast<const char*>(::memrchr(b + recStart_, RecordSeparator, blockEnd - recStart_));
       if (sep == nullptr) throw Overlong();
@@ -260,7 +264,7 @@ class Scan {
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
   std::size_t base_ = 0;        // file offset of buffer_[0]
   std::size_t recStart_ = 0;    // a record start at or before the scan: after a separator, or 0
-  std::size_t nextCheck_ = 0;   // file offset of the first block end that needs a look
+  std::size_t nextCheck_ = 0;   // file offset of a block end at or before the first that needs a look
   std::size_t searchFrom_ = 0;  // where the search for the lead word goes on
   bool hitOpen_ = false;        // a record holds the lead word; only its end is sought
   std::size_t hitStart_ = 0;    // that record's first byte
