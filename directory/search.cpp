@@ -80,12 +80,13 @@ class Scan {
         buffer_(storage_.get() + Slack +
                 (ReadAlign - reinterpret_cast<std::uintptr_t>(storage_.get() + Slack) % ReadAlign) % ReadAlign),
         line_(std::make_unique_for_overwrite<char[]>(options.maxRecordSize + options.blockSize)) {
-    nextCheck_ = FirstBlockEndAfter(options_.maxRecordSize);
+    if (options_.blockSize > 0) nextCheck_ = FirstBlockEndAfter(options_.maxRecordSize);
     std::memset(buffer_ - Slack, 0, Slack);  // the slack is read, never used: give it a value
     std::memset(buffer_ + capacity_, 0, Slack);
   }
 
   void Run() {
+    if (options_.blockSize == 0) return;  // no block can be taken, so nothing is read
     Fill();
     ChooseLead();
     while (true) {
