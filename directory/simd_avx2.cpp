@@ -35,11 +35,15 @@ struct Filter {
   __m256i first, middle, last;
   std::size_t mid, end;
 
-  VELMORIN_AVX2 __attribute__((always_inline)) std::uint32_t Mask(const char* p) const {
+  VELMORIN_AVX2 __attribute__((always_inline)) __m256i Match(const char* p) const {
     const __m256i a = _mm256_cmpeq_epi8(Load(p), first);
     const __m256i b = _mm256_cmpeq_epi8(Load(p + mid), middle);
     const __m256i c = _mm256_cmpeq_epi8(Load(p + end), last);
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(a, b), c)));
+    return _mm256_and_si256(_mm256_and_si256(a, b), c);
+  }
+  VELMORIN_AVX2 __attribute__((always_inline)) std::uint32_t Mask(const char* p) const { return Bits(Match(p)); }
+  VELMORIN_AVX2 __attribute__((always_inline)) static std::uint32_t Bits(__m256i match) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(match));
   }
 };
 
@@ -94,10 +98,15 @@ VELMORIN_AVX2 const char* FindAvx2(const char* needle, std::size_t size, const c
   const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[size / 2]),
                       _mm256_set1_epi8(needle[last]), size / 2, last};
   const char* p = begin;
-  for (; stop - p >= 64; p += 64) {
-    const std::uint64_t mask = filter.Mask(p) | static_cast<std::uint64_t>(filter.Mask(p + 32)) << 32;
-    if (mask == 0) continue;
-    if (const char* hit = FirstVerified(mask, p, needle, size)) return hit;
+  // 128 bytes a round, one test for all four vectors: candidates are rare, so this is the path.
+  for (; stop - p >= 128; p += 128) {
+    const __m256i m0 = filter.Match(p), m1 = filter.Match(p + 32), m2 = filter.Match(p + 64), m3 = filter.Match(p + 96);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(m0, m1), _mm256_or_si256(m2, m3));
+    if (_mm256_testz_si256(any, any)) continue;
+    const std::uint64_t low = Filter::Bits(m0) | static_cast<std::uint64_t>(Filter::Bits(m1)) << 32;
+    if (const char* hit = FirstVerified(low, p, needle, size)) return hit;
+    const std::uint64_t high = Filter::Bits(m2) | static_cast<std::uint64_t>(Filter::Bits(m3)) << 32;
+    if (const char* hit = FirstVerified(high, p + 64, needle, size)) return hit;
   }
   for (; stop - p >= 32; p += 32) {
     if (const char* hit = FirstVerified(filter.Mask(p), p, needle, size)) return hit;
