@@ -5,15 +5,20 @@
 
 namespace velmorin {
 
-void DecodeRecordTo(std::string_view stored, char* out, bool allowSimd) {
-  if (allowSimd && simd::Avx2Supported()) {
-    simd::DecodeAvx2(stored.data(), stored.size(), out);
-    return;
-  }
-  const std::size_t size = stored.size();
+namespace {
+
+void DecodePortable(const char* stored, std::size_t size, char* out) {
   for (std::size_t i = 0; i < size; ++i) {
     out[i] = static_cast<char>(static_cast<unsigned char>(stored[size - 1 - i]) + CodecShift);
   }
+}
+
+}  // namespace
+
+RecordDecoder BestRecordDecoder() { return simd::Avx2Supported() ? &simd::DecodeAvx2 : &DecodePortable; }
+
+void DecodeRecordTo(std::string_view stored, char* out, bool allowSimd) {
+  (allowSimd ? BestRecordDecoder() : &DecodePortable)(stored.data(), stored.size(), out);
 }
 
 }  // namespace velmorin

@@ -207,7 +207,7 @@ class Scan {
     for (const Finder& word : others_) {
       if (!word.In(record)) return true;
     }
-    DecodeRecordTo(record, line_.get());
+    decode_(record.data(), record.size(), line_.get());
     return sink_(std::string_view(line_.get(), record.size())) == SinkReply::GoOn;
   }
 
@@ -263,6 +263,7 @@ class Scan {
   std::unique_ptr<char[]> storage_;
   char* const buffer_;  // inside storage_ with Slack either side, aligned for reads
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
+  const RecordDecoder decode_ = BestRecordDecoder();
   std::size_t base_ = 0;        // file offset of buffer_[0]
   std::size_t recStart_ = 0;    // a record start at or before the scan: after a separator, or 0
   std::size_t nextCheck_ = 0;   // file offset of a block end at or before the first that needs a look

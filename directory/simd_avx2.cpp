@@ -87,11 +87,23 @@ const char* FindShort(const char* needle, std::size_t size, const char* p, const
   return nullptr;
 }
 
+// One byte: a dense one (a one-letter query) is mostly found in the first vectors, which are
+// tried in line; a long reach goes to memchr, whose loop is wider.
+VELMORIN_AVX2 inline const char* FindByte(char byte, const char* p, const char* end) {
+  const __m256i wanted = _mm256_set1_epi8(byte);
+  for (int step = 0; step < 2 && end - p >= 32; ++step, p += 32) {
+    const auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(p), wanted)));
+    if (bits != 0) return p + __builtin_ctz(bits);
+  }
+  if (p >= end) return nullptr;
+  return static_cast<const char*>(std::memchr(p, byte, static_cast<std::size_t>(end - p)));
+}
+
 }  // namespace
 
 VELMORIN_AVX2 const char* FindAvx2(const char* needle, std::size_t size, const char* begin, const char* end) {
   if (end - begin < static_cast<std::ptrdiff_t>(size)) return nullptr;
-  if (size == 1) return static_cast<const char*>(std::memchr(begin, needle[0], static_cast<std::size_t>(end - begin)));
+  if (size == 1) return FindByte(needle[0], begin, end);
   const std::size_t last = size - 1;
   const char* const stop = end - last;  // candidate starts are [begin, stop)
   if (stop - begin < 32) return FindShort(needle, size, begin, stop);
