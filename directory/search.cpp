@@ -31,6 +31,9 @@ constexpr std::size_t Slack = 64;
 // Both take pointers into the scan buffer only.
 constexpr int InlineSteps = 4;
 
+// How many of a query's words the choice of the lead word counts in the first bytes read.
+constexpr std::size_t SampledWords = 8;
+
 // The first separator in [p, end), or nullptr.
 inline const char* NextSeparator(const char* p, const char* end) {
 #ifdef __SSE2__
@@ -111,8 +114,20 @@ class Scan {
     }
     const char* const b = buffer_;
     const std::size_t sample = std::min<std::size_t>(dataEnd_, 256 << 10);
-    std::size_t lead = 0, leadCount = SIZE_MAX;
-    for (std::size_t i = 0; i < words_.size(); ++i) {
+    // Only the longest few distinct words are sampled, so a query of very many words costs
+    // no more than a few passes over the sample.
+    std::vector<std::size_t> byLength(words_.size());
+    for (std::size_t i = 0; i < byLength.size(); ++i) byLength[i] = i;
+    std::sort(byLength.begin(), byLength.end(), [&](std::size_t x, std::size_t y) {
+      const std::string &u = words_[x], &v = words_[y];
+      return u.size() != v.size() ? u.size() > v.size() : u < v;  // equal words side by side
+    });
+    byLength.erase(std::unique(byLength.begin(), byLength.end(),
+                               [&](std::size_t x, std::size_t y) { return words_[x] == words_[y]; }),
+                   byLength.end());
+    std::size_t lead = byLength.front(), leadCount = SIZE_MAX;
+    for (std::size_t rank = 0; rank < std::min<std::size_t>(byLength.size(), SampledWords); ++rank) {
+      const std::size_t i = byLength[rank];
       const Finder finder(words_[i]);
       std::size_t count = 0;
       for (const char* p = b; count <= leadCount && (p = finder.Find(p, b + sample)) != nullptr; ++p) ++count;
@@ -122,9 +137,11 @@ class Scan {
       }
     }
     lead_.emplace(words_[lead]);
-    for (std::size_t i = 0; i < words_.size(); ++i) {
-      // A word inside the lead is held by every record that holds the lead.
-      if (i != lead && lead_->needle().find(words_[i]) == std::string::npos) others_.emplace_back(words_[i]);
+    for (std::size_t rank = 0; rank < byLength.size(); ++rank) {
+      // A word inside the lead is held by every record that holds the lead; longer words
+      // first, since they reject a candidate soonest.
+      const std::string& word = words_[byLength[rank]];
+      if (lead_->needle().find(word) == std::string::npos) others_.emplace_back(word);
     }
   }
 
