@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fontconfig fonts-dejavu-core xvfb xauth
+  qt6-base-dev fontconfig fonts-dejavu-core xvfb xauth xdotool xclip x11-utils
   clang libclang-rt-14-dev llvm-14
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()
