@@ -88,11 +88,7 @@ TEST(FindOnDemo, MatchesTheOracleAcrossBlocks) {
   TempDir dir;
   const std::string path = dir / "velmorin.tel";
   ASSERT_EQ(RunPack({"--demo", "20000", path}, stderr), 0);  // about 900 KB: many blocks
-  std::string file;
-  {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    file = Slurp(f);
-  }
+  const std::string file = testing::ReadFile(path);
   const std::vector<std::string> queries = {
       "НОРБОЕВ",       "норбоев азиз",     "азиз норбоев", "ТИНЧЛИК",  "кўчаси 12-",
       "45-",           "7",                "ЗАР ЗОДА ЛОЛА", "ЖЎРАБЕКОВ", "НЕТ ТАКОГО",

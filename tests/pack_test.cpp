@@ -3,8 +3,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "directory/codepage.h"
 #include "tests/support.h"
@@ -15,15 +13,9 @@ namespace velmorin {
 namespace {
 
 using testing::StoredFile;
+using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct ToolRun {
   int status;
@@ -48,12 +40,12 @@ TEST(Pack, ListOfEntries) {
   TempDir dir;
   WriteFile(dir / "in.txt", "245-17-83 норбоев азиз\r\n\nТОШ ҚУЛОВ\n");
   EXPECT_EQ(Pack({dir / "in.txt", dir / "velmorin.tel"}).status, 0);
-  EXPECT_EQ(Read(dir / "velmorin.tel"),
+  EXPECT_EQ(ReadFile(dir / "velmorin.tel"),
             StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"), *Utf8ToCp1251("ТОШ КУЛОВ")}));
 
   WriteFile(dir / "raw.txt", "abc\n\xE0\n");
   EXPECT_EQ(Pack({"--cp1251", dir / "raw.txt", dir / "raw.tel"}).status, 0);
-  EXPECT_EQ(Read(dir / "raw.tel"), StoredFile({"ABC", "\xC0"}));
+  EXPECT_EQ(ReadFile(dir / "raw.tel"), StoredFile({"ABC", "\xC0"}));
 }
 
 TEST(Pack, RefusedLinesKeepTheOldOutput) {
@@ -77,7 +69,7 @@ TEST(Pack, RefusedLinesKeepTheOldOutput) {
                              : Pack({dir / "in.txt", dir / "out.tel"});
     EXPECT_EQ(run.status, 2) << c.label;
     EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "in.txt") + c.err) << c.label;
-    EXPECT_EQ(Read(dir / "out.tel"), "old") << c.label;
+    EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << c.label;
     EXPECT_EQ(FilesIn(dir.path()), 2u) << c.label;
   }
 }
@@ -99,7 +91,7 @@ TEST(Pack, FailedWriteLeavesNoTraceAndTheOldOutput) {
     const ToolRun run = Pack({"--demo", "100000", dir / "out.tel"}, full);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": No space left on device\n");
-    EXPECT_EQ(Read(dir / "out.tel"), "old");
+    EXPECT_EQ(ReadFile(dir / "out.tel"), "old");
     EXPECT_EQ(FilesIn(dir.path()), 1u);
   }
 }
@@ -108,8 +100,8 @@ TEST(Pack, DemoIsDeterministicAndSearchable) {
   TempDir dir;
   EXPECT_EQ(Pack({"--demo", "2000", dir / "a.tel"}).status, 0);
   EXPECT_EQ(Pack({"--demo", "2000", dir / "b.tel"}).status, 0);
-  const std::string a = Read(dir / "a.tel");
-  EXPECT_EQ(a, Read(dir / "b.tel"));
+  const std::string a = ReadFile(dir / "a.tel");
+  EXPECT_EQ(a, ReadFile(dir / "b.tel"));
   EXPECT_EQ(std::count(a.begin(), a.end(), '\0'), 2000);
   std::vector<std::string> entries;
   DemoEntries(3, [&](std::string_view e) { entries.emplace_back(e); });

@@ -47,23 +47,18 @@ TEST(SearchErrors, DirectoryInPlaceOfTheFile) {
 }
 
 // Delivers bytes, then fails with EIO once failAt bytes have gone; notes that it was destroyed.
-class FailingSource final : public ByteSource {
+class FailingSource final : public testing::MemorySource {
  public:
-  FailingSource(std::string bytes, std::size_t failAt, bool& closed)
-      : bytes_(std::move(bytes)), failAt_(failAt), closed_(closed) {}
+  FailingSource(std::string_view bytes, std::size_t failAt, bool& closed)
+      : MemorySource(bytes), failAt_(failAt), closed_(closed) {}
   ~FailingSource() override { closed_ = true; }
-  std::size_t Read(char* dest, std::size_t size) override {
-    if (pos_ >= failAt_) throw DirectoryError::FromErrno(EIO, "velmorin.tel");
-    const std::size_t n = std::min({size, failAt_ - pos_, bytes_.size() - pos_});
-    bytes_.copy(dest, n, pos_);
-    pos_ += n;
-    return n;
-  }
-  bool AtEnd() const override { return pos_ == bytes_.size(); }
 
  private:
-  std::string bytes_;
-  std::size_t failAt_, pos_ = 0;
+  std::size_t Allowed(std::size_t pos, std::size_t available) override {
+    if (pos >= failAt_) throw DirectoryError::FromErrno(EIO, "velmorin.tel");
+    return std::min(available, failAt_ - pos);
+  }
+  std::size_t failAt_;
   bool& closed_;
 };
 

@@ -136,19 +136,16 @@ TEST(SearchDirectory, WordHoldingTheShiftMatchesNothing) {
 
 TEST(SearchDirectory, SinkSeesEachRecordBeforeTheNextBlockIsRead) {
   // A source that counts reads; the sink notes how many had happened for each line.
-  struct CountingSource final : ByteSource {
-    std::string bytes;
-    std::size_t pos = 0, reads = 0;
-    std::size_t Read(char* dest, std::size_t size) override {
+  struct CountingSource final : testing::MemorySource {
+    using MemorySource::MemorySource;
+    std::size_t reads = 0;
+    std::size_t Allowed(std::size_t, std::size_t available) override {
       ++reads;
-      const std::size_t n = std::min(size, bytes.size() - pos);
-      bytes.copy(dest, n, pos);
-      pos += n;
-      return n;
+      return available;
     }
-    bool AtEnd() const override { return pos == bytes.size(); }
-  } source;
-  source.bytes = StoredFile({"AAAA", "BBBB", "AAAA"});  // 15 bytes: records end at 5, 10, 15
+  };
+  const std::string bytes = StoredFile({"AAAA", "BBBB", "AAAA"});  // 15 bytes: records end at 5, 10, 15
+  CountingSource source(bytes);
   std::vector<std::size_t> readsSeen;
   const SearchOptions options{.blockSize = 5, .readSize = 5, .maxRecordSize = MaxRecordSize};
   SearchSource("A", source, "velmorin.tel", [&](std::string_view) {

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -38,6 +40,18 @@ void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::size_t MemorySource::Read(char* dest, std::size_t size) {
+  const std::size_t n = std::min(Allowed(pos_, std::min(size, bytes_.size() - pos_)), bytes_.size() - pos_);
+  bytes_.copy(dest, n, pos_);
+  pos_ += n;
+  return n;
 }
 
 std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "directory/byte_source.h"
 #include "directory/search.h"
 
 namespace velmorin::testing {
@@ -28,6 +29,25 @@ class TempDir {
 std::string StoredFile(const std::vector<std::string>& entries);
 /// Writes bytes to path, replacing it.
 void WriteFile(const std::string& path, std::string_view bytes);
+/// The whole content of path.
+std::string ReadFile(const std::string& path);
+
+/// Serves bytes from memory as a file would; a test shapes or fails each read in Allowed.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* dest, std::size_t size) override;
+  bool AtEnd() const override { return pos_ == bytes_.size(); }
+
+ protected:
+  /// How many of the available bytes the read at pos delivers (at most available); may throw.
+  virtual std::size_t Allowed(std::size_t /*pos*/, std::size_t available) { return available; }
+  std::size_t size() const { return bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
 
 /// The obvious answer: decode every finished record and test each word by plain search.
 std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes);

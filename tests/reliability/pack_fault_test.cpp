@@ -3,8 +3,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -14,15 +12,9 @@
 namespace velmorin {
 namespace {
 
+using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -72,7 +64,7 @@ TEST(PackFaults, ShortAndInterruptedWritesGiveTheSameFile) {
   WriteFile(dir / "in.txt", Input());
   ASSERT_EQ(Pack({dir / "in.txt", dir / "plain.tel"}), 0);
   ASSERT_EQ(Pack({dir / "in.txt", dir / "short.tel"}, Writer(SIZE_MAX, 4093, EIO)), 0);
-  EXPECT_EQ(Read(dir / "short.tel"), Read(dir / "plain.tel"));
+  EXPECT_EQ(ReadFile(dir / "short.tel"), ReadFile(dir / "plain.tel"));
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "plain.tel", "short.tel"}));
 }
 
@@ -84,7 +76,7 @@ TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
     for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{1} << 20, size / 2}) {
       WriteFile(dir / "out.tel", "old");
       EXPECT_EQ(Pack({dir / "in.txt", dir / "out.tel"}, Writer(limit, 1 << 16, code)), 2) << code << " " << limit;
-      EXPECT_EQ(Read(dir / "out.tel"), "old") << code << " " << limit;
+      EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << code << " " << limit;
       EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << code << " " << limit;
     }
   }
@@ -100,7 +92,7 @@ TEST(PackFaults, RealFullDisk) {
   }
   WriteFile(disk + "/velmorin.tel", "old");
   const int status = Pack({"--demo", "100000", disk + "/velmorin.tel"});
-  const std::string kept = Read(disk + "/velmorin.tel");
+  const std::string kept = ReadFile(disk + "/velmorin.tel");
   const auto files = FilesIn(disk);
   ::umount2(disk.c_str(), MNT_DETACH);
   EXPECT_EQ(status, 2);

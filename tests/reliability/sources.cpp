@@ -44,12 +44,9 @@ std::size_t PatternSource::Read(char* dest, std::size_t size) {
   return want;
 }
 
-std::size_t FailingSource::Read(char* dest, std::size_t size) {
-  if (pos_ >= failAt_ && pos_ < bytes_.size()) throw DirectoryError::FromErrno(code_, "velmorin.tel");
-  const std::size_t n = std::min({size, bytes_.size() - pos_, std::max(failAt_, pos_) - pos_});
-  bytes_.copy(dest, n, pos_);
-  pos_ += n;
-  return n;
+std::size_t FailingSource::Allowed(std::size_t pos, std::size_t available) {
+  if (pos >= failAt_ && pos < size()) throw DirectoryError::FromErrno(code_, "velmorin.tel");
+  return std::min(available, std::max(failAt_, pos) - pos);
 }
 
 void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,

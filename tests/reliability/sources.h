@@ -9,6 +9,7 @@
 
 #include "directory/byte_source.h"
 #include "directory/search.h"
+#include "tests/support.h"
 
 namespace velmorin::testing {
 
@@ -29,16 +30,14 @@ class PatternSource final : public ByteSource {
 };
 
 /// Serves bytes, then fails with the OS code once failAt bytes have gone.
-class FailingSource final : public ByteSource {
+class FailingSource final : public MemorySource {
  public:
   FailingSource(std::string_view bytes, std::size_t failAt, int code)
-      : bytes_(bytes), failAt_(failAt), code_(code) {}
-  std::size_t Read(char* dest, std::size_t size) override;
-  bool AtEnd() const override { return pos_ == bytes_.size(); }
+      : MemorySource(bytes), failAt_(failAt), code_(code) {}
 
  private:
-  std::string_view bytes_;
-  std::size_t failAt_, pos_ = 0;
+  std::size_t Allowed(std::size_t pos, std::size_t available) override;
+  std::size_t failAt_;
   int code_;
 };
 

@@ -19,25 +19,19 @@ using Lines = std::vector<std::string>;
 
 // Serves bytes in reads of random length up to what is asked; before each read it lets the
 // test look at what the sink has seen so far.
-class ChoppySource final : public ByteSource {
+class ChoppySource final : public testing::MemorySource {
  public:
   ChoppySource(std::string_view bytes, std::uint32_t seed, std::function<void(std::size_t taken)> beforeRead)
-      : bytes_(bytes), random_(seed), beforeRead_(std::move(beforeRead)) {}
-  std::size_t Read(char* dest, std::size_t size) override {
-    beforeRead_(pos_);
-    std::size_t n = std::min(size, bytes_.size() - pos_);
-    if (n > 1 && random_() % 3 == 0) n = 1 + random_() % n;
-    bytes_.copy(dest, n, pos_);
-    pos_ += n;
-    return n;
-  }
-  bool AtEnd() const override { return pos_ == bytes_.size(); }
+      : MemorySource(bytes), random_(seed), beforeRead_(std::move(beforeRead)) {}
 
  private:
-  std::string_view bytes_;
+  std::size_t Allowed(std::size_t pos, std::size_t available) override {
+    beforeRead_(pos);
+    if (available > 1 && random_() % 3 == 0) return 1 + random_() % available;
+    return available;
+  }
   std::mt19937 random_;
   std::function<void(std::size_t)> beforeRead_;
-  std::size_t pos_ = 0;
 };
 
 // Display texts from a few letters, so words recur; now and then a long or empty one.

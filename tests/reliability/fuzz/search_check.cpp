@@ -29,26 +29,21 @@ struct Plan {
 struct SinkQuit {};
 
 // Serves bytes from memory in chunks, failing like a broken disk when told to.
-class MemorySource final : public ByteSource {
+class PlannedSource final : public testing::MemorySource {
  public:
-  MemorySource(std::string_view bytes, const Plan& plan) : bytes_(bytes), plan_(plan) {}
-  std::size_t Read(char* dest, std::size_t size) override {
-    if (plan_.failAt && pos_ >= *plan_.failAt && pos_ < bytes_.size()) {
-      throw DirectoryError::FromErrno(EIO, "velmorin.tel");
-    }
-    std::size_t n = std::min(size, bytes_.size() - pos_);
-    if (plan_.chunk != 0) n = std::min(n, plan_.chunk);
-    if (plan_.failAt && *plan_.failAt > pos_) n = std::min(n, *plan_.failAt - pos_);
-    bytes_.copy(dest, n, pos_);
-    pos_ += n;
-    return n;
-  }
-  bool AtEnd() const override { return pos_ == bytes_.size(); }
+  PlannedSource(std::string_view bytes, const Plan& plan) : MemorySource(bytes), plan_(plan) {}
 
  private:
-  std::string_view bytes_;
+  std::size_t Allowed(std::size_t pos, std::size_t available) override {
+    if (plan_.failAt && pos >= *plan_.failAt && pos < size()) {
+      throw DirectoryError::FromErrno(EIO, "velmorin.tel");
+    }
+    std::size_t n = available;
+    if (plan_.chunk != 0) n = std::min(n, plan_.chunk);
+    if (plan_.failAt && *plan_.failAt > pos) n = std::min(n, *plan_.failAt - pos);
+    return n;
+  }
   const Plan& plan_;
-  std::size_t pos_ = 0;
 };
 
 struct Outcome {
@@ -120,7 +115,7 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
 
 Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) {
   Outcome out;
-  MemorySource source(file, plan);
+  PlannedSource source(file, plan);
   try {
     SearchSource(query, source, "velmorin.tel", [&](std::string_view line) {
       out.lines.emplace_back(line);
