@@ -176,7 +176,7 @@ class Scan {
   std::size_t OpenRecordStart() {
     const char* const b = buffer_;
     if (const auto* sep = static_cast<const char*>(::memrchr(b + recStart_, RecordSeparator, limit_ - recStart_))) {
-      SetRecordStart(static_cast<std::size_t>(sep - b) + 1);
+      recStart_ = static_cast<std::size_t>(sep - b) + 1;
     }
     searchFrom_ = std::max(searchFrom_, recStart_);
     return recStart_;
@@ -197,7 +197,7 @@ class Scan {
         CheckBlockEnds(end);
         hitOpen_ = false;
         searchFrom_ = end + 1;
-        SetRecordStart(end + 1);
+        recStart_ = end + 1;
         if (!Report(std::string_view(b + hitStart_, end - hitStart_))) return false;
         continue;
       }
@@ -212,7 +212,7 @@ class Scan {
       const std::size_t at = static_cast<std::size_t>(hit - b);
       CheckBlockEnds(at);
       if (const auto* sep = LastSeparator(b + recStart_, b + at)) {
-        SetRecordStart(static_cast<std::size_t>(sep - b) + 1);
+        recStart_ = static_cast<std::size_t>(sep - b) + 1;
       }
       hitOpen_ = true;
       hitStart_ = recStart_;
@@ -233,10 +233,6 @@ class Scan {
     return (offset / options_.blockSize + 1) * options_.blockSize;
   }
 
-  // Record starts only move forward, so nextCheck_ stays a lower bound without a division
-  // per record; CheckBlockEnds brings it up to date when the scan reaches it.
-  void SetRecordStart(std::size_t start) { recStart_ = start; }
-
   // Raises when a record open at a block end up to upTo began more than maxRecordSize before
   // it. Cheap: a block end needs a look only when the last known record start is that far back.
   void CheckBlockEnds(std::size_t upTo) {
@@ -250,7 +246,7 @@ class Scan {
       const std::size_t blockEnd = nextCheck_ - base_;
       const auto* sep = static_cast<const char*>(::memrchr(b + recStart_, RecordSeparator, blockEnd - recStart_));
       if (sep == nullptr) throw Overlong();
-      SetRecordStart(static_cast<std::size_t>(sep - b) + 1);
+      recStart_ = static_cast<std::size_t>(sep - b) + 1;
     }
   }
 
@@ -283,7 +279,9 @@ class Scan {
   const RecordDecoder decode_ = BestRecordDecoder();
   std::size_t base_ = 0;        // file offset of buffer_[0]
   std::size_t recStart_ = 0;    // a record start at or before the scan: after a separator, or 0
-  std::size_t nextCheck_ = 0;   // file offset of a block end at or before the first that needs a look
+  // File offset of a block end at or before the first that needs a look. Record starts only
+  // move forward, so it stays a lower bound without a division per record.
+  std::size_t nextCheck_ = 0;
   std::size_t searchFrom_ = 0;  // where the search for the lead word goes on
   bool hitOpen_ = false;        // a record holds the lead word; only its end is sought
   std::size_t hitStart_ = 0;    // that record's first byte
