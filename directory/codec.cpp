@@ -1,6 +1,7 @@
 #include "directory/codec.h"
 
 #include "directory/codepage.h"
+#include "directory/fast_decode.h"
 
 namespace velmorin {
 
@@ -13,17 +14,9 @@ std::string EncodeWord(std::string_view text) {
   return out;
 }
 
-void DecodeRecordInto(std::string_view stored, std::string& out) {
-  out.resize(stored.size());
-  auto dst = out.begin();
-  for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
-    *dst++ = static_cast<char>(static_cast<unsigned char>(*it) + CodecShift);
-  }
-}
-
 std::string DecodeRecord(std::string_view stored) {
-  std::string out;
-  DecodeRecordInto(stored, out);
+  std::string out(stored.size(), '\0');
+  DecodeRecordTo(stored, out.data(), /*allowSimd=*/false);  // the plain loop: tests' reference
   return out;
 }
 

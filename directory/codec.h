@@ -17,7 +17,5 @@ inline constexpr unsigned char CodecShift = 0x05;
 std::string EncodeWord(std::string_view text);
 /// Display form of a stored record: reversed, every byte raised by CodecShift.
 std::string DecodeRecord(std::string_view stored);
-/// DecodeRecord into a reused string, so the scan allocates nothing per record.
-void DecodeRecordInto(std::string_view stored, std::string& out);
 
 }  // namespace velmorin
