@@ -76,8 +76,8 @@ inline const char* LastSeparator(const char* begin, const char* p) {
 class Scan {
  public:
   Scan(const std::vector<std::string>& words, ByteSource& source, const std::string& path,
-       const ResultSink& sink, const SearchOptions& options)
-      : words_(words), source_(source), path_(path), sink_(sink), options_(options),
+       const ResultSink& sink, const SearchOptions& options, const ReadHook& beforeRead)
+      : words_(words), source_(source), path_(path), sink_(sink), options_(options), beforeRead_(beforeRead),
         capacity_(options.maxRecordSize + options.blockSize + options.readSize + ReadAlign),
         storage_(std::make_unique_for_overwrite<char[]>(Slack + ReadAlign + capacity_ + Slack)),
         buffer_(storage_.get() + Slack +
@@ -154,6 +154,7 @@ class Scan {
       // While little is kept, reads land at the front: fewer fresh pages, and those stay cached.
       Compact();
     }
+    if (beforeRead_) beforeRead_();
     const std::size_t got = source_.Read(buffer_ + dataEnd_, std::min(options_.readSize, capacity_ - dataEnd_));
     dataEnd_ += got;
     ended_ = got == 0 || source_.AtEnd();
@@ -269,6 +270,7 @@ class Scan {
   const std::string& path_;
   const ResultSink& sink_;
   const SearchOptions options_;
+  const ReadHook beforeRead_;  // may be empty
   std::optional<Finder> lead_;  // empty when no record can match
   std::vector<Finder> others_;
 
@@ -316,15 +318,15 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
                   const ResultSink& sink, const SearchOptions& options) {
   const std::vector<std::string> words = SearchWords(query);
   if (words.empty()) return;
-  Scan(words, source, path, sink, options).Run();
+  Scan(words, source, path, sink, options, {}).Run();
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, const ResultSink& sink,
-                     const SearchOptions& options) {
+                     const SearchOptions& options, const ReadHook& beforeRead) {
   const std::vector<std::string> words = SearchWords(query);
   if (words.empty()) return;
   FileSource file(fileName);
-  Scan(words, file, fileName, sink, options).Run();
+  Scan(words, file, fileName, sink, options, beforeRead).Run();
 }
 
 }  // namespace velmorin

@@ -33,6 +33,9 @@ struct SearchOptions {
   std::size_t maxRecordSize = MaxRecordSize;
 };
 
+/// Called before each read of the file, so a caller can show progress while nothing is found.
+using ReadHook = std::function<void()>;
+
 /// Position (from 1) of the last byte equal to value in text; 0 when there is none.
 std::size_t LastBytePos(char value, std::string_view text);
 
@@ -42,7 +45,7 @@ std::vector<std::string> SearchWords(std::string_view query);
 /// Sends every record of the file that holds all of the query's words to the sink.
 /// An empty or blank query returns without opening the file. Raises DirectoryError.
 void SearchDirectory(std::string_view query, const std::string& fileName, const ResultSink& sink,
-                     const SearchOptions& options = {});
+                     const SearchOptions& options = {}, const ReadHook& beforeRead = {});
 
 /// The same search over any byte source; path only names it in errors.
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path,

@@ -156,6 +156,21 @@ TEST(SearchDirectory, SinkSeesEachRecordBeforeTheNextBlockIsRead) {
   EXPECT_EQ(source.reads, 3u);  // the end is known after the last full block: no empty read
 }
 
+TEST(SearchDirectory, ReadHookRunsBeforeEachRead) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  WriteFile(path, StoredFile({"AAAA", "BBBB", "AAAA"}));  // 15 bytes
+  const SearchOptions options{.blockSize = 5, .readSize = 4, .maxRecordSize = MaxRecordSize};
+  std::size_t hooks = 0;
+  std::vector<std::size_t> hooksSeen;
+  SearchDirectory("A", path, [&](std::string_view) {
+    hooksSeen.push_back(hooks);
+    return SinkReply::GoOn;
+  }, options, [&] { ++hooks; });
+  EXPECT_EQ(hooks, 4u);  // reads of 4, 4, 4, 3 bytes; the end is known without another
+  EXPECT_EQ(hooksSeen, (std::vector<std::size_t>{2, 4}));
+}
+
 TEST(SearchDirectory, SinkCanStopTheSearch) {
   TempDir dir;
   const std::string path = dir / "velmorin.tel";

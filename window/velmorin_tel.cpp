@@ -8,7 +8,6 @@
 #include "directory/codepage.h"
 #include "window/application.h"
 #include "window/result_feed.h"
-#include "window/ticking_source.h"
 #include "window/texts.h"
 
 namespace velmorin {
@@ -123,12 +122,9 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
 }
 
 void TVelmorinTel::Search(const std::string& query, ResultFeed& feed) const {
-  // SearchDirectory's steps, with every read of the file ticking the feed: lines found just
-  // before a long stretch without hits still reach the screen within a frame.
-  if (SearchWords(query).empty()) return;  // a blank query opens nothing
-  FileSource file(fileName_);
-  TickingSource source(file, [&feed] { feed.Tick(); });
-  SearchSource(query, source, fileName_, feed.Sink(), options_);
+  // Every read of the file ticks the feed: lines found just before a long stretch without
+  // hits still reach the screen within a frame.
+  SearchDirectory(query, fileName_, feed.Sink(), options_, [&feed] { feed.Tick(); });
 }
 
 }  // namespace velmorin
