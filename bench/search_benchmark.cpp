@@ -51,10 +51,10 @@ void Search(benchmark::State& state, const char* utf8Query) {
   std::size_t found = 0;
   for (auto _ : state) {
     found = 0;
-    velmorin::SearchDirectory(query, path, [&](std::string_view) {
+    velmorin::SearchDirectory(query, path, velmorin::RecordSink([&](std::string_view) {
       ++found;
       return velmorin::SinkReply::GoOn;
-    });
+    }));
     benchmark::DoNotOptimize(found);
   }
   state.SetBytesProcessed(state.iterations() * size);

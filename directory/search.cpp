@@ -76,8 +76,8 @@ inline const char* LastSeparator(const char* begin, const char* p) {
 class Scan {
  public:
   Scan(const std::vector<std::string>& words, ByteSource& source, const std::string& path,
-       const ResultSink& sink, const SearchOptions& options, const ReadHook& beforeRead)
-      : words_(words), source_(source), path_(path), sink_(sink), options_(options), beforeRead_(beforeRead),
+       ResultSink& sink, const SearchOptions& options)
+      : words_(words), source_(source), path_(path), sink_(sink), options_(options),
         capacity_(options.maxRecordSize + options.blockSize + options.readSize + ReadAlign),
         storage_(std::make_unique_for_overwrite<char[]>(Slack + ReadAlign + capacity_ + Slack)),
         buffer_(storage_.get() + Slack +
@@ -154,7 +154,7 @@ class Scan {
       // While little is kept, reads land at the front: fewer fresh pages, and those stay cached.
       Compact();
     }
-    if (beforeRead_) beforeRead_();
+    sink_.BeforeRead();
     const std::size_t got = source_.Read(buffer_ + dataEnd_, std::min(options_.readSize, capacity_ - dataEnd_));
     dataEnd_ += got;
     ended_ = got == 0 || source_.AtEnd();
@@ -226,7 +226,7 @@ class Scan {
       if (!word.In(record)) return true;
     }
     decode_(record.data(), record.size(), line_.get());
-    return sink_(std::string_view(line_.get(), record.size())) == SinkReply::GoOn;
+    return sink_.Record(std::string_view(line_.get(), record.size())) == SinkReply::GoOn;
   }
 
   // The first block end, as a file offset, beyond offset.
@@ -268,9 +268,8 @@ class Scan {
   const std::vector<std::string>& words_;
   ByteSource& source_;
   const std::string& path_;
-  const ResultSink& sink_;
+  ResultSink& sink_;
   const SearchOptions options_;
-  const ReadHook beforeRead_;  // may be empty
   std::optional<Finder> lead_;  // empty when no record can match
   std::vector<Finder> others_;
 
@@ -315,18 +314,17 @@ std::vector<std::string> SearchWords(std::string_view query) {
 }
 
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
-                  const ResultSink& sink, const SearchOptions& options) {
+                  ResultSink& sink, const SearchOptions& options) {
   const std::vector<std::string> words = SearchWords(query);
   if (words.empty()) return;
-  Scan(words, source, path, sink, options, {}).Run();
+  Scan(words, source, path, sink, options).Run();
 }
 
-void SearchDirectory(std::string_view query, const std::string& fileName, const ResultSink& sink,
-                     const SearchOptions& options, const ReadHook& beforeRead) {
-  const std::vector<std::string> words = SearchWords(query);
-  if (words.empty()) return;
+void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
+                     const SearchOptions& options) {
+  if (SearchWords(query).empty()) return;  // a blank query opens nothing
   FileSource file(fileName);
-  Scan(words, file, fileName, sink, options, beforeRead).Run();
+  SearchSource(query, file, fileName, sink, options);
 }
 
 }  // namespace velmorin

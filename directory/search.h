@@ -2,7 +2,7 @@
 // The directory search: from a typed query to the display texts of the matching entries.
 
 #include <cstddef>
-#include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +20,31 @@ inline constexpr std::size_t MaxRecordSize = 1 << 20;
 /// What a sink answers after each record.
 enum class SinkReply { GoOn, Stop };
 
-/// Takes each found record's display text, in file order, while the scan runs.
-/// Contract: answer GoOn to continue, Stop to end the search quietly; throw to fail it.
-/// The text is valid only during the call.
-using ResultSink = std::function<SinkReply(std::string_view line)>;
+/// Takes one search's events, on the searching thread, in file order.
+/// The contract, the same for every call: return to go on (Record answers GoOn, or Stop to end
+/// the search quietly: nothing more is read or delivered); throw to fail the search with that
+/// exception, which leaves the search as it is.
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  /// A record that holds every word: its display text, valid only during the call.
+  virtual SinkReply Record(std::string_view line) = 0;
+  /// Nothing exact was found: the records after this call are similar entries, not exact ones.
+  virtual void BeginSimilar() {}
+  /// Before each read of the file, so a caller can show progress while nothing is found.
+  virtual void BeforeRead() {}
+};
+
+/// A sink that hands each record to a function, for callers that need nothing else.
+template <class F>
+class RecordSink final : public ResultSink {
+ public:
+  explicit RecordSink(F f) : f_(std::move(f)) {}
+  SinkReply Record(std::string_view line) override { return f_(line); }
+
+ private:
+  F f_;
+};
 
 /// Tuning that tests vary; the defaults are the program's.
 struct SearchOptions {
@@ -33,9 +54,6 @@ struct SearchOptions {
   std::size_t maxRecordSize = MaxRecordSize;
 };
 
-/// Called before each read of the file, so a caller can show progress while nothing is found.
-using ReadHook = std::function<void()>;
-
 /// Position (from 1) of the last byte equal to value in text; 0 when there is none.
 std::size_t LastBytePos(char value, std::string_view text);
 
@@ -44,11 +62,21 @@ std::vector<std::string> SearchWords(std::string_view query);
 
 /// Sends every record of the file that holds all of the query's words to the sink.
 /// An empty or blank query returns without opening the file. Raises DirectoryError.
-void SearchDirectory(std::string_view query, const std::string& fileName, const ResultSink& sink,
-                     const SearchOptions& options = {}, const ReadHook& beforeRead = {});
+void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
+                     const SearchOptions& options = {});
 
 /// The same search over any byte source; path only names it in errors.
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
-                  const ResultSink& sink, const SearchOptions& options = {});
+                  ResultSink& sink, const SearchOptions& options = {});
+
+/// The same two with a sink made for the one call.
+inline void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink&& sink,
+                            const SearchOptions& options = {}) {
+  SearchDirectory(query, fileName, sink, options);
+}
+inline void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
+                         ResultSink&& sink, const SearchOptions& options = {}) {
+  SearchSource(query, source, path, sink, options);
+}
 
 }  // namespace velmorin

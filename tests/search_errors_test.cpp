@@ -71,10 +71,10 @@ TEST(SearchErrors, ReadFailingPartWayKeepsWhatWasDelivered) {
     Lines lines;
     const DirectoryError e = FailureOf([&] {
       FailingSource source(bytes, failAt, closed);
-      SearchSource("A", source, "velmorin.tel", [&](std::string_view line) {
+      SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view line) {
         lines.emplace_back(line);
         return SinkReply::GoOn;
-      }, options);
+      }), options);
     });
     EXPECT_EQ(e.code(), EIO) << failAt;
     EXPECT_STREQ(e.what(), "Read error");
@@ -96,10 +96,10 @@ TEST(SearchErrors, OverlongRecordEndsTheSearchWithItsOffset) {
   const SearchOptions options{.blockSize = 100, .readSize = 256, .maxRecordSize = 1000};
   Lines lines;
   const DirectoryError e = FailureOf([&] {
-    SearchDirectory("AB", path, [&](std::string_view line) {
+    SearchDirectory("AB", path, RecordSink([&](std::string_view line) {
       lines.emplace_back(line);
       return SinkReply::GoOn;
-    }, options);
+    }), options);
   });
   EXPECT_STREQ(e.what(), "Record at byte 7 is longer than 1000 bytes: not a directory file");
   EXPECT_EQ(e.code(), EOVERFLOW);

@@ -148,27 +148,31 @@ TEST(SearchDirectory, SinkSeesEachRecordBeforeTheNextBlockIsRead) {
   CountingSource source(bytes);
   std::vector<std::size_t> readsSeen;
   const SearchOptions options{.blockSize = 5, .readSize = 5, .maxRecordSize = MaxRecordSize};
-  SearchSource("A", source, "velmorin.tel", [&](std::string_view) {
+  SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view) {
     readsSeen.push_back(source.reads);
     return SinkReply::GoOn;
-  }, options);
+  }), options);
   EXPECT_EQ(readsSeen, (std::vector<std::size_t>{1, 3}));
   EXPECT_EQ(source.reads, 3u);  // the end is known after the last full block: no empty read
 }
 
-TEST(SearchDirectory, ReadHookRunsBeforeEachRead) {
+TEST(SearchDirectory, SinkHearsOfEachReadBeforeIt) {
   TempDir dir;
   const std::string path = dir / "velmorin.tel";
   WriteFile(path, StoredFile({"AAAA", "BBBB", "AAAA"}));  // 15 bytes
   const SearchOptions options{.blockSize = 5, .readSize = 4, .maxRecordSize = MaxRecordSize};
-  std::size_t hooks = 0;
-  std::vector<std::size_t> hooksSeen;
-  SearchDirectory("A", path, [&](std::string_view) {
-    hooksSeen.push_back(hooks);
-    return SinkReply::GoOn;
-  }, options, [&] { ++hooks; });
-  EXPECT_EQ(hooks, 4u);  // reads of 4, 4, 4, 3 bytes; the end is known without another
-  EXPECT_EQ(hooksSeen, (std::vector<std::size_t>{2, 4}));
+  struct CountingSink final : ResultSink {
+    std::size_t reads = 0;
+    std::vector<std::size_t> readsSeen;
+    SinkReply Record(std::string_view) override {
+      readsSeen.push_back(reads);
+      return SinkReply::GoOn;
+    }
+    void BeforeRead() override { ++reads; }
+  } sink;
+  SearchDirectory("A", path, sink, options);
+  EXPECT_EQ(sink.reads, 4u);  // reads of 4, 4, 4, 3 bytes; the end is known without another
+  EXPECT_EQ(sink.readsSeen, (std::vector<std::size_t>{2, 4}));
 }
 
 TEST(SearchDirectory, SinkCanStopTheSearch) {
@@ -176,10 +180,10 @@ TEST(SearchDirectory, SinkCanStopTheSearch) {
   const std::string path = dir / "velmorin.tel";
   WriteFile(path, StoredFile({"A1", "A2", "A3", "A4"}));
   Lines lines;
-  SearchDirectory("A", path, [&](std::string_view line) {
+  SearchDirectory("A", path, RecordSink([&](std::string_view line) {
     lines.emplace_back(line);
     return lines.size() == 2 ? SinkReply::Stop : SinkReply::GoOn;
-  });
+  }));
   EXPECT_EQ(lines, (Lines{"A1", "A2"}));
 }
 

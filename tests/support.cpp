@@ -86,10 +86,10 @@ std::vector<std::string> OracleSearch(std::string_view query, std::string_view f
 std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
                                  const SearchOptions& options) {
   std::vector<std::string> lines;
-  SearchDirectory(query, fileName, [&](std::string_view line) {
+  SearchDirectory(query, fileName, RecordSink([&](std::string_view line) {
     lines.emplace_back(line);
     return SinkReply::GoOn;
-  }, options);
+  }), options);
   return lines;
 }
 

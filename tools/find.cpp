@@ -71,7 +71,7 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
   }
   std::size_t found = 0;
   std::string shown;
-  const ResultSink sink = [&](std::string_view line) {
+  RecordSink sink([&](std::string_view line) {
     ++found;
     if (options.count) return SinkReply::GoOn;
     if (options.raw) {
@@ -83,7 +83,7 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     std::fputc('\n', out);
     if (flushEachLine) std::fflush(out);
     return SinkReply::GoOn;
-  };
+  });
   try {
     SearchDirectory(QueryFromUtf8(typed), options.file, sink);
   } catch (const DirectoryError& e) {

@@ -19,7 +19,7 @@ ResultFeed::~ResultFeed() {
   }
 }
 
-SinkReply ResultFeed::Take(std::string_view line) {
+SinkReply ResultFeed::Record(std::string_view line) {
   if (line.size() > bound_ - chars_) {
     // Stopping before the entry that would pass the bound proves there are more.
     cut_ = true;

@@ -21,22 +21,23 @@ inline constexpr std::chrono::milliseconds RepaintInterval{30};
 
 /// Collects found lines and puts them on screen once a frame, so each shows within a frame of
 /// being found; a line appended and repainted alone costs far more than the line.
-class ResultFeed {
+class ResultFeed final : public ResultSink {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   explicit ResultFeed(QPlainTextEdit& list, std::size_t bound = ShownCharsBound,
                       Clock clock = std::chrono::steady_clock::now);
   /// Leaves every line taken in the list, also when the search failed.
-  ~ResultFeed();
+  ~ResultFeed() override;
   ResultFeed(const ResultFeed&) = delete;
   ResultFeed& operator=(const ResultFeed&) = delete;
 
-  /// The ResultSink's work: take the line, or answer Stop when it would pass the bound.
-  SinkReply Take(std::string_view line);
-  /// The sink for a search; valid while this object lives.
-  ResultSink Sink() { return [this](std::string_view line) { return Take(line); }; }
-  /// Puts the waiting lines on screen when a frame has passed; the scan calls it as it reads.
+  /// Takes the line, or answers Stop when it would pass the bound.
+  SinkReply Record(std::string_view line) override;
+  /// Every read of the file ticks the feed: lines found just before a long stretch without
+  /// hits still reach the screen within a frame.
+  void BeforeRead() override { Tick(); }
+  /// Puts the waiting lines on screen when a frame has passed.
   void Tick();
   /// Ends a finished search: the notice when the bound cut it short, and the last repaint.
   void Finish();

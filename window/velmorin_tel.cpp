@@ -122,9 +122,7 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
 }
 
 void TVelmorinTel::Search(const std::string& query, ResultFeed& feed) const {
-  // Every read of the file ticks the feed: lines found just before a long stretch without
-  // hits still reach the screen within a frame.
-  SearchDirectory(query, fileName_, feed.Sink(), options_, [&feed] { feed.Tick(); });
+  SearchDirectory(query, fileName_, feed, options_);
 }
 
 }  // namespace velmorin

@@ -62,11 +62,11 @@ TEST(BadFiles, RecordsAtTheBoundStreamedThrough) {
   std::size_t count = 0;
   bool whole = true;
   const std::size_t growth = testing::PeakGrowth([&] {
-    SearchSource("zq", source, "velmorin.tel", [&](std::string_view line) {
+    SearchSource("zq", source, "velmorin.tel", RecordSink([&](std::string_view line) {
       ++count;
       whole = whole && line == entry;
       return SinkReply::GoOn;
-    });
+    }));
   });
   EXPECT_EQ(count, Huge / pattern.size());
   EXPECT_TRUE(whole);
@@ -96,10 +96,10 @@ TEST(BadFiles, OneHugeRecord) {
   WriteFile(path, before + StoredFile({atBound + std::string(BlockSize, '-'), "AB 2"}));
   Lines lines;
   try {
-    SearchDirectory("ab", path, [&](std::string_view line) {
+    SearchDirectory("ab", path, RecordSink([&](std::string_view line) {
       lines.emplace_back(line);
       return SinkReply::GoOn;
-    });
+    }));
     ADD_FAILURE() << "no error";
   } catch (const DirectoryError& e) {
     EXPECT_EQ(e.code(), EOVERFLOW);

@@ -23,10 +23,10 @@ using testing::WriteFile;
 // The error a search of path raises; code 0 when it raised none. Nothing may be delivered.
 DirectoryError OpenFailure(const std::string& path) {
   try {
-    SearchDirectory("A", path, [](std::string_view) -> SinkReply {
+    SearchDirectory("A", path, RecordSink([](std::string_view) -> SinkReply {
       ADD_FAILURE() << "a line from a file that failed to open";
       return SinkReply::Stop;
-    });
+    }));
   } catch (const DirectoryError& e) {
     return e;
   }
@@ -93,7 +93,7 @@ TEST(OpenFaults, NoReadPermission) {
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
     try {
-      SearchDirectory("A", path, [](std::string_view) { return SinkReply::GoOn; });
+      SearchDirectory("A", path, RecordSink([](std::string_view) { return SinkReply::GoOn; }));
       ::_exit(91);
     } catch (const DirectoryError& e) {
       ::_exit(e.code() == EACCES && std::string(e.what()) == "Access denied" && e.path() == path ? 0 : 92);
@@ -125,10 +125,10 @@ TEST(OpenFaults, ThousandSearchesLeaveNoDescriptorOpen) {
         case 2: testing::Collect("A", dir.path()); break;
         case 3: testing::Collect("A", overlong, tiny); break;
         case 4:  // the sink fails the search
-          SearchDirectory("A", good, [](std::string_view) -> SinkReply { throw std::runtime_error("sink"); });
+          SearchDirectory("A", good, RecordSink([](std::string_view) -> SinkReply { throw std::runtime_error("sink"); }));
           break;
         case 5:  // the sink stops it
-          SearchDirectory("A", good, [](std::string_view) { return SinkReply::Stop; });
+          SearchDirectory("A", good, RecordSink([](std::string_view) { return SinkReply::Stop; }));
           break;
         case 6: EXPECT_EQ(RunFind({"--file", dir / "missing", "a"}, sink, sink, false), 2); break;
         case 7:

@@ -51,10 +51,10 @@ std::size_t FailingSource::Allowed(std::size_t pos, std::size_t available) {
 
 void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
                 const SearchOptions& options) {
-  SearchSource(query, source, "velmorin.tel", [&](std::string_view line) {
+  SearchSource(query, source, "velmorin.tel", RecordSink([&](std::string_view line) {
     lines.emplace_back(line);
     return SinkReply::GoOn;
-  }, options);
+  }), options);
 }
 
 std::size_t PeakGrowth(const std::function<void()>& run) {

@@ -93,10 +93,10 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
         const auto due = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), whole) - ends.begin());
         ASSERT_EQ(lines.size(), due) << "round " << round << " query [" << query << "] at byte " << taken;
       });
-      SearchSource(query, source, "velmorin.tel", [&](std::string_view line) {
+      SearchSource(query, source, "velmorin.tel", RecordSink([&](std::string_view line) {
         lines.emplace_back(line);
         return SinkReply::GoOn;
-      }, options);
+      }), options);
       ASSERT_EQ(lines, expected) << "round " << round << " query [" << query << "] block " << options.blockSize
                                  << " read " << options.readSize;
     }
@@ -134,10 +134,10 @@ TEST(Scan, OverlongRecordsStopTheSearchAtTheFirstBlockEndTheyPassTheBound) {
     std::optional<std::string> message;
     ChoppySource source(file, random(), [](std::size_t) {});
     try {
-      SearchSource("A", source, "velmorin.tel", [&](std::string_view line) {
+      SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view line) {
         lines.emplace_back(line);
         return SinkReply::GoOn;
-      }, options);
+      }), options);
     } catch (const DirectoryError& e) {
       message = e.what();
     }

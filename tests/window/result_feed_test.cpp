@@ -26,9 +26,9 @@ class ResultFeedTest : public ::testing::Test {
 
 TEST_F(ResultFeedTest, LinesOfOneFrameShowTogetherAtItsEnd) {
   ResultFeed feed(list_, ShownCharsBound, clock());
-  EXPECT_EQ(feed.Take("A 1"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record("A 1"), SinkReply::GoOn);
   now_ += milliseconds(10);
-  feed.Take("B 2");
+  feed.Record("B 2");
   feed.Tick();
   EXPECT_TRUE(Listed().isEmpty()) << "repainted before a frame had passed";
   now_ += RepaintInterval;
@@ -40,26 +40,26 @@ TEST_F(ResultFeedTest, LinesOfOneFrameShowTogetherAtItsEnd) {
 TEST_F(ResultFeedTest, LineAfterAQuietFrameShowsAtOnce) {
   ResultFeed feed(list_, ShownCharsBound, clock());
   now_ += milliseconds(500);
-  feed.Take("A 1");
+  feed.Record("A 1");
   EXPECT_EQ(Listed(), QStringList{"A 1"});
 }
 
 TEST_F(ResultFeedTest, WaitingLinesStayWhenTheSearchFails) {
   {
     ResultFeed feed(list_, ShownCharsBound, clock());
-    feed.Take("A 1");
-    feed.Take("B 2");
+    feed.Record("A 1");
+    feed.Record("B 2");
   }  // gone without Finish, as when the search raised an error
   EXPECT_EQ(Listed(), (QStringList{"A 1", "B 2"}));
 }
 
 TEST_F(ResultFeedTest, BoundStopsBeforeTheLineThatWouldPassIt) {
   ResultFeed feed(list_, 10, clock());
-  EXPECT_EQ(feed.Take("ABCD"), SinkReply::GoOn);
-  EXPECT_EQ(feed.Take("EFGH"), SinkReply::GoOn);
-  EXPECT_EQ(feed.Take("IJ"), SinkReply::GoOn);  // exactly at the bound
+  EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record("IJ"), SinkReply::GoOn);  // exactly at the bound
   EXPECT_FALSE(feed.Cut());
-  EXPECT_EQ(feed.Take("K"), SinkReply::Stop);
+  EXPECT_EQ(feed.Record("K"), SinkReply::Stop);
   EXPECT_TRUE(feed.Cut());
   feed.Finish();
   const QStringList listed = Listed();
@@ -71,7 +71,7 @@ TEST_F(ResultFeedTest, BoundStopsBeforeTheLineThatWouldPassIt) {
 
 TEST_F(ResultFeedTest, EntriesAreShownFromTheCodePage) {
   ResultFeed feed(list_, ShownCharsBound, clock());
-  feed.Take("\xCD\xCE\xD0\xC1\xCE\xC5\xC2 \xA1");  // НОРБОЕВ Ў in Windows-1251
+  feed.Record("\xCD\xCE\xD0\xC1\xCE\xC5\xC2 \xA1");  // НОРБОЕВ Ў in Windows-1251
   feed.Finish();
   EXPECT_EQ(Listed(), QStringList{QStringLiteral("НОРБОЕВ Ў")});
 }

@@ -117,12 +117,12 @@ Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) 
   Outcome out;
   PlannedSource source(file, plan);
   try {
-    SearchSource(query, source, "velmorin.tel", [&](std::string_view line) {
+    SearchSource(query, source, "velmorin.tel", RecordSink([&](std::string_view line) {
       out.lines.emplace_back(line);
       if (plan.stopAfter == 0 || out.lines.size() < plan.stopAfter) return SinkReply::GoOn;
       if (plan.sinkThrows) throw SinkQuit{};
       return SinkReply::Stop;
-    }, plan.options);
+    }), plan.options);
   } catch (const DirectoryError& e) {
     out.code = e.code();
     out.message = e.what();
