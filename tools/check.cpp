@@ -1,7 +1,6 @@
 #include "tools/check.h"
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,7 @@ namespace velmorin {
 namespace {
 
 // Records with a control or 0x98 whose numbers are printed; the count covers the rest.
-constexpr std::size_t ShownBadRecords = 5;
+constexpr std::size_t ShownOddRecords = 5;
 
 // Why a file is not a directory file; the message is the reason.
 struct NotDirectory {
@@ -110,7 +109,7 @@ class RecordCounter {
     if (length_ > longest_) longest_ = length_, longestNumber_ = records_;
     if (oddInRecord_) {
       ++oddRecords_;
-      if (oddNumbers_.size() < ShownBadRecords) oddNumbers_.push_back(records_);
+      if (oddNumbers_.size() < ShownOddRecords) oddNumbers_.push_back(records_);
     }
     length_ = 0;
     oddInRecord_ = false;
