@@ -90,14 +90,22 @@ struct Row {
   }
 };
 
+// A share or lead as a number, or "-" when no sample of the row was judged.
+std::string Value(const Row& r, double value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return r.judged == 0 ? "-" : text;
+}
+
 void PrintReal(const char* source, std::size_t entries, const Row& r) {
-  std::printf("| %-7s | %5zu | %4d | %4d | %.4f | %.4f | %4d | %.4f | %4d | %d |\n", source, entries, r.runs,
-              r.judged, r.minShare, r.minRightLead, r.wrong, r.maxWrongLead, r.found, r.misfound);
+  std::printf("| %-7s | %5zu | %4d | %4d | %s | %s | %4d | %s | %4d | %d |\n", source, entries, r.runs, r.judged,
+              Value(r, r.minShare).c_str(), Value(r, r.minRightLead).c_str(), r.wrong,
+              Value(r, r.maxWrongLead).c_str(), r.found, r.misfound);
 }
 
 void PrintOdd(const char* kind, const Row& r) {
-  std::printf("| %-35s | %5d | %5d | %.4f | %.4f | %d |\n", kind, r.runs, r.judged, r.maxShare, r.maxWrongLead,
-              r.found + r.misfound);
+  std::printf("| %-35s | %5d | %5d | %s | %s | %d |\n", kind, r.runs, r.judged, Value(r, r.maxShare).c_str(),
+              Value(r, r.maxWrongLead).c_str(), r.found + r.misfound);
 }
 
 }  // namespace
