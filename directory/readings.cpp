@@ -23,7 +23,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92'; }
 
 // Latin letter groups and their Cyrillic readings, longer groups first so digraphs win;
-// ' in a group stands for any form of the apostrophe. The Uzbek correspondence and the common
+// ' in a group stands for any form of the apostrophe. YO' and TSH are there so that O' and SH
+// win where a word joins Y and O' (YO'L) or T and SH (BAXTSHOEV). The Uzbek correspondence and the common
 // Latin spellings of Russian names together; E is read apart, since it depends on its place.
 // NG needs no group: N and G already read НГ.
 struct LatinRule {
@@ -35,7 +36,7 @@ const std::vector<LatinRule>& LatinRules() {
     std::string_view latin, first, second;
   };
   static constexpr Utf8Rule Utf8Rules[] = {
-      {"SHCH", "Щ", "ШЧ"}, {"YO'", "ЙЎ", ""},  {"SH", "Ш", ""},    {"CH", "Ч", ""},
+      {"SHCH", "Щ", "ШЧ"}, {"YO'", "ЙЎ", ""},  {"TSH", "ТШ", "ЦХ"}, {"SH", "Ш", ""},    {"CH", "Ч", ""},
       {"KH", "Х", "КХ"},   {"ZH", "Ж", "ЗХ"},  {"TS", "Ц", "ТС"},  {"YO", "Ё", "ЙО"},
       {"YU", "Ю", "ЙУ"},   {"YA", "Я", "ЙА"},  {"YE", "Е", "ЙЕ"},  {"IA", "ИА", "Я"},
       {"IU", "ИУ", "Ю"},   {"O'", "Ў", ""},    {"G'", "Г", ""},    {"A", "А", ""},
