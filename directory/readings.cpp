@@ -23,9 +23,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92'; }
 
 // Latin letter groups and their Cyrillic readings, longer groups first so digraphs win;
-// ' in a group stands for any form of the apostrophe. YO' and TSH are there so that O' and SH
-// win where a word joins Y and O' (YO'L) or T and SH (BAXTSHOEV). The Uzbek correspondence and the common
+// ' in a group stands for any form of the apostrophe. The Uzbek correspondence and the common
 // Latin spellings of Russian names together; E is read apart, since it depends on its place.
+// YO' and TSH make O' and SH win where a word joins Y and O' (YO'L) or T and SH (BAXTSHOEV).
 // NG needs no group: N and G already read НГ.
 struct LatinRule {
   std::string_view latin;
@@ -36,16 +36,16 @@ const std::vector<LatinRule>& LatinRules() {
     std::string_view latin, first, second;
   };
   static constexpr Utf8Rule Utf8Rules[] = {
-      {"SHCH", "Щ", "ШЧ"}, {"YO'", "ЙЎ", ""},  {"TSH", "ТШ", "ЦХ"}, {"SH", "Ш", ""},    {"CH", "Ч", ""},
-      {"KH", "Х", "КХ"},   {"ZH", "Ж", "ЗХ"},  {"TS", "Ц", "ТС"},  {"YO", "Ё", "ЙО"},
-      {"YU", "Ю", "ЙУ"},   {"YA", "Я", "ЙА"},  {"YE", "Е", "ЙЕ"},  {"IA", "ИА", "Я"},
-      {"IU", "ИУ", "Ю"},   {"O'", "Ў", ""},    {"G'", "Г", ""},    {"A", "А", ""},
-      {"B", "Б", ""},      {"D", "Д", ""},     {"F", "Ф", ""},     {"G", "Г", ""},
-      {"H", "Х", ""},      {"I", "И", ""},     {"J", "Ж", ""},     {"K", "К", ""},
-      {"L", "Л", ""},      {"M", "М", ""},     {"N", "Н", ""},     {"O", "О", ""},
-      {"P", "П", ""},      {"Q", "К", ""},     {"R", "Р", ""},     {"S", "С", ""},
-      {"T", "Т", ""},      {"U", "У", ""},     {"V", "В", ""},     {"X", "Х", ""},
-      {"Y", "Й", "Ы"},     {"Z", "З", ""},     {"'", "Ъ", ""},
+      {"SHCH", "Щ", "ШЧ"}, {"YO'", "ЙЎ", ""}, {"TSH", "ТШ", "ЦХ"}, {"SH", "Ш", ""},
+      {"CH", "Ч", ""},     {"KH", "Х", "КХ"}, {"ZH", "Ж", "ЗХ"},   {"TS", "Ц", "ТС"},
+      {"YO", "Ё", "ЙО"},   {"YU", "Ю", "ЙУ"}, {"YA", "Я", "ЙА"},   {"YE", "Е", "ЙЕ"},
+      {"IA", "ИА", "Я"},   {"IU", "ИУ", "Ю"}, {"O'", "Ў", ""},     {"G'", "Г", ""},
+      {"A", "А", ""},      {"B", "Б", ""},    {"D", "Д", ""},      {"F", "Ф", ""},
+      {"G", "Г", ""},      {"H", "Х", ""},    {"I", "И", ""},      {"J", "Ж", ""},
+      {"K", "К", ""},      {"L", "Л", ""},    {"M", "М", ""},      {"N", "Н", ""},
+      {"O", "О", ""},      {"P", "П", ""},    {"Q", "К", ""},      {"R", "Р", ""},
+      {"S", "С", ""},      {"T", "Т", ""},    {"U", "У", ""},      {"V", "В", ""},
+      {"X", "Х", ""},      {"Y", "Й", "Ы"},   {"Z", "З", ""},      {"'", "Ъ", ""},
   };
   static const std::vector<LatinRule> rules = [] {
     std::vector<LatinRule> out;
@@ -113,7 +113,8 @@ std::optional<Slots> LatinSlots(std::string_view word) {
 
 // Key by key: the characters of the US layout (upper-cased, as the query comes) and those of
 // the standard Russian layout on the same keys, unshifted then shifted.
-constexpr std::string_view LatinKeys = "`1234567890-=QWERTYUIOP[]\\ASDFGHJKL;'ZXCVBNM,./~!@#$%^&*()_+{}|:\"<>?";
+constexpr std::string_view LatinKeys =
+    "`1234567890-=QWERTYUIOP[]\\ASDFGHJKL;'ZXCVBNM,./~!@#$%^&*()_+{}|:\"<>?";
 constexpr std::string_view RussianKeys =
     "Ё1234567890-=ЙЦУКЕНГШЩЗХЪ\\ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ.Ё!\"№;%:?*()_+ХЪ/ЖЭБЮ,";
 
@@ -204,7 +205,9 @@ std::vector<std::string> Spellings(const Slots& slots) {
 WordReadings WordOf(std::string_view word) {
   WordReadings result;
   // A word with CodecShift (the unmappable mark holds it) matches nothing in any reading.
-  if (word.find(static_cast<char>(CodecShift)) != std::string_view::npos) {
+  // The length bound also bounds the spelling's depth of recursion.
+  if (word.find(static_cast<char>(CodecShift)) != std::string_view::npos ||
+      word.size() > MaxReadWordSize) {
     result.texts = {std::string(word)};
     return result;
   }
@@ -246,7 +249,9 @@ std::string NumberDigits(std::string_view text, bool blanks) {
 
 WordReadings NumberOf(std::string digits) {
   WordReadings result;
-  for (std::size_t j = 0; j < digits.size(); ++j) result.digitMasks[digits[j] - '0'] |= std::uint64_t{1} << j;
+  for (std::size_t j = 0; j < digits.size(); ++j) {
+    result.digitMasks[digits[j] - '0'] |= std::uint64_t{1} << j;
+  }
   result.digits = std::move(digits);
   return result;
 }
@@ -328,6 +333,7 @@ std::optional<Span> FindNumber(std::string_view text, const WordReadings& number
 }
 
 bool IsSimilar(std::string_view record, const Readings& readings) {
+  if (readings.empty()) return false;
   for (const auto& word : readings) {
     if (!word.digits.empty()) {
       if (!FindNumber(record, word)) return false;

@@ -15,6 +15,8 @@ namespace velmorin {
 
 /// Most readings kept for one word (why this number: see readings.cpp).
 inline constexpr std::size_t MaxReadings = 32;
+/// Longest word that is read in other ways; a longer one is no name or street anyone typed.
+inline constexpr std::size_t MaxReadWordSize = 256;
 /// Fewest digits that make a word of digits and + - ( ) . a telephone number.
 inline constexpr std::size_t MinNumberDigits = 5;
 /// Fewest digits of an entry's number that a longer typed number may end with.
@@ -42,7 +44,7 @@ using Span = std::pair<std::size_t, std::size_t>;
 Readings QueryReadings(std::string_view query);
 /// Whether the query may mean something its literal words do not, so a second search can help.
 bool HasOtherReadings(const Readings& readings);
-/// Whether every word, in at least one of its readings, is inside the display record.
+/// Whether every word, in at least one of its readings, is inside the display record; false when blank.
 bool IsSimilar(std::string_view record, const Readings& readings);
 /// The first number of text from position from on that the typed number finds: its first to last digit.
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);

@@ -230,6 +230,16 @@ TEST(Readings, CapKeepsTheFewestSecondChoices) {
   }
 }
 
+TEST(Readings, LongWordsKeepOnlyTheirLiteral) {
+  const std::string longest(MaxReadWordSize, 'E');
+  EXPECT_GT(QueryReadings(longest).front().texts.size(), 1u);
+  const std::string longer(MaxReadWordSize + 1, 'E');
+  EXPECT_EQ(QueryReadings(longer).front().texts, std::vector<std::string>{longer});
+  const std::string pasted(1 << 20, 'E');  // no blank to split it: must neither recurse nor explode
+  EXPECT_EQ(QueryReadings(pasted).front().texts.size(), 1u);
+  EXPECT_FALSE(HasOtherReadings(QueryReadings(pasted)));
+}
+
 TEST(Readings, MarkStaysIntact) {
   const std::string query = QueryFromUtf8("yul日");
   const Readings readings = QueryReadings(query);
@@ -364,6 +374,7 @@ TEST(Similar, WordsAndNumbersTogether) {
   for (const auto& c : cases) {
     EXPECT_EQ(IsSimilar(entry, QueryReadings(QueryFromUtf8(c.query))), c.similar) << c.query;
   }
+  EXPECT_FALSE(IsSimilar(entry, QueryReadings("  ")));  // a blank query finds nothing
   // A word with the mark matches nothing, even a line that holds the mark.
   const std::string marked = QueryFromUtf8("X日");
   EXPECT_FALSE(IsSimilar(marked, QueryReadings(marked)));
