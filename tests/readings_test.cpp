@@ -240,6 +240,12 @@ TEST(Readings, LongWordsKeepOnlyTheirLiteral) {
   EXPECT_FALSE(HasOtherReadings(QueryReadings(pasted)));
 }
 
+TEST(Readings, UzbekApostrophesReachTheCodePage) {
+  // ʻ and ʼ are not in the code page; they arrive as its ‘ and ’, not as the unmappable mark.
+  EXPECT_EQ(QueryFromUtf8("oʻ oʼ"), "o\x91 o\x92");
+  EXPECT_EQ(Utf8ToCp1251("ʻʼ"), "\x91\x92");
+}
+
 TEST(Readings, MarkStaysIntact) {
   const std::string query = QueryFromUtf8("yul日");
   const Readings readings = QueryReadings(query);
