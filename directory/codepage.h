@@ -21,8 +21,12 @@ std::optional<unsigned char> ByteOf(char32_t ch);
 
 /// Code-page text as UTF-8, for showing it.
 std::string Cp1251ToUtf8(std::string_view text);
+/// How the conversion to UTF-8 writes control characters: as they are, or (all but tab) as
+/// their pictures U+2400..U+241F and U+2421, so a line shows as one line and no byte reaches
+/// a terminal as a command.
+enum class Controls { AsIs, Pictured };
 /// Cp1251ToUtf8 into a reused string, for converting many lines without allocating.
-void Cp1251ToUtf8Into(std::string_view text, std::string& out);
+void Cp1251ToUtf8Into(std::string_view text, std::string& out, Controls controls = Controls::AsIs);
 /// UTF-8 text in the code page; nullopt when it is not UTF-8 or holds a character the code page lacks.
 std::optional<std::string> Utf8ToCp1251(std::string_view text);
 

@@ -10,7 +10,7 @@ packages=("$@")
   libicu-dev xkb-data x11proto-dev
   qt6-base-dev fontconfig fonts-dejavu-core xvfb xauth xdotool xclip x11-utils
   clang libclang-rt-14-dev llvm-14
-  desktop-file-utils appstream dpkg-dev file groff-base
+  desktop-file-utils appstream dpkg-dev file groff-base lintian
 )
 
 missing=()

@@ -5,13 +5,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
-# Debian's hardening flags, as its own package builds get them.
+# Debian's hardening flags, as its own package builds get them (all of them: bindnow too).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
-# A folder of its own, so the test build in build/ keeps its settings.
+# A folder of its own, so the test build in build/ keeps its settings. The prefix is the
+# package's, since velmorin-find looks for the installed directory file under it.
 cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_TESTS=OFF -DVELMORIN_BENCH=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
-cmake --build build-deb -j"$(nproc)"
+cmake --build build-deb -j"${JOBS:-$(nproc)}"
 rm -f build-deb/velmorin-tel_*.deb
 (cd build-deb && cpack -G DEB)
 ls -l build-deb/velmorin-tel_*.deb

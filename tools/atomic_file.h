@@ -11,11 +11,18 @@ namespace velmorin {
 /// The write(2) the file uses; tests put a failing one in its place.
 using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
-/// Collects bytes in a temporary file; Commit renames it over the target, otherwise it goes.
+/// The file a path names once its symbolic links are followed (the path itself when it is no
+/// link, even when it does not exist yet); raises DirectoryError.
+std::string FollowLinks(const std::string& path);
+
+/// Collects bytes in a temporary file; Commit renames it over the target, otherwise it goes,
+/// also when SIGINT, SIGTERM or SIGHUP ends the program (see RemoveTemporaryOnSignals).
+/// A target that is a symbolic link is replaced where the link points; an existing target's
+/// mode is kept.
 class AtomicFile {
  public:
   /// Creates the temporary beside path; raises DirectoryError.
-  explicit AtomicFile(std::string path, WriteCall write = {});
+  explicit AtomicFile(const std::string& path, WriteCall write = {});
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -29,7 +36,9 @@ class AtomicFile {
 
  private:
   void Flush();
-  std::string path_;
+  void Discard() noexcept;
+  std::string path_;    // as named, for messages
+  std::string target_;  // the file that changes
   std::string temp_;
   WriteCall write_;
   int fd_ = -1;

@@ -1,11 +1,14 @@
 #include "tools/find.h"
 
-#include <optional>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
 #include "directory/error.h"
 #include "directory/search.h"
+#include "tools/command_line.h"
 
 namespace velmorin {
 namespace {
@@ -13,90 +16,105 @@ namespace {
 constexpr const char* Usage =
     "usage: velmorin-find [--file PATH] [--count] [--raw] [--] WORD...\n"
     "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
-    "  --file PATH  the directory file (default: velmorin.tel in the working directory)\n"
+    "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
+    "               else " VELMORIN_INSTALLED_DIRECTORY_FILE "\n"
     "  --count      print only the number of entries found\n"
-    "  --raw        print entries as their Windows-1251 bytes, not UTF-8\n"
+    "  --raw        print entries as their Windows-1251 bytes, not UTF-8 (in UTF-8, a control\n"
+    "               character is shown as its picture, such as \xE2\x90\x8A for a line break)\n"
     "  --           ends the options, so a word may begin with '-'\n"
+    "  --help, --version\n"
     "Exit status: 0 found, 1 nothing found, 2 error.\n";
 
 struct Options {
-  std::string file{DirectoryFileName};
+  std::string file;
   bool count = false;
   bool raw = false;
+  bool help = false;
+  bool version = false;
   std::vector<std::string> words;
 };
 
-// Parses args into options; returns an exit status when there is nothing to search.
-std::optional<int> Parse(const std::vector<std::string>& args, Options& options, std::FILE* err) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      options.words.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--count") {
-      options.count = true;
-    } else if (arg == "--raw") {
-      options.raw = true;
-    } else if (arg == "--file" && i + 1 < args.size()) {
-      options.file = args[++i];
-    } else if (arg.starts_with("--file=")) {
-      options.file = arg.substr(7);
-    } else if (arg == "--help") {
-      std::fputs(Usage, stdout);
-      return 0;
-    } else {
-      std::fprintf(err, "velmorin-find: unknown option '%s'\n%s", arg.c_str(), Usage);
-      return 2;
-    }
-  }
-  if (options.words.empty()) {
-    std::fputs(Usage, err);
-    return 2;
-  }
-  return std::nullopt;
+Options Parse(const std::vector<std::string>& args) {
+  Options o;
+  const Option table[] = {
+      {"--file", "", "a path", [&](const std::string& v) { o.file = v; }},
+      {"--count", "", "", [&](const std::string&) { o.count = true; }},
+      {"--raw", "", "", [&](const std::string&) { o.raw = true; }},
+      {"--help", "", "", [&](const std::string&) { o.help = true; }},
+      {"--version", "", "", [&](const std::string&) { o.version = true; }},
+  };
+  o.words = ParseOptions(args, table);
+  return o;
 }
+
+// The file to search: --file, else the first of the usual places that exists; raises
+// "File not found" naming every place tried.
+std::string DirectoryFile(const std::string& given) {
+  if (!given.empty()) return given;
+  const std::string places[] = {std::string(DirectoryFileName), InstalledDirectoryFile};
+  struct stat info;
+  for (const std::string& place : places) {
+    if (::stat(place.c_str(), &info) == 0 || errno != ENOENT) return place;
+  }
+  char cwd[4096];
+  std::string here = places[0];
+  if (::getcwd(cwd, sizeof cwd) != nullptr) here = std::string(cwd) + (cwd[1] != '\0' ? "/" : "") + here;
+  throw DirectoryError(ENOENT, MessageForErrno(ENOENT), here + ", then " + places[1]);
+}
+
+// Writes each found entry as a line; the one place that knows the sink's form.
+class Printer final : public ResultSink {
+ public:
+  Printer(const Options& options, std::FILE* out, bool flushEachLine)
+      : options_(options), out_(out), flushEachLine_(flushEachLine) {}
+
+  std::size_t found() const { return found_; }
+
+  SinkReply Record(std::string_view line) override {
+    ++found_;
+    if (options_.count) return SinkReply::GoOn;
+    if (options_.raw) {
+      std::fwrite(line.data(), 1, line.size(), out_);
+    } else {
+      Cp1251ToUtf8Into(line, shown_, Controls::Pictured);
+      std::fwrite(shown_.data(), 1, shown_.size(), out_);
+    }
+    std::fputc('\n', out_);
+    if (flushEachLine_) std::fflush(out_);
+    return SinkReply::GoOn;
+  }
+
+ private:
+  const Options& options_;
+  std::FILE* out_;
+  bool flushEachLine_;
+  std::size_t found_ = 0;
+  std::string shown_;
+};
 
 }  // namespace
 
 int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bool flushEachLine) {
-  Options options;
-  if (const auto status = Parse(args, options, err)) return *status;
-
-  std::string typed;
-  for (const std::string& word : options.words) {
-    if (!typed.empty()) typed += ' ';
-    typed += word;
-  }
-  std::size_t found = 0;
-  std::string shown;
-  RecordSink sink([&](std::string_view line) {
-    ++found;
-    if (options.count) return SinkReply::GoOn;
-    if (options.raw) {
-      std::fwrite(line.data(), 1, line.size(), out);
-    } else {
-      Cp1251ToUtf8Into(line, shown);
-      std::fwrite(shown.data(), 1, shown.size(), out);
+  const Tool tool{"velmorin-find", Usage, out, err};
+  return tool.Run([&] {
+    const Options options = Parse(args);
+    if (options.help) return tool.Print(Usage);
+    if (options.version) return tool.PrintVersion();
+    if (options.words.empty()) {
+      std::fputs(Usage, err);
+      return 2;
     }
-    std::fputc('\n', out);
-    if (flushEachLine) std::fflush(out);
-    return SinkReply::GoOn;
+    std::string typed;
+    for (const std::string& word : options.words) {
+      if (!typed.empty()) typed += ' ';
+      typed += word;
+    }
+    Printer printer(options, out, flushEachLine);
+    SearchDirectory(QueryFromUtf8(typed), DirectoryFile(options.file), printer);
+    if (options.count) std::fprintf(out, "%zu\n", printer.found());
+    if (std::fflush(out) != 0 || std::ferror(out)) return tool.Fail("cannot write the results");
+    return printer.found() > 0 ? 0 : 1;
   });
-  try {
-    SearchDirectory(QueryFromUtf8(typed), options.file, sink);
-  } catch (const DirectoryError& e) {
-    std::fflush(out);
-    std::fprintf(err, "velmorin-find: %s: %s\n", e.path().c_str(), e.what());
-    return 2;
-  }
-  if (options.count) std::fprintf(out, "%zu\n", found);
-  if (std::fflush(out) != 0) {
-    std::fprintf(err, "velmorin-find: cannot write the results\n");
-    return 2;
-  }
-  return found > 0 ? 0 : 1;
 }
 
 }  // namespace velmorin

@@ -3,11 +3,14 @@
 #include <charconv>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 
 #include "directory/codec.h"
-#include "directory/codepage.h"
 #include "directory/error.h"
+#include "tools/command_line.h"
 #include "tools/demo.h"
+#include "tools/list_line.h"
+#include "tools/signal_cleanup.h"
 
 namespace velmorin {
 namespace {
@@ -15,41 +18,49 @@ namespace {
 constexpr const char* Usage =
     "usage: velmorin-pack [--cp1251] INPUT OUTPUT\n"
     "       velmorin-pack --demo N OUTPUT\n"
-    "Writes a directory file: one entry per line of INPUT (UTF-8, or Windows-1251 with\n"
-    "--cp1251), upper-cased and stored; empty lines are skipped. --demo writes N made-up entries.\n";
+    "Writes a directory file: one entry per line of INPUT (UTF-8, a byte-order mark allowed;\n"
+    "or Windows-1251 with --cp1251), upper-cased and stored. Blanks and tabs at either end of\n"
+    "a line are dropped and blank lines skipped. OUTPUT, never the INPUT itself, is replaced\n"
+    "whole or not at all, keeping its mode; a link is followed to the file it names.\n"
+    "  --cp1251     INPUT is Windows-1251 text\n"
+    "  --demo N     write N made-up entries instead of reading a list\n"
+    "  --help, --version\n"
+    "Exit status: 0 written, 2 error (the old OUTPUT is then unchanged).\n";
 
-// A refused input line: its number and why.
-struct BadLine {
-  std::size_t number;
-  std::string why;
+struct Options {
+  bool cp1251 = false;
+  std::optional<std::uint64_t> demo;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
 };
 
-// The line as an entry in the code page, or why it cannot be one.
-std::optional<std::string> EntryOf(std::string_view line, bool cp1251, std::string& why) {
-  std::string entry;
-  if (cp1251) {
-    entry = line;
-    if (entry.find('\x98') != std::string::npos) {
-      why = "byte 0x98 is not a character of Windows-1251";
-      return std::nullopt;
-    }
-  } else {
-    auto converted = Utf8ToCp1251(line);
-    if (!converted) {
-      why = "not UTF-8, or a character that Windows-1251 lacks";
-      return std::nullopt;
-    }
-    entry = std::move(*converted);
+std::uint64_t Count(const std::string& text) {
+  std::uint64_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    throw UsageError("--demo wants a count of entries, not '" + text + "'");
   }
-  if (entry.find('\0') != std::string::npos) {
-    why = "a 0x00 byte";
-    return std::nullopt;
+  return n;
+}
+
+Options Parse(const std::vector<std::string>& args) {
+  Options o;
+  const Option table[] = {
+      {"--cp1251", "", "", [&](const std::string&) { o.cp1251 = true; }},
+      {"--demo", "", "a count of entries", [&](const std::string& v) { o.demo = Count(v); }},
+      {"--help", "", "", [&](const std::string&) { o.help = true; }},
+      {"--version", "", "", [&](const std::string&) { o.version = true; }},
+  };
+  o.files = ParseOptions(args, table);
+  if (o.help || o.version) return o;
+  if (o.demo && o.cp1251) throw UsageError("--demo writes made-up entries; --cp1251 is for a list");
+  const std::size_t wanted = o.demo ? 1 : 2;
+  if (o.files.size() != wanted) {
+    throw UsageError(std::string(o.demo ? "--demo N wants OUTPUT" : "wants INPUT and OUTPUT") + ", not " +
+                     std::to_string(o.files.size()) + " file name(s)");
   }
-  if (entry.find(static_cast<char>(CodecShift)) != std::string::npos) {
-    why = "the byte 0x05, which cannot be stored";
-    return std::nullopt;
-  }
-  return entry;
+  return o;
 }
 
 void PutRecord(AtomicFile& out, std::string_view entry) {
@@ -57,62 +68,65 @@ void PutRecord(AtomicFile& out, std::string_view entry) {
   out.Write(std::string_view("\0", 1));
 }
 
-int PackList(const std::string& input, const std::string& output, bool cp1251, std::FILE* err,
+// True when both names reach one file: the same path, another path, a link or a hard link.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+int PackList(const Tool& tool, const std::string& input, const std::string& output, bool cp1251,
              const WriteCall& write) {
   std::ifstream in(input, std::ios::binary);
-  if (!in) {
-    std::fprintf(err, "velmorin-pack: %s: %s\n", input.c_str(), MessageForErrno(errno).c_str());
-    return 2;
-  }
+  if (!in) return tool.Fail(input + ": " + MessageForErrno(errno));
+  if (SameFile(input, output)) return tool.Fail(output + ": the output is the input file; nothing was written");
   AtomicFile out(output, write);
-  std::string line;
+  std::string line, entry;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    std::string why;
-    const auto entry = EntryOf(line, cp1251, why);
-    if (!entry) {
-      std::fprintf(err, "velmorin-pack: %s:%zu: refused: %s\n", input.c_str(), number, why.c_str());
-      return 2;
+    std::string_view text = line;
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    if (number == 1 && !cp1251 && text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    if (const auto refused = EntryOfLine(text, cp1251, entry)) {
+      const std::string where = refused->column > 0 ? " at column " + std::to_string(refused->column) : "";
+      return tool.Fail(input + ":" + std::to_string(number) + ": refused" + where + ": " + refused->why);
     }
-    PutRecord(out, *entry);
+    if (!entry.empty()) PutRecord(out, entry);
   }
-  if (in.bad()) {
-    std::fprintf(err, "velmorin-pack: %s: Read error\n", input.c_str());
-    return 2;
-  }
+  if (in.bad()) return tool.Fail(input + ": Read error");
   out.Commit();
   return 0;
 }
 
-int PackDemo(const std::string& count, const std::string& output, std::FILE* err, const WriteCall& write) {
-  std::uint64_t n = 0;
-  const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-  if (ec != std::errc() || end != count.data() + count.size()) {
-    std::fprintf(err, "velmorin-pack: --demo wants a count of entries, not '%s'\n", count.c_str());
-    return 2;
-  }
+int PackDemo(std::uint64_t count, const std::string& output, const WriteCall& write) {
   AtomicFile out(output, write);
-  DemoEntries(n, [&](std::string_view entry) { PutRecord(out, entry); });
+  DemoEntries(count, [&](std::string_view entry) { PutRecord(out, entry); });
   out.Commit();
   return 0;
 }
 
 }  // namespace
 
-int RunPack(const std::vector<std::string>& args, std::FILE* err, WriteCall write) {
-  try {
-    if (args.size() == 1 && args[0] == "--help") {
-      std::fputs(Usage, stdout);
-      return 0;
+int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, WriteCall write) {
+  const Tool tool{"velmorin-pack", Usage, out, err};
+  return tool.Run([&] {
+    if (args.empty()) {
+      std::fputs(Usage, err);
+      return 2;
     }
-    if (args.size() == 3 && args[0] == "--demo") return PackDemo(args[1], args[2], err, write);
-    if (args.size() == 3 && args[0] == "--cp1251") return PackList(args[1], args[2], true, err, write);
-    if (args.size() == 2 && !args[0].starts_with("-")) return PackList(args[0], args[1], false, err, write);
-    std::fputs(Usage, err);
-    return 2;
-  } catch (const DirectoryError& e) {
-    std::fprintf(err, "velmorin-pack: %s: %s\n", e.path().c_str(), e.what());
+    const Options options = Parse(args);
+    if (options.help) return tool.Print(Usage);
+    if (options.version) return tool.PrintVersion();
+    if (options.demo) return PackDemo(*options.demo, options.files[0], write);
+    return PackList(tool, options.files[0], options.files[1], options.cp1251, write);
+  });
+}
+
+int PackMain(int argc, char** argv) {
+  RemoveTemporaryOnSignals();
+  try {
+    return RunPack({argv + 1, argv + argc}, stdout, stderr);
+  } catch (const std::bad_alloc&) {
+    std::fputs("velmorin-pack: out of memory\n", stderr);
     return 2;
   }
 }

@@ -10,7 +10,10 @@
 namespace velmorin {
 
 /// Runs velmorin-pack with its arguments (without the program name); returns the exit status.
-/// Messages go to err; write stands in for write(2) on the output in tests.
-int RunPack(const std::vector<std::string>& args, std::FILE* err, WriteCall write = {});
+/// Help goes to out, messages to err; write stands in for write(2) on the output in tests.
+int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, WriteCall write = {});
+
+/// The program: a signal removes the temporary output, then RunPack on the standard streams.
+int PackMain(int argc, char** argv);
 
 }  // namespace velmorin

@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "tools/pack.h"
 
-int main(int argc, char** argv) { return velmorin::RunPack({argv + 1, argv + argc}, stderr); }
+int main(int argc, char** argv) { return velmorin::PackMain(argc, argv); }

@@ -23,6 +23,19 @@ names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for dep in "${needed[@]}"; do
   grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
+# The window runs natively in a Wayland session with the platform plugin.
+if [ "$window" = 1 ]; then
+  [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
+fi
+
+# Debian's checks: no error and no warning; the informational tags are shown in the log.
+if command -v lintian >/dev/null; then
+  lintian --display-info --pedantic --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$scratch/lintian.log")"
+  grep -v 'root privileges' "$scratch/lintian.log"
+else
+  echo "lintian not installed: its checks skipped"
+fi
 
 # Everything under /usr, owned by root, programs stripped.
 dpkg-deb -c "$deb" >"$scratch/contents"
@@ -38,6 +51,12 @@ for program in "${programs[@]}"; do
   file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program missing or not stripped"
 done
 check_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel"
+
+# The licence, machine-readable, where Debian looks for it.
+copyright=$root/usr/share/doc/velmorin-tel/copyright
+head -1 "$copyright" 2>/dev/null | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "no machine-readable copyright file in /usr/share/doc/velmorin-tel"
+grep -qx 'License: Expat' "$copyright" || fail "copyright file names no Expat (MIT) licence"
 
 if [ "$window" = 1 ]; then
   path=$(entry_key "$root/usr/share/applications/org.example.VelmorinTel.desktop" Path)

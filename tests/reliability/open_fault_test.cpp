@@ -132,7 +132,7 @@ TEST(OpenFaults, ThousandSearchesLeaveNoDescriptorOpen) {
           break;
         case 6: EXPECT_EQ(RunFind({"--file", dir / "missing", "a"}, sink, sink, false), 2); break;
         case 7:
-          EXPECT_EQ(RunPack({"--demo", "10", dir / "out.tel"}, sink,
+          EXPECT_EQ(RunPack({"--demo", "10", dir / "out.tel"}, sink, sink,
                             [](int, const void*, std::size_t) -> ssize_t {
                               errno = EIO;
                               return -1;

@@ -1,11 +1,17 @@
-// velmorin-pack on a failing disk: the old OUTPUT stays, no temporary file is left behind.
+// velmorin-pack on a failing disk or cut short by a signal: the old OUTPUT stays, no
+// temporary file is left behind.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
+#include "directory/error.h"
 #include "tests/support.h"
 #include "tools/pack.h"
 
@@ -23,12 +29,22 @@ std::vector<std::string> FilesIn(const std::string& dir) {
   return names;
 }
 
-int Pack(const std::vector<std::string>& args, WriteCall write = {}) {
-  std::FILE* err = std::fopen("/dev/null", "w");
-  const int status = RunPack(args, err, std::move(write));
+struct ToolRun {
+  int status;
+  std::string err;
+};
+
+ToolRun PackRun(const std::vector<std::string>& args, WriteCall write = {}) {
+  std::FILE* err = std::tmpfile();
+  const int status = RunPack(args, stdout, err, std::move(write));
+  std::rewind(err);
+  std::string text;
+  for (int c; (c = std::fgetc(err)) != EOF;) text += static_cast<char>(c);
   std::fclose(err);
-  return status;
+  return {status, text};
 }
+
+int Pack(const std::vector<std::string>& args, WriteCall write = {}) { return PackRun(args, std::move(write)).status; }
 
 // A list of entries big enough for several flushes.
 std::string Input() {
@@ -68,17 +84,69 @@ TEST(PackFaults, ShortAndInterruptedWritesGiveTheSameFile) {
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "plain.tel", "short.tel"}));
 }
 
+// A list or the demo, failing after limit bytes with each code (0: a write that puts nothing).
 TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
   TempDir dir;
   WriteFile(dir / "in.txt", Input());
   const std::size_t size = (std::filesystem::file_size(dir / "in.txt"));
+  struct Case {
+    std::vector<std::string> input;
+    int code;
+    std::size_t limit;
+  };
+  std::vector<Case> cases;
   for (const int code : {ENOSPC, EIO, EDQUOT, 0}) {
     for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{1} << 20, size / 2}) {
-      WriteFile(dir / "out.tel", "old");
-      EXPECT_EQ(Pack({dir / "in.txt", dir / "out.tel"}, Writer(limit, 1 << 16, code)), 2) << code << " " << limit;
-      EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << code << " " << limit;
-      EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << code << " " << limit;
+      cases.push_back({{dir / "in.txt"}, code, limit});
     }
+  }
+  for (const std::size_t limit : {0, 1, 4096}) cases.push_back({{"--demo", "100000"}, ENOSPC, limit});
+  for (const Case& c : cases) {
+    const std::string label = c.input[0] + " " + std::to_string(c.code) + " " + std::to_string(c.limit);
+    WriteFile(dir / "out.tel", "old");
+    std::vector<std::string> args = c.input;
+    args.push_back(dir / "out.tel");
+    const ToolRun run = PackRun(args, Writer(c.limit, 1 << 16, c.code));
+    EXPECT_EQ(run.status, 2) << label;
+    EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": " + MessageForErrno(c.code ? c.code : ENOSPC) + "\n")
+        << label;
+    EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << label;
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
+  }
+}
+
+// A pack signalled part-way, in a child as velmorin-pack runs: the old output stays byte for
+// byte, the temporary goes, and the signal ends the program as it would have.
+TEST(PackFaults, SignalPartWay) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    const std::string old = testing::StoredFile({"OLD 1", "OLD 2"});
+    WriteFile(dir / "out.tel", old);
+    std::string out = dir / "out.tel";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+      std::string args[] = {"velmorin-pack", "--demo", "100000000", out};
+      char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
+      ::_exit(PackMain(4, argv));
+    }
+    // Signalled once the temporary holds a few MiB (a whole run would write 4.6 GB).
+    bool partWay = false;
+    for (int wait = 0; wait < 20000 && !partWay; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        std::error_code ignored;
+        partWay = partWay || (e.path().filename() != "out.tel" && e.file_size(ignored) > (4u << 20));
+      }
+    }
+    ::kill(child, partWay ? signal : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(partWay) << "no temporary grew to 4 MiB";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": status " << status;
+    EXPECT_EQ(ReadFile(out), old) << signal;
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"out.tel"}) << signal;
   }
 }
 

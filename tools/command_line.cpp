@@ -1,0 +1,88 @@
+#include "tools/command_line.h"
+
+#include <new>
+
+#include "directory/error.h"
+
+namespace velmorin {
+namespace {
+
+const Option* Find(std::span<const Option> options, std::string_view name) {
+  for (const Option& option : options) {
+    if (option.name == name || (!option.alias.empty() && option.alias == name)) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> ParseOptions(const std::vector<std::string>& args, std::span<const Option> options) {
+  std::vector<std::string> rest;
+  bool ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (ended || arg.size() < 2 || arg[0] != '-') {
+      rest.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      ended = true;
+      continue;
+    }
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const Option* option = Find(options, name);
+    if (option == nullptr) throw UsageError("unknown option '" + name + "'");
+    if (option->needs.empty()) {
+      if (equals != std::string::npos) throw UsageError("option '" + name + "' takes no value");
+      option->take({});
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    }
+    if (value.empty()) throw UsageError("option '" + name + "' needs " + std::string(option->needs));
+    option->take(value);
+  }
+  return rest;
+}
+
+int Tool::Print(std::string_view text) const {
+  std::fwrite(text.data(), 1, text.size(), out);
+  if (std::fflush(out) != 0 || std::ferror(out)) return Fail("cannot write the output");
+  return 0;
+}
+
+int Tool::PrintVersion() const { return Print(std::string(name) + " " VELMORIN_VERSION "\n"); }
+
+int Tool::Refuse(std::string_view message) const {
+  std::fprintf(err, "%s: %.*s\n%s", name, static_cast<int>(message.size()), message.data(), usage);
+  return 2;
+}
+
+int Tool::Fail(std::string_view message) const {
+  std::fprintf(err, "%s: %.*s\n", name, static_cast<int>(message.size()), message.data());
+  return 2;
+}
+
+int Tool::Run(const std::function<int()>& body) const {
+  try {
+    return body();
+  } catch (const UsageError& e) {
+    return Refuse(e.what());
+  } catch (const DirectoryError& e) {
+    std::fflush(out);
+    std::fprintf(err, "%s: %s: %s\n", name, e.path().c_str(), e.what());
+    return 2;
+  } catch (const std::bad_alloc&) {
+    // Nothing here may allocate: the stream is unbuffered and the text is fixed.
+    std::fputs(name, err);
+    std::fputs(": out of memory\n", err);
+    return 2;
+  }
+}
+
+}  // namespace velmorin

@@ -1,0 +1,86 @@
+#include "tools/list_line.h"
+
+#include <cstdio>
+
+#include "directory/codec.h"
+#include "directory/codepage.h"
+#include "directory/search.h"
+
+namespace velmorin {
+namespace {
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// Where and why text, which does not convert as a whole, stops converting.
+LineRefusal FirstUnconvertible(std::string_view text) {
+  std::size_t column = 1;
+  for (std::size_t pos = 0; pos < text.size(); ++column) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    const LineRefusal notUtf8{column, "byte 0x" + Hex(lead, 2) + " is not UTF-8"};
+    if (length == 0 || pos + length > text.size()) return notUtf8;
+    const std::string_view one = text.substr(pos, length);
+    if (Utf8ToCp1251(one)) {
+      pos += length;
+      continue;
+    }
+    // It does not convert: malformed, or a character outside the code page.
+    char32_t ch = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(one[i]);
+      if ((next & 0xC0) != 0x80) return notUtf8;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < Smallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return notUtf8;
+    return {column, "U+" + Hex(static_cast<unsigned>(ch), 4) + " (" + std::string(one) +
+                        "), a character that Windows-1251 lacks"};
+  }
+  return {0, "not UTF-8, or a character that Windows-1251 lacks"};  // not reached
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::optional<LineRefusal> EntryOfLine(std::string_view line, bool cp1251, std::string& entry) {
+  const std::string_view text = TrimBlanks(line);
+  entry.clear();
+  if (text.empty()) return std::nullopt;
+  // Blanks and tabs are one byte and one character in both encodings.
+  const std::size_t lead = static_cast<std::size_t>(text.data() - line.data());
+  if (cp1251) {
+    entry = text;
+    if (const std::size_t at = entry.find('\x98'); at != std::string::npos) {
+      return LineRefusal{lead + at + 1, "byte 0x98 is not a character of Windows-1251"};
+    }
+  } else if (auto converted = Utf8ToCp1251(text)) {
+    entry = std::move(*converted);
+  } else {
+    LineRefusal refusal = FirstUnconvertible(text);
+    refusal.column += lead;
+    return refusal;
+  }
+  // From here each byte of the entry is one character of the line.
+  if (const std::size_t at = entry.find('\0'); at != std::string::npos) {
+    return LineRefusal{lead + at + 1, "a 0x00 byte"};
+  }
+  if (const std::size_t at = entry.find(static_cast<char>(CodecShift)); at != std::string::npos) {
+    return LineRefusal{lead + at + 1, "the byte 0x05, which cannot be stored"};
+  }
+  if (entry.size() > MaxRecordSize) {
+    return LineRefusal{0, "an entry of " + std::to_string(entry.size()) + " characters, longer than the " +
+                              std::to_string(MaxRecordSize) + " a directory file allows"};
+  }
+  return std::nullopt;
+}
+
+}  // namespace velmorin

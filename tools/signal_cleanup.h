@@ -1,0 +1,31 @@
+#pragma once
+// An interrupted program leaves no temporary file: SIGINT, SIGTERM and SIGHUP remove it first.
+
+#include <csignal>
+
+namespace velmorin {
+
+/// Installs the handlers that remove the registered temporary and then end the program as the
+/// signal would. A signal ignored when the program started (nohup, a background job) stays ignored.
+void RemoveTemporaryOnSignals();
+
+/// Holds back those signals while it lives, so that a temporary is never created, renamed or
+/// removed without the handlers knowing.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+/// Makes path the temporary the handlers remove (it must live until Forget); false when another
+/// one is registered already. Call with the signals held.
+bool RegisterTemporary(const char* path);
+/// Forgets path if it is the registered one. Call with the signals held.
+void ForgetTemporary(const char* path);
+
+}  // namespace velmorin
