@@ -15,7 +15,8 @@ void ShowBox(const ErrorReport& report) { MakeErrorBox(report)->exec(); }
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : app_(argc, argv), display_(ShowBox) {
+TApplication::TApplication(int& argc, char** argv)
+    : app_(argc, argv), language_(MessagesLocale()), display_(ShowBox) {
   if (current != nullptr) throw std::logic_error("a second application object");
   current = this;
   QGuiApplication::setDesktopFileName(QString::fromUtf8(texts::DesktopId));

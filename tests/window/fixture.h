@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "tests/support.h"
+#include "tests/window/print.h"
 #include "window/error_box.h"
 #include "window/velmorin_tel.h"
 
