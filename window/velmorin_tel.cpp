@@ -93,7 +93,9 @@ void TVelmorinTel::Layout() {
 
   bSearch.setObjectName(QStringLiteral("bSearch"));
   bSearch.setText(Tr(texts::SearchButton));
-  bSearch.setGeometry(272, 32, 57, 23);
+  // Wider than designed only where the font or the language needs it for the whole caption.
+  const int caption = bSearch.fontMetrics().horizontalAdvance(bSearch.text()) + 2 * Margin;
+  bSearch.setGeometry(272, 32, std::max(57, caption), 23);
   bSearch.setDefault(true);
   bSearch.setAutoDefault(true);  // Enter on the focused button presses it
 
