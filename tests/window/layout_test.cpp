@@ -20,7 +20,11 @@ TEST_F(WindowTest, CaptionsAndDesignedGeometry) {
   EXPECT_EQ(window.size(), QSize(403, 193));
   EXPECT_EQ(window.Panel1.geometry(), QRect(0, 0, 403, 81));
   EXPECT_EQ(window.eSearch.geometry(), QRect(8, 32, 257, 21));
-  EXPECT_EQ(window.bSearch.geometry(), QRect(272, 32, 57, 23));
+  // The designed width, or the caption's where the font needs more.
+  EXPECT_EQ(window.bSearch.pos(), QPoint(272, 32));
+  EXPECT_EQ(window.bSearch.height(), 23);
+  EXPECT_GE(window.bSearch.width(), 57);
+  EXPECT_GT(window.bSearch.width(), window.bSearch.fontMetrics().horizontalAdvance(window.bSearch.text()));
   EXPECT_EQ(window.Label1.pos(), QPoint(8, 16));
   EXPECT_EQ(window.mText.geometry(), QRect(0, 81, 403, 112));
   EXPECT_EQ(window.font().pixelSize(), 11);
@@ -46,6 +50,28 @@ TEST_F(WindowTest, ResizingKeepsThePanelHeightAndTheListFillsTheRest) {
     EXPECT_EQ(window.Panel1.geometry(), QRect(0, 0, got.width(), 81));
     EXPECT_EQ(window.mText.geometry(), QRect(0, 81, got.width(), got.height() - 81));
   }
+}
+
+TEST_F(WindowTest, MinimumSizeKeepsTheQueryControlsWholeAndTwoResultLines) {
+  TVelmorinTel& window = Open();
+  EXPECT_EQ(window.size(), QSize(403, 193)) << "the designed start";
+  window.resize(10, 10);
+  QCoreApplication::sendPostedEvents();
+  const QSize smallest = window.size();
+  EXPECT_EQ(smallest, window.minimumSize());
+  EXPECT_LT(smallest.width(), 403);
+  EXPECT_LT(smallest.height(), 193);
+  for (const QWidget* control : {static_cast<const QWidget*>(&window.Label1), static_cast<const QWidget*>(&window.eSearch),
+                                 static_cast<const QWidget*>(&window.bSearch)}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_LE(control->geometry().right(), window.Panel1.width() - 1);
+    EXPECT_LE(control->geometry().bottom(), window.Panel1.height() - 1);
+    EXPECT_GE(control->width(), control == &window.Label1 ? control->sizeHint().width() : 57);
+  }
+  EXPECT_EQ(window.Panel1.height(), 81);
+  EXPECT_GE(window.mText.viewport()->height(),
+            2 * window.mText.fontMetrics().lineSpacing() + 2 * static_cast<int>(window.mText.document()->documentMargin()));
+  EXPECT_GE(window.lStatus.width(), 0);
 }
 
 TEST_F(WindowTest, FocusStartsInTheFieldAndTabGoesRound) {
@@ -90,6 +116,10 @@ TEST_F(WindowTest, ScreenshotAfterASearch) {
   ASSERT_EQ(Shown().size(), 20);
   const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window.png");
   EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+  window.resize(window.minimumSize());
+  QCoreApplication::sendPostedEvents();
+  const QString small = QStringLiteral(VELMORIN_SHOT_DIR "/window-small.png");
+  EXPECT_TRUE(window.grab().save(small)) << small.toStdString();
 }
 
 TEST(Application, RunEndsWithExitCodeZeroWhenTheWindowCloses) {
