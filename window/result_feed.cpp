@@ -1,6 +1,7 @@
 #include "window/result_feed.h"
 
 #include <array>
+#include <optional>
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -101,23 +102,28 @@ void ResultFeed::Repaint() {
 void ResultFeed::Flush() {
   if (waitingLines_ == 0) return;
   QTextDocument& document = *list_.document();
+  std::optional<LineMarks::Adding> adding;
+  if (highlight_.marks != nullptr) adding.emplace(*highlight_.marks);
   // The list's own cursor stays where it was, so the list does not scroll to the new lines.
   QTextCursor end(&document);
   end.movePosition(QTextCursor::End);
   end.beginEditBlock();
   if (!document.isEmpty()) end.insertBlock();
-  QTextBlock block = end.block();
+  const int first = end.blockNumber();
   end.insertText(waiting_);  // each line of it becomes a block
-  // Marks go on in the same edit, so the new lines are laid out once.
-  std::size_t line = 0;
-  for (std::size_t m = 0; m < marks_.size();) {
-    for (; line < marks_[m].line; ++line) block = block.next();
-    Spans spans;
-    for (; m < marks_.size() && marks_[m].line == line; ++m) spans.emplace_back(marks_[m].start, marks_[m].length);
-    JoinSpans(spans);
-    MarkLine(block, spans);
-  }
   end.endEditBlock();
+  if (highlight_.marks != nullptr && !marks_.empty()) {
+    QTextBlock block = document.findBlockByNumber(first);
+    std::size_t line = 0;
+    Spans spans;
+    for (std::size_t m = 0; m < marks_.size();) {
+      for (; line < marks_[m].line; ++line) block = block.next();
+      spans.clear();
+      for (; m < marks_.size() && marks_[m].line == line; ++m) spans.emplace_back(marks_[m].start, marks_[m].length);
+      JoinSpans(spans);
+      highlight_.marks->Keep(block, spans);
+    }
+  }
   waiting_.clear();
   waitingLines_ = 0;
   marks_.clear();

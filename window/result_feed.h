@@ -21,9 +21,12 @@ inline constexpr std::size_t ShownCharsBound = 1'000'000;
 /// One frame: lines found within it reach the screen together, at its end.
 inline constexpr std::chrono::milliseconds RepaintInterval{30};
 
-/// What the feed highlights in exact entries, and in similar ones once they begin; an empty
-/// function highlights nothing.
+class LineMarks;
+
+/// Where the feed keeps the highlighted pieces of its lines, and what it highlights in exact
+/// entries and in similar ones once they begin; no marks or an empty function highlight nothing.
 struct Highlight {
+  LineMarks* marks = nullptr;
   SpanFunction exact;
   SpanFunction similar;
 };

@@ -57,7 +57,7 @@ TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::siz
                            QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1),
       bSearch(&Panel1), lStatus(&Panel1), fileName_(std::move(fileName)), options_(options),
-      shownBound_(shownBound) {
+      shownBound_(shownBound), marks_(new LineMarks(mText)) {
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] {
@@ -65,8 +65,6 @@ TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::siz
   });
   // Enter in the query field presses the button, as a default button does in a dialog.
   connect(&eSearch, &QLineEdit::returnPressed, &bSearch, &QPushButton::click);
-  // The button is off exactly while a search fills the list.
-  DropMarksOnEdit(mText, [this] { return !bSearch.isEnabled(); });
   SelectNumbersOnDoubleClick(mText);
 }
 
@@ -151,6 +149,7 @@ void TVelmorinTel::resizeEvent(QResizeEvent* event) {
 }
 
 void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
+  marks_->Clear();
   mText.clear();
   mText.viewport()->repaint();
   setWindowTitle(QString::fromUtf8(texts::ProgramName));
@@ -164,7 +163,7 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
   try {
     const ButtonOff running(bSearch);
     const SpanFunction words = WordSpans(query);
-    ResultFeed feed(mText, {words, words}, shownBound_);
+    ResultFeed feed(mText, {marks_, words, words}, shownBound_);
     Search(query, feed);
     feed.Finish();
     lStatus.Show(StatusAfter(feed, typed));

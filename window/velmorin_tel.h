@@ -19,6 +19,8 @@
 namespace velmorin {
 
 /// The search window, built in code; its controls are its members, in the window's field order.
+class LineMarks;
+
 class TVelmorinTel : public QWidget {
  public:
   /// fileName is the directory file each search opens; tests name their own, and a bound of
@@ -51,6 +53,7 @@ class TVelmorinTel : public QWidget {
   const std::string fileName_;
   const SearchOptions options_;
   const std::size_t shownBound_;
+  LineMarks* marks_;  // owned by mText
 };
 
 }  // namespace velmorin

@@ -64,6 +64,13 @@ TEST(WordSpans, JoinSortsMergesAndDropsEmptySpans) {
   }
 }
 
+// Scrolls list to block and paints it, which puts the kept pieces on the lines in view.
+void Look(QPlainTextEdit& list, const QTextBlock& block) {
+  list.setTextCursor(QTextCursor(block));
+  list.ensureCursorVisible();
+  list.viewport()->repaint();
+}
+
 // The characters of block shown in the highlight's format.
 std::set<int> Marked(const QTextBlock& block) {
   std::set<int> marked;
@@ -106,11 +113,26 @@ TEST_F(WindowTest, FormatsCoverTheQueryWordsInEveryLine) {
     const QStringList words = QString::fromUtf8(query).split(QChar(' '), Qt::SkipEmptyParts);
     int lines = 0;
     for (QTextBlock block = window.mText.document()->begin(); block.isValid(); block = block.next(), ++lines) {
+      Look(window.mText, block);
       EXPECT_EQ(Marked(block), Expected(block.text(), words)) << block.text().toStdString();
     }
     EXPECT_EQ(lines, Shown().size());
     EXPECT_GT(lines, 0);
   }
+}
+
+TEST_F(WindowTest, OnlyTheLinesInViewCarryFormatsUntilTheyAreSeen) {
+  std::vector<const char*> entries(500, Entries[0]);
+  Store(StoredUtf8(entries));
+  TVelmorinTel& window = Open();
+  Type(QStringLiteral("азиз"));
+  PressEnter();
+  QTextDocument& document = *window.mText.document();
+  ASSERT_EQ(document.blockCount(), 500);
+  EXPECT_FALSE(Marked(document.firstBlock()).empty());
+  EXPECT_TRUE(Marked(document.lastBlock()).empty()) << "a line out of view was laid out for its marks";
+  Look(window.mText, document.lastBlock());
+  EXPECT_EQ(Marked(document.lastBlock()), Expected(document.lastBlock().text(), {QStringLiteral("азиз")}));
 }
 
 TEST_F(WindowTest, CopyingGivesThePlainText) {
@@ -137,6 +159,7 @@ TEST_F(WindowTest, AnEditedLineLosesItsMarksAndTheOthersKeepTheirs) {
   PressEnter();
   QTextDocument& document = *window.mText.document();
   ASSERT_EQ(document.blockCount(), 3);
+  window.mText.viewport()->repaint();
   for (int i = 0; i < 3; ++i) ASSERT_FALSE(Marked(document.findBlockByNumber(i)).empty()) << i;
   window.mText.setFocus();
   QTextCursor cursor(document.findBlockByNumber(1));
@@ -150,10 +173,13 @@ TEST_F(WindowTest, AnEditedLineLosesItsMarksAndTheOthersKeepTheirs) {
 
 TEST(ResultFeedHighlight, SimilarEntriesUseTheirOwnSpans) {
   QPlainTextEdit list;
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  auto* marks = new LineMarks(list);
   const SpanFunction exact = [](std::string_view) { return Spans{{0, 1}}; };
   const SpanFunction similar = [](std::string_view) { return Spans{{2, 2}, {1, 1}}; };
   {
-    ResultFeed feed(list, {exact, similar});
+    ResultFeed feed(list, {marks, exact, similar});
     feed.Record("ABCD");
     feed.BeginSimilar();
     feed.Record("EFGH");
@@ -161,6 +187,7 @@ TEST(ResultFeedHighlight, SimilarEntriesUseTheirOwnSpans) {
   }
   QTextDocument& document = *list.document();
   ASSERT_EQ(document.blockCount(), 2);
+  list.viewport()->repaint();
   EXPECT_EQ(Marked(document.findBlockByNumber(0)), (std::set<int>{0}));
   EXPECT_EQ(Marked(document.findBlockByNumber(1)), (std::set<int>{1, 2, 3}));
 }
