@@ -7,6 +7,8 @@
 
 #include "tests/window/fixture.h"
 #include "window/application.h"
+#include "window/outcome.h"
+#include "window/result_feed.h"
 
 namespace velmorin::testing {
 namespace {
@@ -120,6 +122,27 @@ TEST_F(WindowTest, ScreenshotAfterASearch) {
   QCoreApplication::sendPostedEvents();
   const QString small = QStringLiteral(VELMORIN_SHOT_DIR "/window-small.png");
   EXPECT_TRUE(window.grab().save(small)) << small.toStdString();
+}
+
+TEST_F(WindowTest, ScreenshotOfSimilarEntries) {
+  // The library's similar search is driven here as it will drive the window's feed.
+  TVelmorinTel& window = Open();
+  Type(QStringLiteral("йул"));
+  {
+    ResultFeed feed(window.mText);
+    feed.BeginSimilar();
+    for (const char* entry : {"234-56-78 НОРБОЕВ АЗИЗ ЯНГИ ЙЎЛ 12-4", "145-12-09 КОДИРОВ ЖАХОНГИР ИПАК ЙЎЛИ 3",
+                              "236-11-45 ТОШЁРОВ ДИЛНОЗА ЙЎЛДОШ 45-12"}) {
+      feed.Record(Cp(entry));
+    }
+    feed.Record(Cp("290-00-01 ЙЎЛ\nАЗИЗ \x1b[2J"));  // control characters as marks
+    feed.Finish();
+    window.lStatus.Show(StatusAfter(feed, window.eSearch.text()));
+    window.setWindowTitle(CaptionAfter(feed));
+  }
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"));
+  const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window-similar.png");
+  EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
 }
 
 TEST(Application, RunEndsWithExitCodeZeroWhenTheWindowCloses) {
