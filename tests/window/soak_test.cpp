@@ -90,7 +90,10 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
   const Descriptors descriptorsAfter = OpenDescriptors();
   EXPECT_EQ(descriptorsAfter.files, descriptorsBefore.files);
   EXPECT_LE(descriptorsAfter.wakeups, descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));
+#ifndef __SANITIZE_ADDRESS__
+  // (The address sanitizer holds freed memory back for reuse later; its leak check covers that build.)
   EXPECT_LT(memoryAfter - memoryBefore, 2048) << memoryBefore << " KiB, then " << memoryAfter << " KiB";
+#endif
   EXPECT_TRUE(window.bSearch.isEnabled());
   // The last search was the overlong record's: the lines before it stay.
   EXPECT_EQ(Shown().size(), 0);
