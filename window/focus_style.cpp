@@ -1,11 +1,13 @@
 #include "window/focus_style.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace velmorin {
 
-FocusStyle::FocusStyle() : QProxyStyle(nullptr) {}
+FocusStyle::FocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
 void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {

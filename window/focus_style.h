@@ -8,6 +8,7 @@ namespace velmorin {
 /// Wraps the style the toolkit chose; some styles show no focus on a button or a text area.
 class FocusStyle final : public QProxyStyle {
  public:
+  /// Wraps a new instance of the style the application runs with (the desktop's, or -style).
   FocusStyle();
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -88,6 +88,22 @@ TEST_F(WindowTest, FocusStartsInTheFieldAndTabGoesRound) {
   }
 }
 
+TEST_F(WindowTest, EachControlLooksDifferentWithTheFocus) {
+  TVelmorinTel& window = Open();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* controls[] = {&window.eSearch, &window.bSearch, &window.mText};
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    QWidget* other = control == &window.mText ? static_cast<QWidget*>(&window.eSearch) : &window.mText;
+    other->setFocus(Qt::TabFocusReason);
+    const QImage without = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    EXPECT_NE(control->grab().toImage(), without) << "the focus does not show";
+  }
+}
+
 TEST_F(WindowTest, EnterInTheListIsANewLineAndEscapeKeepsTheWindow) {
   TVelmorinTel& window = Open();
   window.eSearch.setText(QStringLiteral("azz"));
