@@ -163,6 +163,8 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
   try {
     const ButtonOff running(bSearch);
     const SpanFunction words = WordSpans(query);
+    // In a similar entry the literal words mark only part of what matched: the literal word is
+    // one of its readings.
     ResultFeed feed(mText, {marks_, words, words}, shownBound_);
     Search(query, feed);
     feed.Finish();
