@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "window/focus_style.h"
 #include "window/texts.h"
 
 namespace velmorin {
@@ -15,9 +16,11 @@ void ShowBox(const ErrorReport& report) { MakeErrorBox(report)->exec(); }
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : app_(argc, argv), display_(ShowBox) {
+TApplication::TApplication(int& argc, char** argv)
+    : app_(argc, argv), language_(MessagesLocale()), display_(ShowBox) {
   if (current != nullptr) throw std::logic_error("a second application object");
   current = this;
+  QApplication::setStyle(new FocusStyle);  // owned by the application
   QGuiApplication::setDesktopFileName(QString::fromUtf8(texts::DesktopId));
 }
 

@@ -7,10 +7,12 @@
 #include <QString>
 
 #include "window/error_box.h"
+#include "window/language.h"
 
 namespace velmorin {
 
-/// The one application object of the process; widgets need it to exist first.
+/// The one application object of the process; widgets need it to exist first. It speaks the
+/// language of the process's messages locale.
 class TApplication {
  public:
   /// Shows one error report; the default is the modal error box.
@@ -42,6 +44,7 @@ class TApplication {
   void Show(const ErrorReport& report) const;
 
   QApplication app_;
+  WindowLanguage language_;  // after the application object, which translators need
   QString title_;
   ErrorDisplay display_;
 };

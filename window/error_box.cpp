@@ -1,9 +1,11 @@
 #include "window/error_box.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "directory/error.h"
+#include "window/texts.h"
 
 namespace velmorin {
 
@@ -18,7 +20,10 @@ ErrorReport ReportFor(const std::exception& error, const QString& title) {
     // The full path tells the user where the file is expected, as the name alone does not.
     std::error_code failed;
     const std::filesystem::path where = std::filesystem::absolute(io->path(), failed);
-    report.detail = QString::fromStdString(failed ? io->path() : where.lexically_normal().string());
+    const QString path = QString::fromStdString(failed ? io->path() : where.lexically_normal().string());
+    report.detail = Tr(texts::LookedFor).arg(path);
+    if (io->code() == ENOENT) report.detail += QChar('\n') + Tr(texts::MissingFileHelp);
+    if (io->code() == EOVERFLOW) report.detail += QChar('\n') + Tr(texts::NotDirectoryHelp);
   }
   return report;
 }

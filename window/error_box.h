@@ -14,7 +14,8 @@ struct ErrorReport {
   QString title;
   /// The error's message, ended by a full stop where it ended in a letter or a digit.
   QString text;
-  /// Where the program looked: the full path of the file the error concerns; empty if none.
+  /// In the window's language: where the program looked for the file the error concerns (its
+  /// full path), and for a missing or a foreign file what to do; empty if no file is concerned.
   QString detail;
 };
 

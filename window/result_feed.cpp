@@ -1,15 +1,55 @@
 #include "window/result_feed.h"
 
+#include <array>
+#include <optional>
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include "directory/codepage.h"
+#include "window/line_marks.h"
 #include "window/texts.h"
 
 namespace velmorin {
+namespace {
 
-ResultFeed::ResultFeed(QPlainTextEdit& list, std::size_t bound, Clock clock)
-    : list_(list), bound_(bound), clock_(std::move(clock)), lastRepaint_(clock_()) {}
+// Each byte's character on screen; every one is a single UTF-16 unit, so a byte's position
+// in the line is its character's position in the list.
+const std::array<char16_t, 256>& ShownChars() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> chars{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      char32_t ch = UnicodeOf(static_cast<unsigned char>(byte));
+      if (ch < 0x20 && ch != U'\t') ch += 0x2400;  // SYMBOL FOR NULL and on
+      if (ch == 0x7F) ch = 0x2421;                // SYMBOL FOR DELETE
+      chars[byte] = static_cast<char16_t>(ch);
+    }
+    return chars;
+  }();
+  return table;
+}
+
+void AppendShown(std::string_view line, QString& out) {
+  const auto& chars = ShownChars();
+  const qsizetype at = out.size();
+  out.resize(at + static_cast<qsizetype>(line.size()));
+  QChar* dest = out.data() + at;
+  for (const char c : line) *dest++ = QChar(chars[static_cast<unsigned char>(c)]);
+}
+
+}  // namespace
+
+QString ShownLine(std::string_view codePageLine) {
+  QString shown;
+  AppendShown(codePageLine, shown);
+  return shown;
+}
+
+ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bound, Clock clock)
+    : list_(list), highlight_(std::move(highlight)), bound_(bound), clock_(std::move(clock)),
+      lastRepaint_(clock_()) {}
 
 ResultFeed::~ResultFeed() {
   try {
@@ -27,21 +67,28 @@ SinkReply ResultFeed::Record(std::string_view line) {
   }
   chars_ += line.size();
   ++lines_;
-  if (!waiting_.isEmpty()) waiting_ += QChar('\n');
-  waiting_ += QString::fromStdString(Cp1251ToUtf8(line));
+  if (waitingLines_ > 0) waiting_ += QChar('\n');
+  AppendShown(line, waiting_);
+  if (const SpanFunction& spans = similar_ ? highlight_.similar : highlight_.exact) {
+    for (const auto& [start, length] : spans(line)) marks_.push_back({waitingLines_, start, length});
+  }
+  ++waitingLines_;
   Tick();
   return SinkReply::GoOn;
 }
 
+void ResultFeed::BeginSimilar() {
+  Flush();
+  similar_ = true;
+}
+
 void ResultFeed::Tick() {
-  if (!waiting_.isEmpty() && clock_() - lastRepaint_ >= RepaintInterval) Repaint();
+  if (waitingLines_ > 0 && clock_() - lastRepaint_ >= RepaintInterval) Repaint();
 }
 
 void ResultFeed::Finish() {
-  if (cut_) {
-    Flush();
-    list_.appendPlainText(QString::fromUtf8(texts::MoreEntries));
-  }
+  Flush();
+  if (cut_) Append(Tr(texts::MoreEntries));
   Repaint();
 }
 
@@ -53,10 +100,40 @@ void ResultFeed::Repaint() {
 }
 
 void ResultFeed::Flush() {
-  if (waiting_.isEmpty()) return;
-  // One append for the frame's lines; each line of it becomes a line of the list.
-  list_.appendPlainText(waiting_);
+  if (waitingLines_ == 0) return;
+  QTextDocument& document = *list_.document();
+  std::optional<LineMarks::Adding> adding;
+  if (highlight_.marks != nullptr) adding.emplace(*highlight_.marks);
+  // The list's own cursor stays where it was, so the list does not scroll to the new lines.
+  QTextCursor end(&document);
+  end.movePosition(QTextCursor::End);
+  end.beginEditBlock();
+  if (!document.isEmpty()) end.insertBlock();
+  const int first = end.blockNumber();
+  end.insertText(waiting_);  // each line of it becomes a block
+  end.endEditBlock();
+  if (highlight_.marks != nullptr && !marks_.empty()) {
+    QTextBlock block = document.findBlockByNumber(first);
+    std::size_t line = 0;
+    Spans spans;
+    for (std::size_t m = 0; m < marks_.size();) {
+      for (; line < marks_[m].line; ++line) block = block.next();
+      spans.clear();
+      for (; m < marks_.size() && marks_[m].line == line; ++m) spans.emplace_back(marks_[m].start, marks_[m].length);
+      JoinSpans(spans);
+      highlight_.marks->Keep(block, spans);
+    }
+  }
   waiting_.clear();
+  waitingLines_ = 0;
+  marks_.clear();
+}
+
+void ResultFeed::Append(const QString& lines) {
+  QTextCursor end(list_.document());
+  end.movePosition(QTextCursor::End);
+  if (!list_.document()->isEmpty()) end.insertBlock();
+  end.insertText(lines);
 }
 
 }  // namespace velmorin

@@ -1,5 +1,9 @@
 #pragma once
 // The window's own texts: Uzbek in Cyrillic, only letters of Windows-1251 (Қ Ғ Ҳ as К Г Х).
+// They are the source texts of the translations and what every other language shows.
+
+#include <QString>
+#include <QtGlobal>
 
 namespace velmorin::texts {
 
@@ -7,15 +11,68 @@ namespace velmorin::texts {
 inline constexpr const char* ProgramName = "Velmorin Tel";
 /// The menu entry's name without ".desktop", so desktops tie the window to its entry and icon.
 inline constexpr const char* DesktopId = "org.example.VelmorinTel";
+
+/// The translations' context of every text below.
+inline constexpr const char* Context = "VelmorinTel";
 /// Label1: enter the telephone number or the surname or the address.
-inline constexpr const char* Prompt = "Телефон ракамини ёки фамилияни ёки адресни киритинг";
+inline constexpr const char* Prompt =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Телефон ракамини ёки фамилияни ёки адресни киритинг");
 /// bSearch: search.
-inline constexpr const char* SearchButton = "Кидириш";
-/// Caption after a search: found: N.
-inline constexpr const char* FoundCount = "топилди: %1";
+inline constexpr const char* SearchButton = QT_TRANSLATE_NOOP("VelmorinTel", "Кидириш");
+/// Caption and status after a search: found: N.
+inline constexpr const char* FoundCount = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1");
 /// Caption after a search stopped at the bound: found: more than N.
-inline constexpr const char* FoundMoreThan = "топилди: %1 дан кўп";
-/// Last line after a search stopped at the bound: there are more entries, narrow the query.
-inline constexpr const char* MoreEntries = "Яна ёзувлар бор: сўровни аниклаштиринг.";
+inline constexpr const char* FoundMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1 дан кўп");
+/// Last line and status after a search stopped at the bound: there are more entries, narrow the query.
+inline constexpr const char* MoreEntries =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
+/// Status while a search runs: searching.
+inline constexpr const char* Searching = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда...");
+/// Status after a search that found nothing: nothing was found.
+inline constexpr const char* NothingFound = QT_TRANSLATE_NOOP("VelmorinTel", "Хеч нарса топилмади");
+/// Status when similar entries are shown: no entry for «query»; similar entries: N.
+inline constexpr const char* SimilarNote =
+    QT_TRANSLATE_NOOP("VelmorinTel", "«%1» бўйича ёзув топилмади. Ўхшаш ёзувлар: %2");
+/// Caption when similar entries are shown: similar entries found: N.
+inline constexpr const char* SimilarCount = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1");
+/// Caption when similar entries stopped at the bound: similar entries found: more than N.
+inline constexpr const char* SimilarMoreThan =
+    QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1 дан кўп");
+/// A count the bound cut short, inside the status: more than N.
+inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
+
+/// Error box: where the file was looked for.
+inline constexpr const char* LookedFor = QT_TRANSLATE_NOOP("VelmorinTel", "Файл кидирилган жой: %1");
+/// Error box, missing file: the directory file must be in that folder; the administrator can put it there.
+inline constexpr const char* MissingFileHelp = QT_TRANSLATE_NOOP(
+    "VelmorinTel",
+    "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.");
+/// Error box, overlong record: this file is not a directory file.
+inline constexpr const char* NotDirectoryHelp =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас.");
+
+/// Accessible names and descriptions of the controls.
+inline constexpr const char* PanelName = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув");
+inline constexpr const char* PanelDescription =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Сўров майдони ва кидириш тугмаси");
+inline constexpr const char* PromptDescription =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Сўров майдонига нима ёзиш кераклиги");
+inline constexpr const char* QueryName = QT_TRANSLATE_NOOP("VelmorinTel", "Сўров");
+inline constexpr const char* QueryDescription =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Телефон раками, фамилия, адрес ёки уларнинг бўлаклари");
+inline constexpr const char* ButtonDescription =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Сўровнинг барча сўзлари бор ёзувларни топади");
+inline constexpr const char* ResultsName = QT_TRANSLATE_NOOP("VelmorinTel", "Натижалар");
+inline constexpr const char* ResultsDescription =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Топилган ёзувлар, хар бир сатрда биттадан");
+inline constexpr const char* StatusName = QT_TRANSLATE_NOOP("VelmorinTel", "Холат");
+inline constexpr const char* StatusDescription = QT_TRANSLATE_NOOP("VelmorinTel", "Охирги кидирув натижаси");
 
 }  // namespace velmorin::texts
+
+namespace velmorin {
+
+/// A text of the window in the user's language; the source text where no translation has it.
+QString Tr(const char* text);
+
+}  // namespace velmorin

@@ -7,13 +7,19 @@
 
 #include "directory/codepage.h"
 #include "window/application.h"
-#include "window/result_feed.h"
+#include "window/line_marks.h"
+#include "window/number_select.h"
+#include "window/outcome.h"
 #include "window/texts.h"
+#include "window/word_spans.h"
 
 namespace velmorin {
 namespace {
 
 constexpr int PanelHeight = 81;
+// The free row of the panel, below the field and the button.
+constexpr int StatusTop = 59;
+constexpr int Margin = 8;
 
 // The designed font where it exists, else the system's sans serif, which has the Cyrillic letters.
 QFont WindowFont() {
@@ -47,15 +53,19 @@ class ButtonOff {
 
 }  // namespace
 
-TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, QWidget* parent)
+TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::size_t shownBound,
+                           QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1),
-      bSearch(&Panel1), fileName_(std::move(fileName)), options_(options) {
+      bSearch(&Panel1), lStatus(&Panel1), fileName_(std::move(fileName)), options_(options),
+      shownBound_(shownBound), marks_(new LineMarks(mText)) {
   Layout();
+  Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] {
     TApplication::Handle([this] { bSearchClick(&bSearch); });
   });
   // Enter in the query field presses the button, as a default button does in a dialog.
   connect(&eSearch, &QLineEdit::returnPressed, &bSearch, &QPushButton::click);
+  SelectNumbersOnDoubleClick(mText);
 }
 
 void TVelmorinTel::Layout() {
@@ -70,7 +80,7 @@ void TVelmorinTel::Layout() {
   Panel1.setFixedHeight(PanelHeight);
 
   Label1.setObjectName(QStringLiteral("Label1"));
-  Label1.setText(QString::fromUtf8(texts::Prompt));
+  Label1.setText(Tr(texts::Prompt));
   Label1.setBuddy(&eSearch);
   // The designed width fits the designed font; a wider fallback font must not cut the text.
   const QSize whole = Label1.sizeHint();
@@ -80,10 +90,15 @@ void TVelmorinTel::Layout() {
   eSearch.setGeometry(8, 32, 257, 21);
 
   bSearch.setObjectName(QStringLiteral("bSearch"));
-  bSearch.setText(QString::fromUtf8(texts::SearchButton));
-  bSearch.setGeometry(272, 32, 57, 23);
+  bSearch.setText(Tr(texts::SearchButton));
+  // Wider than designed only where the font or the language needs it for the whole caption.
+  const int caption = bSearch.fontMetrics().horizontalAdvance(bSearch.text()) + 2 * Margin;
+  bSearch.setGeometry(272, 32, std::max(57, caption), 23);
   bSearch.setDefault(true);
   bSearch.setAutoDefault(true);  // Enter on the focused button presses it
+
+  lStatus.setObjectName(QStringLiteral("lStatus"));
+  lStatus.move(Margin, StatusTop);
 
   mText.setObjectName(QStringLiteral("mText"));
   mText.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -101,24 +116,64 @@ void TVelmorinTel::Layout() {
   setTabOrder(&eSearch, &bSearch);
   eSearch.setFocus();
 
+  // Small enough for any screen, large enough to keep the prompt, the field and the button
+  // whole and to show two result lines.
+  const int wide = std::max(Label1.geometry().right(), bSearch.geometry().right()) + 1 + Margin;
+  const int list = 2 * mText.fontMetrics().lineSpacing() +
+                   2 * static_cast<int>(mText.document()->documentMargin()) + 2 * mText.frameWidth();
+  mText.setMinimumHeight(list);  // its scroll bar would ask for more
+  setMinimumSize(wide, PanelHeight + list);
+
   // Outer 411 x 220 at 170, 117 with the designed frame: the client area is 403 x 193.
-  resize(403, 193);
+  resize(std::max(403, wide), 193);
   move(170, 117);
 }
 
+void TVelmorinTel::Describe() {
+  Panel1.setAccessibleName(Tr(texts::PanelName));
+  Panel1.setAccessibleDescription(Tr(texts::PanelDescription));
+  Label1.setAccessibleDescription(Tr(texts::PromptDescription));
+  eSearch.setAccessibleName(Tr(texts::QueryName));
+  eSearch.setAccessibleDescription(Tr(texts::QueryDescription));
+  bSearch.setAccessibleName(Tr(texts::SearchButton));
+  bSearch.setAccessibleDescription(Tr(texts::ButtonDescription));
+  mText.setAccessibleName(Tr(texts::ResultsName));
+  mText.setAccessibleDescription(Tr(texts::ResultsDescription));
+  lStatus.setAccessibleName(Tr(texts::StatusName));
+  lStatus.setAccessibleDescription(Tr(texts::StatusDescription));
+}
+
+void TVelmorinTel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  lStatus.resize(std::max(0, width() - 2 * Margin), std::max(15, lStatus.sizeHint().height()));
+}
+
 void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
+  marks_->Clear();
   mText.clear();
   mText.viewport()->repaint();
   setWindowTitle(QString::fromUtf8(texts::ProgramName));
-  const ButtonOff running(bSearch);
-  ResultFeed feed(mText);
-
-  Search(QueryFromUtf8(eSearch.text().toStdString()), feed);
-
-  feed.Finish();
-  const QString found = QString::fromUtf8(feed.Cut() ? texts::FoundMoreThan : texts::FoundCount)
-                            .arg(feed.Lines());
-  setWindowTitle(QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ") + found);
+  const QString typed = eSearch.text();
+  const std::string query = QueryFromUtf8(typed.toStdString());
+  if (SearchWords(query).empty()) {
+    lStatus.Show(QString());  // a blank query searches nothing and finds nothing
+    return;
+  }
+  lStatus.Show(Tr(texts::Searching));
+  try {
+    const ButtonOff running(bSearch);
+    const SpanFunction words = WordSpans(query);
+    // In a similar entry the literal words mark only part of what matched: the literal word is
+    // one of its readings.
+    ResultFeed feed(mText, {marks_, words, words}, shownBound_);
+    Search(query, feed);
+    feed.Finish();
+    lStatus.Show(StatusAfter(feed, typed));
+    setWindowTitle(CaptionAfter(feed));
+  } catch (...) {
+    lStatus.Show(QString());  // the error box tells what happened
+    throw;
+  }
 }
 
 void TVelmorinTel::Search(const std::string& query, ResultFeed& feed) const {

@@ -1,6 +1,7 @@
 // The application's error box: its text, where the program looked, and the box itself.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include "directory/error.h"
 #include "window/application.h"
 #include "window/error_box.h"
+#include "tests/window/print.h"
 
 namespace velmorin {
 namespace {
@@ -36,11 +38,27 @@ TEST(ErrorBox, FullStopOnlyAfterACharacterThatSortsAfterIt) {
   }
 }
 
-TEST(ErrorBox, ReportNamesWhereTheFileWasLookedFor) {
-  const ErrorReport io = ReportFor(DirectoryError(2, "File not found", "/srv/x/../velmorin.tel"), "T");
-  EXPECT_EQ(io.title, QStringLiteral("T"));
-  EXPECT_EQ(io.text, QStringLiteral("File not found."));
-  EXPECT_EQ(io.detail, QStringLiteral("/srv/velmorin.tel"));
+TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
+  const QString looked = QStringLiteral("Файл кидирилган жой: /srv/velmorin.tel");
+  const struct {
+    int code;
+    const char* message;
+    QString detail;
+  } cases[] = {
+      {ENOENT, "File not found",
+       looked + QStringLiteral("\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
+                               "Уни у ерга администратор кўйиши мумкин.")},
+      {EOVERFLOW, "Record at byte 7 is longer than 256 bytes: not a directory file",
+       looked + QStringLiteral("\nБу файл маълумотнома файли эмас.")},
+      {EACCES, "Access denied", looked},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ErrorReport io = ReportFor(DirectoryError(c.code, c.message, "/srv/x/../velmorin.tel"), "T");
+    EXPECT_EQ(io.title, QStringLiteral("T"));
+    EXPECT_EQ(io.text, WithFullStop(QString::fromUtf8(c.message)));
+    EXPECT_EQ(io.detail, c.detail);
+  }
   const ErrorReport other = ReportFor(std::runtime_error("Out of memory"), "T");
   EXPECT_EQ(other.text, QStringLiteral("Out of memory."));
   EXPECT_TRUE(other.detail.isEmpty());
@@ -58,7 +76,7 @@ TEST(ErrorBox, HandlerBoundaryStopsEveryError) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, QStringLiteral("Access denied."));
   EXPECT_EQ(shown[0].title, QStringLiteral("Boundary"));
-  EXPECT_TRUE(shown[0].detail.endsWith(QStringLiteral("/velmorin.tel")));
+  EXPECT_TRUE(shown[0].detail.endsWith(QStringLiteral("/velmorin.tel"))) << shown[0].detail.toStdString();
   EXPECT_EQ(shown[1].text, QStringLiteral("Unknown error."));
 }
 
@@ -86,7 +104,7 @@ TEST(ErrorBox, TheRealBoxIsModalWithErrorIconOkAndTitle) {
   ASSERT_NE(seen, nullptr) << "no modal box was open";
   EXPECT_EQ(title, QStringLiteral("Velmorin Tel"));
   EXPECT_EQ(text, QStringLiteral("File not found."));
-  EXPECT_EQ(detail, QStringLiteral("/srv/velmorin.tel"));
+  EXPECT_TRUE(detail.startsWith(QStringLiteral("Файл кидирилган жой: /srv/velmorin.tel\n"))) << detail.toStdString();
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::Ok);
   EXPECT_TRUE(modal);

@@ -35,10 +35,13 @@ void WindowTest::TearDown() {
   TApplication::Instance()->SetErrorDisplay(nullptr);
 }
 
-TVelmorinTel& WindowTest::Open(const SearchOptions& options) { return OpenOn(file_, options); }
+TVelmorinTel& WindowTest::Open(const SearchOptions& options, std::size_t shownBound) {
+  return OpenOn(file_, options, shownBound);
+}
 
-TVelmorinTel& WindowTest::OpenOn(const std::string& fileName, const SearchOptions& options) {
-  window_ = std::make_unique<TVelmorinTel>(fileName, options);
+TVelmorinTel& WindowTest::OpenOn(const std::string& fileName, const SearchOptions& options,
+                                 std::size_t shownBound) {
+  window_ = std::make_unique<TVelmorinTel>(fileName, options, shownBound);
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   return *window_;

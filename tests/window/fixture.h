@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "tests/support.h"
+#include "tests/window/print.h"
 #include "window/error_box.h"
 #include "window/velmorin_tel.h"
 
@@ -32,8 +33,9 @@ class WindowTest : public ::testing::Test {
   /// Writes the directory file of the window.
   void Store(const std::string& bytes) const { WriteFile(file_, bytes); }
   /// A shown window on the folder's file (or on fileName), with these search options.
-  TVelmorinTel& Open(const SearchOptions& options = {});
-  TVelmorinTel& OpenOn(const std::string& fileName, const SearchOptions& options = {});
+  TVelmorinTel& Open(const SearchOptions& options = {}, std::size_t shownBound = ShownCharsBound);
+  TVelmorinTel& OpenOn(const std::string& fileName, const SearchOptions& options = {},
+                       std::size_t shownBound = ShownCharsBound);
 
   /// Replaces the query as typed keys, one character at a time.
   void Type(const QString& query);

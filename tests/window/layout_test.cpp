@@ -7,6 +7,8 @@
 
 #include "tests/window/fixture.h"
 #include "window/application.h"
+#include "window/outcome.h"
+#include "window/result_feed.h"
 
 namespace velmorin::testing {
 namespace {
@@ -20,7 +22,11 @@ TEST_F(WindowTest, CaptionsAndDesignedGeometry) {
   EXPECT_EQ(window.size(), QSize(403, 193));
   EXPECT_EQ(window.Panel1.geometry(), QRect(0, 0, 403, 81));
   EXPECT_EQ(window.eSearch.geometry(), QRect(8, 32, 257, 21));
-  EXPECT_EQ(window.bSearch.geometry(), QRect(272, 32, 57, 23));
+  // The designed width, or the caption's where the font needs more.
+  EXPECT_EQ(window.bSearch.pos(), QPoint(272, 32));
+  EXPECT_EQ(window.bSearch.height(), 23);
+  EXPECT_GE(window.bSearch.width(), 57);
+  EXPECT_GT(window.bSearch.width(), window.bSearch.fontMetrics().horizontalAdvance(window.bSearch.text()));
   EXPECT_EQ(window.Label1.pos(), QPoint(8, 16));
   EXPECT_EQ(window.mText.geometry(), QRect(0, 81, 403, 112));
   EXPECT_EQ(window.font().pixelSize(), 11);
@@ -48,6 +54,28 @@ TEST_F(WindowTest, ResizingKeepsThePanelHeightAndTheListFillsTheRest) {
   }
 }
 
+TEST_F(WindowTest, MinimumSizeKeepsTheQueryControlsWholeAndTwoResultLines) {
+  TVelmorinTel& window = Open();
+  EXPECT_EQ(window.size(), QSize(403, 193)) << "the designed start";
+  window.resize(10, 10);
+  QCoreApplication::sendPostedEvents();
+  const QSize smallest = window.size();
+  EXPECT_EQ(smallest, window.minimumSize());
+  EXPECT_LT(smallest.width(), 403);
+  EXPECT_LT(smallest.height(), 193);
+  for (const QWidget* control : {static_cast<const QWidget*>(&window.Label1), static_cast<const QWidget*>(&window.eSearch),
+                                 static_cast<const QWidget*>(&window.bSearch)}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_LE(control->geometry().right(), window.Panel1.width() - 1);
+    EXPECT_LE(control->geometry().bottom(), window.Panel1.height() - 1);
+    EXPECT_GE(control->width(), control == &window.Label1 ? control->sizeHint().width() : 57);
+  }
+  EXPECT_EQ(window.Panel1.height(), 81);
+  EXPECT_GE(window.mText.viewport()->height(),
+            2 * window.mText.fontMetrics().lineSpacing() + 2 * static_cast<int>(window.mText.document()->documentMargin()));
+  EXPECT_GE(window.lStatus.width(), 0);
+}
+
 TEST_F(WindowTest, FocusStartsInTheFieldAndTabGoesRound) {
   TVelmorinTel& window = Open();
   QApplication::setActiveWindow(&window);
@@ -57,6 +85,22 @@ TEST_F(WindowTest, FocusStartsInTheFieldAndTabGoesRound) {
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after Tab number " << i;
+  }
+}
+
+TEST_F(WindowTest, EachControlLooksDifferentWithTheFocus) {
+  TVelmorinTel& window = Open();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* controls[] = {&window.eSearch, &window.bSearch, &window.mText};
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    QWidget* other = control == &window.mText ? static_cast<QWidget*>(&window.eSearch) : &window.mText;
+    other->setFocus(Qt::TabFocusReason);
+    const QImage without = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    EXPECT_NE(control->grab().toImage(), without) << "the focus does not show";
   }
 }
 
@@ -89,6 +133,31 @@ TEST_F(WindowTest, ScreenshotAfterASearch) {
   PressEnter();
   ASSERT_EQ(Shown().size(), 20);
   const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window.png");
+  EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+  window.resize(window.minimumSize());
+  QCoreApplication::sendPostedEvents();
+  const QString small = QStringLiteral(VELMORIN_SHOT_DIR "/window-small.png");
+  EXPECT_TRUE(window.grab().save(small)) << small.toStdString();
+}
+
+TEST_F(WindowTest, ScreenshotOfSimilarEntries) {
+  // The library's similar search is driven here as it will drive the window's feed.
+  TVelmorinTel& window = Open();
+  Type(QStringLiteral("йул"));
+  {
+    ResultFeed feed(window.mText);
+    feed.BeginSimilar();
+    for (const char* entry : {"234-56-78 НОРБОЕВ АЗИЗ ЯНГИ ЙЎЛ 12-4", "145-12-09 КОДИРОВ ЖАХОНГИР ИПАК ЙЎЛИ 3",
+                              "236-11-45 ТОШЁРОВ ДИЛНОЗА ЙЎЛДОШ 45-12"}) {
+      feed.Record(Cp(entry));
+    }
+    feed.Record(Cp("290-00-01 ЙЎЛ\nАЗИЗ \x1b[2J"));  // control characters as marks
+    feed.Finish();
+    window.lStatus.Show(StatusAfter(feed, window.eSearch.text()));
+    window.setWindowTitle(CaptionAfter(feed));
+  }
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"));
+  const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window-similar.png");
   EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
 }
 

@@ -1,6 +1,7 @@
 // Runs the window tests inside one application object, made only when tests run (not on listing).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "window/application.h"
@@ -22,6 +23,10 @@ class ApplicationEnvironment final : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tests expect the source texts, whatever language the machine speaks; the language
+  // tests choose their own.
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(variable);
+  setenv("LANG", "C.UTF-8", 1);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
   return RUN_ALL_TESTS();

@@ -25,7 +25,7 @@ class ResultFeedTest : public ::testing::Test {
 };
 
 TEST_F(ResultFeedTest, LinesOfOneFrameShowTogetherAtItsEnd) {
-  ResultFeed feed(list_, ShownCharsBound, clock());
+  ResultFeed feed(list_, {}, ShownCharsBound, clock());
   EXPECT_EQ(feed.Record("A 1"), SinkReply::GoOn);
   now_ += milliseconds(10);
   feed.Record("B 2");
@@ -38,7 +38,7 @@ TEST_F(ResultFeedTest, LinesOfOneFrameShowTogetherAtItsEnd) {
 }
 
 TEST_F(ResultFeedTest, LineAfterAQuietFrameShowsAtOnce) {
-  ResultFeed feed(list_, ShownCharsBound, clock());
+  ResultFeed feed(list_, {}, ShownCharsBound, clock());
   now_ += milliseconds(500);
   feed.Record("A 1");
   EXPECT_EQ(Listed(), QStringList{"A 1"});
@@ -46,7 +46,7 @@ TEST_F(ResultFeedTest, LineAfterAQuietFrameShowsAtOnce) {
 
 TEST_F(ResultFeedTest, WaitingLinesStayWhenTheSearchFails) {
   {
-    ResultFeed feed(list_, ShownCharsBound, clock());
+    ResultFeed feed(list_, {}, ShownCharsBound, clock());
     feed.Record("A 1");
     feed.Record("B 2");
   }  // gone without Finish, as when the search raised an error
@@ -54,7 +54,7 @@ TEST_F(ResultFeedTest, WaitingLinesStayWhenTheSearchFails) {
 }
 
 TEST_F(ResultFeedTest, BoundStopsBeforeTheLineThatWouldPassIt) {
-  ResultFeed feed(list_, 10, clock());
+  ResultFeed feed(list_, {}, 10, clock());
   EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
   EXPECT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
   EXPECT_EQ(feed.Record("IJ"), SinkReply::GoOn);  // exactly at the bound
@@ -70,7 +70,7 @@ TEST_F(ResultFeedTest, BoundStopsBeforeTheLineThatWouldPassIt) {
 }
 
 TEST_F(ResultFeedTest, EntriesAreShownFromTheCodePage) {
-  ResultFeed feed(list_, ShownCharsBound, clock());
+  ResultFeed feed(list_, {}, ShownCharsBound, clock());
   feed.Record("\xCD\xCE\xD0\xC1\xCE\xC5\xC2 \xA1");  // НОРБОЕВ Ў in Windows-1251
   feed.Finish();
   EXPECT_EQ(Listed(), QStringList{QStringLiteral("НОРБОЕВ Ў")});

@@ -133,8 +133,9 @@ TEST_F(WindowTest, MissingFileShowsTheErrorBoxAndTheNextSearchWorks) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].report.text, QStringLiteral("File not found."));
   EXPECT_EQ(errors_[0].report.title, QStringLiteral("Test Title"));
-  EXPECT_EQ(errors_[0].report.detail,
-            QString::fromStdString((std::filesystem::canonical(dir_.path()) / "velmorin.tel").string()));
+  const QString where = QString::fromStdString((std::filesystem::canonical(dir_.path()) / "velmorin.tel").string());
+  EXPECT_TRUE(errors_[0].report.detail.startsWith(QStringLiteral("Файл кидирилган жой: ") + where + QChar('\n')))
+      << errors_[0].report.detail.toStdString();
   EXPECT_TRUE(errors_[0].buttonEnabled);
   EXPECT_TRUE(window.bSearch.isEnabled());
 

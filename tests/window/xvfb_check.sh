@@ -4,6 +4,9 @@
 # window took to fill beside the console tool.
 # usage: xvfb_check.sh BUILD_DIR [ENTRIES] [QUERY]
 set -euo pipefail
+# The window's source texts and UTF-8 tools, whatever language the session speaks: the caption
+# is watched for the source text.
+export LC_ALL=C.UTF-8
 build=$(cd "${1:?build folder}" && pwd)
 entries=${2:-100000}
 query=${3:-норбоев азиз}

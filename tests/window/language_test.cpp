@@ -1,0 +1,201 @@
+// The window in the user's language, and what assistive tools learn of its controls.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QAccessible>
+#include <QTranslator>
+
+#include "directory/error.h"
+#include "tests/window/fixture.h"
+#include "window/error_box.h"
+#include "window/language.h"
+#include "window/texts.h"
+
+namespace velmorin::testing {
+namespace {
+
+TEST(Language, TranslationForEachLocaleName) {
+  const struct {
+    const char* locale;
+    const char* translation;
+  } cases[] = {
+      {"ru_RU.UTF-8", "ru"}, {"ru_UA", "ru"}, {"ru", "ru"},
+      {"uz_UZ.UTF-8", "uz_Latn"}, {"uz_UZ", "uz_Latn"}, {"uz_UZ.utf8@latin", "uz_Latn"}, {"uz-Latn-UZ", "uz_Latn"},
+      {"uz_UZ.UTF-8@cyrillic", ""}, {"uz_UZ@cyrillic", ""}, {"uz-Cyrl", ""},
+      {"C.UTF-8", ""}, {"C", ""}, {"POSIX", ""}, {"", ""}, {"de_DE.UTF-8", ""}, {"en_US", ""}, {"rus", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranslationFor(c.locale), QString::fromUtf8(c.translation)) << c.locale;
+  }
+}
+
+// Sets the messages locale as a user's session does, and puts the test's back at the end.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const char* lang) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(variable);
+      saved_.emplace_back(variable, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(variable);
+    }
+    setenv("LANG", lang, 1);
+  }
+  ~LocaleScope() {
+    for (const auto& [variable, value] : saved_) {
+      if (value) setenv(variable, value->c_str(), 1); else unsetenv(variable);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(Language, MessagesLocaleIsChosenAsTheCLibraryDoes) {
+  const LocaleScope scope("ru_RU.UTF-8");
+  EXPECT_EQ(MessagesLocale(), "ru_RU.UTF-8");
+  setenv("LC_MESSAGES", "uz_UZ.UTF-8", 1);
+  EXPECT_EQ(MessagesLocale(), "uz_UZ.UTF-8");
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(MessagesLocale(), "C.UTF-8");
+  setenv("LC_ALL", "", 1);  // empty counts as unset
+  EXPECT_EQ(MessagesLocale(), "uz_UZ.UTF-8");
+}
+
+struct Spoken {
+  const char* lang;
+  const char* prompt;
+  const char* button;
+  const char* found;
+  const char* none;
+  const char* help;
+  const char* queryName;
+};
+
+const Spoken Languages[] = {
+    {"ru_RU.UTF-8", "Введите номер телефона, фамилию или адрес", "Найти", "найдено: 1", "Ничего не найдено",
+     "Файл справочника velmorin.tel должен лежать в этой папке. Положить его туда может администратор.", "Запрос"},
+    {"uz_UZ.UTF-8", "Telefon raqamini yoki familiyani yoki manzilni kiriting", "Qidirish", "topildi: 1",
+     "Hech narsa topilmadi",
+     "Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.",
+     "Soʻrov"},
+    {"uz_UZ.UTF-8@cyrillic", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
+     "Хеч нарса топилмади",
+     "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров"},
+    {"C.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
+     "Хеч нарса топилмади",
+     "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров"},
+};
+
+TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
+  Store(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"}));
+  for (const Spoken& l : Languages) {
+    SCOPED_TRACE(l.lang);
+    const LocaleScope scope(l.lang);
+    const WindowLanguage language(MessagesLocale());
+    TVelmorinTel& window = Open();
+    EXPECT_EQ(window.Label1.text(), QString::fromUtf8(l.prompt));
+    EXPECT_EQ(window.bSearch.text(), QString::fromUtf8(l.button));
+    EXPECT_EQ(window.eSearch.accessibleName(), QString::fromUtf8(l.queryName));
+    Type(QStringLiteral("норбоев"));
+    PressEnter();
+    EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(l.found));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — ") + QString::fromUtf8(l.found));
+    Type(QStringLiteral("йул"));
+    PressEnter();
+    EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(l.none));
+    const ErrorReport report = ReportFor(DirectoryError(ENOENT, "File not found", "/srv/velmorin.tel"), "T");
+    EXPECT_EQ(report.text, QStringLiteral("File not found."));
+    EXPECT_TRUE(report.detail.endsWith(QString::fromUtf8(l.help))) << report.detail.toStdString();
+    window_.reset();
+  }
+}
+
+// Every text of the window, for the check that each translation has them all.
+const char* const AllTexts[] = {
+    texts::Prompt, texts::SearchButton, texts::FoundCount, texts::FoundMoreThan, texts::MoreEntries,
+    texts::Searching, texts::NothingFound, texts::SimilarNote, texts::SimilarCount, texts::SimilarMoreThan,
+    texts::MoreThan, texts::LookedFor, texts::MissingFileHelp, texts::NotDirectoryHelp, texts::PanelName,
+    texts::PanelDescription, texts::PromptDescription, texts::QueryName, texts::QueryDescription,
+    texts::ButtonDescription, texts::ResultsName, texts::ResultsDescription, texts::StatusName,
+    texts::StatusDescription,
+};
+
+TEST(Language, EachTranslationHasEveryTextWithItsPlaceholders) {
+  for (const char* name : {"ru", "uz_Latn"}) {
+    SCOPED_TRACE(name);
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/velmorin-tel_") + QString::fromUtf8(name)));
+    for (const char* text : AllTexts) {
+      const QString source = QString::fromUtf8(text);
+      const QString translated = translator.translate(texts::Context, text);
+      EXPECT_FALSE(translated.isEmpty()) << text;
+      EXPECT_NE(translated, source) << text;
+      for (const QString& mark : {QStringLiteral("%1"), QStringLiteral("%2")}) {
+        EXPECT_EQ(translated.contains(mark), source.contains(mark)) << text << " " << mark.toStdString();
+      }
+      // The code page's letters stand in for Қ Ғ Ҳ in the source texts only.
+      EXPECT_FALSE(translated.contains(QChar(0x049A)) || translated.contains(QChar(0x0492))) << text;
+    }
+  }
+}
+
+TEST_F(WindowTest, ATextMissingFromATranslationShowsTheSourceText) {
+  // A translation that knows only the prompt.
+  QTranslator partial;
+  ASSERT_TRUE(partial.load(QStringLiteral(":/test-i18n/partial_ru")));
+  ASSERT_TRUE(QCoreApplication::installTranslator(&partial));
+  TVelmorinTel& window = Open();
+  EXPECT_EQ(window.Label1.text(), QStringLiteral("Введите номер телефона, фамилию или адрес"));
+  EXPECT_EQ(window.bSearch.text(), QStringLiteral("Кидириш"));
+  EXPECT_EQ(window.mText.accessibleName(), QStringLiteral("Натижалар"));
+  window_.reset();
+  QCoreApplication::removeTranslator(&partial);
+}
+
+TEST_F(WindowTest, EveryControlHasAnAccessibleNameAndDescription) {
+  TVelmorinTel& window = Open();
+  const struct {
+    QWidget* control;
+    QAccessible::Role role;
+    const char* name;
+  } cases[] = {
+      {&window.Panel1, QAccessible::NoRole, "Кидирув"},
+      {&window.Label1, QAccessible::StaticText, "Телефон ракамини ёки фамилияни ёки адресни киритинг"},
+      {&window.eSearch, QAccessible::EditableText, "Сўров"},
+      {&window.bSearch, QAccessible::Button, "Кидириш"},
+      {&window.mText, QAccessible::EditableText, "Натижалар"},
+      {&window.lStatus, QAccessible::StatusBar, "Холат"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->objectName().toStdString());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control);
+    ASSERT_NE(a, nullptr);
+    if (c.role != QAccessible::NoRole) {
+      EXPECT_EQ(a->role(), c.role);
+    }
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+    EXPECT_FALSE(a->text(QAccessible::Description).isEmpty());
+  }
+}
+
+TEST_F(WindowTest, StatusLineIsAStatusBarNamedByWhatItSays) {
+  Store(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"}));
+  TVelmorinTel& window = Open();
+  QAccessibleInterface* status = QAccessible::queryAccessibleInterface(&window.lStatus);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->role(), QAccessible::StatusBar);
+  EXPECT_EQ(status->text(QAccessible::Description), QStringLiteral("Охирги кидирув натижаси"));
+  QStringList heard;
+  QObject::connect(&window.mText, &QPlainTextEdit::textChanged,
+                   [&] { heard << status->text(QAccessible::Name); });
+  Type(QStringLiteral("норбоев"));
+  PressEnter();
+  EXPECT_EQ(heard.back(), QStringLiteral("Кидирилмокда..."));
+  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("топилди: 1"));
+  window.lStatus.Show(QString());
+  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Холат")) << "named when it says nothing";
+}
+
+}  // namespace
+}  // namespace velmorin::testing

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Takes pictures of the real program under a virtual X server with a window manager, for a
+# person to look at: each language, a small window, the bound, the error box, the button's focus.
+# usage: screenshots.sh BUILD_DIR [OUT_DIR]    (needs Xvfb, xdotool, xclip, ImageMagick's import;
+# a window manager such as openbox if installed)
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+out=${2:-$build/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+work=$(mktemp -d)
+cleanup() {
+  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/data" "$work/empty"
+"$build/tools/velmorin-pack" --demo 100000 "$work/data/velmorin.tel"
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 number <&3
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_MESSAGES LANGUAGE
+if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; fi
+
+# Starts the program in folder $2 with LANG=$1 and waits for its window.
+start() {
+  stop
+  (cd "$2" && LANG=$1 exec "$build/window/velmorin-tel" 2>/dev/null) &
+  app=$!
+  window=$(xdotool search --sync --onlyvisible --class velmorin-tel | head -n 1)
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  sleep 0.4
+}
+stop() {
+  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=; fi
+}
+# Types $1 into the field until the field holds it (a remapped key code can lose keys).
+query() {
+  for _ in 1 2 3 4 5; do
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 40 "$1"
+    sleep 0.2
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && break
+  done
+  xdotool key End
+}
+shot() {
+  sleep 0.6
+  import -window root "$out/$1.png"
+  echo "$1.png: $(xdotool getwindowname "$window"), $(xdotool getwindowgeometry "$window" | grep -o '[0-9]*x[0-9]*')"
+}
+
+start C.UTF-8 "$work/data"
+shot start
+query "норбоев азиз"; xdotool key Return; shot default
+xdotool key Tab; shot button-focus
+xdotool key Tab; shot list-focus
+start C.UTF-8 "$work/data"; query "1"; xdotool key Return; shot bound
+start C.UTF-8 "$work/data"; query "xyzzy"; xdotool key Return; shot none
+start C.UTF-8 "$work/data"; xdotool windowsize "$window" 10 10; sleep 0.3
+query "норбоев"; xdotool key Return; shot small
+start ru_RU.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; shot russian
+start uz_UZ.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; shot latin-uzbek
+start uz_UZ.UTF-8@cyrillic "$work/data"; query "норбоев азиз"; xdotool key Return; shot cyrillic-uzbek
+start C.UTF-8 "$work/empty"; query "норбоев"; xdotool key Return; shot error-box
+xdotool key Return; sleep 0.3
+start ru_RU.UTF-8 "$work/empty"; query "норбоев"; xdotool key Return; shot error-box-russian

@@ -1,0 +1,103 @@
+// Many searches in one window, every kind in turn: memory and open files stay flat.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
+#include "tests/window/fixture.h"
+#include "window/application.h"
+
+namespace velmorin::testing {
+namespace {
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+struct Descriptors {
+  std::vector<std::string> files;  // what each refers to, sorted; the listing's own included
+  int wakeups = 0;                 // event descriptors of threads
+};
+
+// The toolkit paints large areas on a pool of threads that come and go, each with an event
+// descriptor of its own: those are counted apart from the files.
+Descriptors OpenDescriptors() {
+  Descriptors open;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code gone;  // the listing's own descriptor is closed by now
+    const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
+    if (target == "anon_inode:[eventfd]") {
+      ++open.wakeups;
+    } else if (target.find("/fd") == std::string::npos) {
+      open.files.push_back(entry.path().filename().string() + " " + target);
+    }
+  }
+  std::sort(open.files.begin(), open.files.end());
+  return open;
+}
+
+TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 40; ++i) entries.push_back(Cp(("ALL " + std::to_string(i) + " НОРБОЕВ АЗИЗ").c_str()));
+  const std::string good = StoredFile(entries);
+  const std::string goodFile = dir_ / "good.tel";
+  const std::string badFile = dir_ / "bad.tel";
+  WriteFile(goodFile, good);
+  WriteFile(badFile, good + std::string(1000, 'x') + good);  // a record past the bound below
+  // A small list bound, so that a search up to it takes few entries.
+  TVelmorinTel& window = Open({.blockSize = 256, .readSize = 256, .maxRecordSize = 512}, 300);
+  int failures = 0;
+  TApplication::Instance()->SetErrorDisplay([&](const ErrorReport&) { ++failures; });
+
+  const auto search = [&](int i) {
+    std::filesystem::remove(file_);
+    switch (i % 4) {
+      case 0: std::filesystem::create_hard_link(goodFile, file_); window.eSearch.setText(QStringLiteral("норбоев 7")); break;
+      case 1: std::filesystem::create_hard_link(goodFile, file_); window.eSearch.setText(QStringLiteral("all")); break;
+      case 2: window.eSearch.setText(QStringLiteral("азиз")); break;  // no file
+      case 3: std::filesystem::create_hard_link(badFile, file_); window.eSearch.setText(QStringLiteral("zzz")); break;
+    }
+    window.bSearch.click();
+    // What the event loop does between two clicks: the toolkit posts events to itself.
+    QCoreApplication::processEvents();
+  };
+  // Each kind does what it should.
+  const QString said[] = {QStringLiteral("топилди: 4"), QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."),
+                          QString(), QString()};
+  for (int i = 0; i < 4; ++i) {
+    search(i);
+    EXPECT_EQ(window.lStatus.Text(), said[i]) << "kind " << i;
+    EXPECT_EQ(failures, i < 2 ? 0 : i - 1) << "kind " << i;
+  }
+  constexpr int Searches = 10'000;
+  constexpr int WarmUp = 1'000;
+  for (int i = 4; i < WarmUp; ++i) search(i);
+  const long memoryBefore = ResidentKiB();
+  const Descriptors descriptorsBefore = OpenDescriptors();
+  for (int i = WarmUp; i < Searches; ++i) search(i);
+  const long memoryAfter = ResidentKiB();
+  RecordProperty("resident_kib_before", static_cast<int>(memoryBefore));
+  RecordProperty("resident_kib_after", static_cast<int>(memoryAfter));
+
+  EXPECT_EQ(failures, Searches / 2);
+  const Descriptors descriptorsAfter = OpenDescriptors();
+  EXPECT_EQ(descriptorsAfter.files, descriptorsBefore.files);
+  EXPECT_LE(descriptorsAfter.wakeups, descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));
+#ifndef __SANITIZE_ADDRESS__
+  // (The address sanitizer holds freed memory back for reuse later; its leak check covers that build.)
+  EXPECT_LT(memoryAfter - memoryBefore, 2048) << memoryBefore << " KiB, then " << memoryAfter << " KiB";
+#endif
+  EXPECT_TRUE(window.bSearch.isEnabled());
+  // The last search was the overlong record's: the lines before it stay.
+  EXPECT_EQ(Shown().size(), 0);
+}
+
+}  // namespace
+}  // namespace velmorin::testing

@@ -1,0 +1,15 @@
+#pragma once
+// What the window says about a finished search: its status line and its caption.
+
+#include <QString>
+
+namespace velmorin {
+
+class ResultFeed;
+
+/// The status line after a search for query (as typed) whose lines went through feed.
+QString StatusAfter(const ResultFeed& feed, const QString& query);
+/// The window's caption after that search.
+QString CaptionAfter(const ResultFeed& feed);
+
+}  // namespace velmorin

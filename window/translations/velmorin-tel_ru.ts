@@ -1,0 +1,103 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>VelmorinTel</name>
+    <message>
+        <source>Телефон ракамини ёки фамилияни ёки адресни киритинг</source>
+        <translation>Введите номер телефона, фамилию или адрес</translation>
+    </message>
+    <message>
+        <source>Кидириш</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>топилди: %1</source>
+        <translation>найдено: %1</translation>
+    </message>
+    <message>
+        <source>топилди: %1 дан кўп</source>
+        <translation>найдено: более %1</translation>
+    </message>
+    <message>
+        <source>Яна ёзувлар бор: сўровни аниклаштиринг.</source>
+        <translation>Есть ещё записи: уточните запрос.</translation>
+    </message>
+    <message>
+        <source>Кидирилмокда...</source>
+        <translation>Идёт поиск...</translation>
+    </message>
+    <message>
+        <source>Хеч нарса топилмади</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>«%1» бўйича ёзув топилмади. Ўхшаш ёзувлар: %2</source>
+        <translation>По запросу «%1» записей нет. Похожие записи: %2</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар топилди: %1</source>
+        <translation>найдено похожих записей: %1</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар топилди: %1 дан кўп</source>
+        <translation>найдено похожих записей: более %1</translation>
+    </message>
+    <message>
+        <source>%1 дан кўп</source>
+        <translation>более %1</translation>
+    </message>
+    <message>
+        <source>Файл кидирилган жой: %1</source>
+        <translation>Файл искали здесь: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
+        <translation>Файл справочника velmorin.tel должен лежать в этой папке. Положить его туда может администратор.</translation>
+    </message>
+    <message>
+        <source>Бу файл маълумотнома файли эмас.</source>
+        <translation>Этот файл — не файл справочника.</translation>
+    </message>
+    <message>
+        <source>Кидирув</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Сўров майдони ва кидириш тугмаси</source>
+        <translation>Поле запроса и кнопка поиска</translation>
+    </message>
+    <message>
+        <source>Сўров майдонига нима ёзиш кераклиги</source>
+        <translation>Что вводить в поле запроса</translation>
+    </message>
+    <message>
+        <source>Сўров</source>
+        <translation>Запрос</translation>
+    </message>
+    <message>
+        <source>Телефон раками, фамилия, адрес ёки уларнинг бўлаклари</source>
+        <translation>Номер телефона, фамилия, адрес или их части</translation>
+    </message>
+    <message>
+        <source>Сўровнинг барча сўзлари бор ёзувларни топади</source>
+        <translation>Находит записи, в которых есть все слова запроса</translation>
+    </message>
+    <message>
+        <source>Натижалар</source>
+        <translation>Результаты</translation>
+    </message>
+    <message>
+        <source>Топилган ёзувлар, хар бир сатрда биттадан</source>
+        <translation>Найденные записи, по одной в строке</translation>
+    </message>
+    <message>
+        <source>Холат</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Охирги кидирув натижаси</source>
+        <translation>Итог последнего поиска</translation>
+    </message>
+</context>
+</TS>

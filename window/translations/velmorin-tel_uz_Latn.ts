@@ -1,0 +1,103 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="uz">
+<context>
+    <name>VelmorinTel</name>
+    <message>
+        <source>Телефон ракамини ёки фамилияни ёки адресни киритинг</source>
+        <translation>Telefon raqamini yoki familiyani yoki manzilni kiriting</translation>
+    </message>
+    <message>
+        <source>Кидириш</source>
+        <translation>Qidirish</translation>
+    </message>
+    <message>
+        <source>топилди: %1</source>
+        <translation>topildi: %1</translation>
+    </message>
+    <message>
+        <source>топилди: %1 дан кўп</source>
+        <translation>topildi: %1 dan koʻp</translation>
+    </message>
+    <message>
+        <source>Яна ёзувлар бор: сўровни аниклаштиринг.</source>
+        <translation>Yana yozuvlar bor: soʻrovni aniqlashtiring.</translation>
+    </message>
+    <message>
+        <source>Кидирилмокда...</source>
+        <translation>Qidirilmoqda...</translation>
+    </message>
+    <message>
+        <source>Хеч нарса топилмади</source>
+        <translation>Hech narsa topilmadi</translation>
+    </message>
+    <message>
+        <source>«%1» бўйича ёзув топилмади. Ўхшаш ёзувлар: %2</source>
+        <translation>«%1» boʻyicha yozuv topilmadi. Oʻxshash yozuvlar: %2</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар топилди: %1</source>
+        <translation>oʻxshash yozuvlar topildi: %1</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар топилди: %1 дан кўп</source>
+        <translation>oʻxshash yozuvlar topildi: %1 dan koʻp</translation>
+    </message>
+    <message>
+        <source>%1 дан кўп</source>
+        <translation>%1 dan koʻp</translation>
+    </message>
+    <message>
+        <source>Файл кидирилган жой: %1</source>
+        <translation>Fayl qidirilgan joy: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
+        <translation>Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.</translation>
+    </message>
+    <message>
+        <source>Бу файл маълумотнома файли эмас.</source>
+        <translation>Bu fayl maʼlumotnoma fayli emas.</translation>
+    </message>
+    <message>
+        <source>Кидирув</source>
+        <translation>Qidiruv</translation>
+    </message>
+    <message>
+        <source>Сўров майдони ва кидириш тугмаси</source>
+        <translation>Soʻrov maydoni va qidirish tugmasi</translation>
+    </message>
+    <message>
+        <source>Сўров майдонига нима ёзиш кераклиги</source>
+        <translation>Soʻrov maydoniga nima yozish kerakligi</translation>
+    </message>
+    <message>
+        <source>Сўров</source>
+        <translation>Soʻrov</translation>
+    </message>
+    <message>
+        <source>Телефон раками, фамилия, адрес ёки уларнинг бўлаклари</source>
+        <translation>Telefon raqami, familiya, manzil yoki ularning boʻlaklari</translation>
+    </message>
+    <message>
+        <source>Сўровнинг барча сўзлари бор ёзувларни топади</source>
+        <translation>Soʻrovning barcha soʻzlari bor yozuvlarni topadi</translation>
+    </message>
+    <message>
+        <source>Натижалар</source>
+        <translation>Natijalar</translation>
+    </message>
+    <message>
+        <source>Топилган ёзувлар, хар бир сатрда биттадан</source>
+        <translation>Topilgan yozuvlar, har bir satrda bittadan</translation>
+    </message>
+    <message>
+        <source>Холат</source>
+        <translation>Holat</translation>
+    </message>
+    <message>
+        <source>Охирги кидирув натижаси</source>
+        <translation>Oxirgi qidiruv natijasi</translation>
+    </message>
+</context>
+</TS>

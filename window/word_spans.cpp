@@ -1,0 +1,74 @@
+#include "window/word_spans.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "directory/codepage.h"
+
+namespace velmorin {
+namespace {
+
+// The query's words as the search splits them: upper-cased, at blanks, each trimmed.
+std::vector<std::string> DisplayWords(std::string_view query) {
+  const std::string upper = UpperCase(query);
+  std::string_view rest = Trim(upper);
+  std::vector<std::string> words;
+  while (!rest.empty()) {
+    const std::size_t blank = rest.find(' ');
+    const std::string_view piece = Trim(rest.substr(0, blank));
+    if (!piece.empty()) words.emplace_back(piece);
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  }
+  return words;
+}
+
+class WordFinder {
+ public:
+  explicit WordFinder(std::vector<std::string> words) : words_(std::move(words)) {}
+
+  Spans operator()(std::string_view line) {
+    // One buffer for every line of the search: no allocation once it has grown.
+    upper_.assign(line);
+    for (char& c : upper_) c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+    Spans spans;
+    const std::string_view text(upper_);
+    for (const std::string& word : words_) {
+      for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        spans.emplace_back(at, word.size());
+      }
+    }
+    return spans;
+  }
+
+ private:
+  std::vector<std::string> words_;
+  std::string upper_;
+};
+
+}  // namespace
+
+SpanFunction WordSpans(std::string_view codePageQuery) {
+  // Shared, so that copies of the function share one buffer instead of copying the words.
+  auto finder = std::make_shared<WordFinder>(DisplayWords(codePageQuery));
+  return [finder](std::string_view line) { return (*finder)(line); };
+}
+
+void JoinSpans(Spans& spans) {
+  std::erase_if(spans, [](const auto& span) { return span.second == 0; });
+  if (spans.size() < 2) return;
+  std::sort(spans.begin(), spans.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    auto& last = spans[kept];
+    const std::size_t end = last.first + last.second;
+    if (spans[i].first <= end) {
+      last.second = std::max(end, spans[i].first + spans[i].second) - last.first;
+    } else {
+      spans[++kept] = spans[i];
+    }
+  }
+  spans.resize(kept + 1);
+}
+
+}  // namespace velmorin

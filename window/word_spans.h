@@ -1,0 +1,24 @@
+#pragma once
+// Where a result line holds the words to highlight.
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmorin {
+
+/// Pieces of a line as (start, length), counted in bytes of the code-page line, which are
+/// also its characters on screen.
+using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+/// The pieces of one code-page line to highlight.
+using SpanFunction = std::function<Spans(std::string_view codePageLine)>;
+
+/// Every occurrence of each word of the code-page query in the upper-cased line; they may overlap.
+SpanFunction WordSpans(std::string_view codePageQuery);
+
+/// The spans sorted by start, overlapping or touching ones joined, empty ones dropped.
+void JoinSpans(Spans& spans);
+
+}  // namespace velmorin
