@@ -40,29 +40,33 @@ mkdir -p "$pat"
 file=$data/demo-256.tel
 names=() commands=()
 add() { names+=("$1"); commands+=("$2"); }
-add "limit|read 1 MiB|256" "$limit $file"
-for q in "${queries[@]}"; do
-  label=${q%%|*} words=${q#*|}
+# Paths go into the command strings in single quotes (which sh reads as bash does), so a
+# checkout path with a blank or a quote works.
+q() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
+add "limit|read 1 MiB|256" "$(q "$limit") $(q "$file")"
+for query in "${queries[@]}"; do
+  label=${query%%|*} words=${query#*|}
   read -r -a w <<<"$words"
   for i in "${!w[@]}"; do
     "$encode" --raw "${w[$i]}" >"$pat/$label.$i"
     printf '%s' "$("$encode" --regex "${w[$i]}")" >"$pat/$label.$i.re"
   done
-  add "$label|velmorin-find|256" "$find --file $file --count $words"
+  p0=$(q "$pat/$label.0") p1=$(q "$pat/$label.1") r0=$(q "$pat/$label.0.re") r1=$(q "$pat/$label.1.re")
+  add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $words"
   if [ ${#w[@]} -eq 1 ]; then
-    add "$label|grep|256" "LC_ALL=C grep -a -z -F -c -f '$pat/$label.0' $file"
-    add "$label|rg|256" "rg -a --null-data -c \"\$(cat '$pat/$label.0.re')\" $file"
-    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap -c \"\$(cat '$pat/$label.0.re')\" $file"
+    add "$label|grep|256" "LC_ALL=C grep -a -z -F -c -f $p0 $(q "$file")"
+    add "$label|rg|256" "rg -a --null-data -c \"\$(cat $r0)\" $(q "$file")"
+    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap -c \"\$(cat $r0)\" $(q "$file")"
   else
-    add "$label|grep|256" "LC_ALL=C grep -a -z -F -f '$pat/$label.0' $file | LC_ALL=C grep -a -z -F -c -f '$pat/$label.1'"
-    add "$label|rg|256" "rg -a --null-data \"\$(cat '$pat/$label.0.re')\" $file | rg -a --null-data -c \"\$(cat '$pat/$label.1.re')\""
-    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap \"\$(cat '$pat/$label.0.re')\" $file | rg -a --null-data --no-mmap -c \"\$(cat '$pat/$label.1.re')\""
+    add "$label|grep|256" "LC_ALL=C grep -a -z -F -f $p0 $(q "$file") | LC_ALL=C grep -a -z -F -c -f $p1"
+    add "$label|rg|256" "rg -a --null-data \"\$(cat $r0)\" $(q "$file") | rg -a --null-data -c \"\$(cat $r1)\""
+    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap \"\$(cat $r0)\" $(q "$file") | rg -a --null-data --no-mmap -c \"\$(cat $r1)\""
   fi
   for mb in 64 128; do
-    add "$label|velmorin-find|$mb" "$find --file $data/demo-$mb.tel --count $words"
+    add "$label|velmorin-find|$mb" "$(q "$find") --file $(q "$data/demo-$mb.tel") --count $words"
   done
 done
-for mb in 64 128; do add "limit|read 1 MiB|$mb" "$limit $data/demo-$mb.tel"; done
+for mb in 64 128; do add "limit|read 1 MiB|$mb" "$(q "$limit") $(q "$data/demo-$mb.tel")"; done
 
 # Peak RSS of each command (of the larger process for a pipe), one run each.
 rss=$data/rss.txt
