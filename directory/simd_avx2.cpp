@@ -143,30 +143,28 @@ VELMORIN_AVX2 inline void Flip16(const char* from, char* to, __m128i shift) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi8(v, shift));
 }
 
-VELMORIN_AVX2 void DecodeAvx2(const char* stored, std::size_t size, char* out) {
+VELMORIN_AVX2 void DecodeAvx2(const char* stored, std::size_t size, char* out, unsigned char by) {
   if (size >= 32) {
-    const __m256i shift = _mm256_set1_epi8(static_cast<char>(CodecShift));
+    const __m256i shift = _mm256_set1_epi8(static_cast<char>(by));
     std::size_t i = 0;
     for (; i + 32 <= size; i += 32) Flip32(stored + size - i - 32, out + i, shift);
     if (i < size) Flip32(stored, out + size - 32, shift);  // the rest, overlapping what is written
     return;
   }
   if (size >= 16) {
-    const __m128i shift = _mm_set1_epi8(static_cast<char>(CodecShift));
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(by));
     Flip16(stored + size - 16, out, shift);
     Flip16(stored, out + size - 16, shift);
     return;
   }
-  for (std::size_t i = 0; i < size; ++i) {
-    out[i] = static_cast<char>(static_cast<unsigned char>(stored[size - 1 - i]) + CodecShift);
-  }
+  DecodeStored(stored, size, out, by);  // too short for a vector
 }
 
 #else  // no x86: the portable code runs everywhere
 
 bool Avx2Supported() { return false; }
 const char* FindAvx2(const char*, std::size_t, const char*, const char*) { return nullptr; }
-void DecodeAvx2(const char*, std::size_t, char*) {}
+void DecodeAvx2(const char*, std::size_t, char*, unsigned char) {}
 
 #endif
 

@@ -27,10 +27,10 @@ TempDir::~TempDir() {
 
 std::string TempDir::operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
 
-std::string StoredFile(const std::vector<std::string>& entries) {
+std::string StoredFile(const std::vector<std::string>& entries, unsigned char shift) {
   std::string bytes;
   for (const std::string& entry : entries) {
-    bytes += EncodeWord(entry);
+    bytes += EncodeWord(entry, shift);
     bytes += RecordSeparator;
   }
   return bytes;
@@ -54,7 +54,7 @@ std::size_t MemorySource::Read(char* dest, std::size_t size) {
   return n;
 }
 
-std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes) {
+std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes, unsigned char shift) {
   // Words: the query upper-cased, split at blanks, each trimmed of bytes up to 0x20.
   std::vector<std::string> words;
   std::string piece;
@@ -72,11 +72,12 @@ std::vector<std::string> OracleSearch(std::string_view query, std::string_view f
   if (words.empty()) return found;
   std::size_t start = 0;
   for (std::size_t end; (end = fileBytes.find('\0', start)) != std::string_view::npos; start = end + 1) {
-    const std::string display = DecodeRecord(fileBytes.substr(start, end - start));
+    const std::string display = DecodeRecord(fileBytes.substr(start, end - start), shift);
     bool all = true;
     for (const std::string& word : words) {
-      // A display text never holds CodecShift, so a word with it is never found.
-      all = all && display.find(word) != std::string::npos;
+      // A display text never holds the shift, so a word with it is never found; one with the
+      // mark of a character outside the code page is never found either.
+      all = all && word.find(UnmappableMark) == std::string::npos && display.find(word) != std::string::npos;
     }
     if (all) found.push_back(display);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "directory/byte_source.h"
+#include "directory/codec.h"
 #include "directory/search.h"
 
 namespace velmorin::testing {
@@ -26,7 +27,7 @@ class TempDir {
 };
 
 /// The stored form of display texts, each followed by a separator.
-std::string StoredFile(const std::vector<std::string>& entries);
+std::string StoredFile(const std::vector<std::string>& entries, unsigned char shift = CodecShift);
 /// Writes bytes to path, replacing it.
 void WriteFile(const std::string& path, std::string_view bytes);
 /// The whole content of path.
@@ -50,7 +51,8 @@ class MemorySource : public ByteSource {
 };
 
 /// The obvious answer: decode every finished record and test each word by plain search.
-std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes);
+std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes,
+                                      unsigned char shift = CodecShift);
 
 /// Runs SearchDirectory and collects what the sink received.
 std::vector<std::string> Collect(std::string_view query, const std::string& fileName,

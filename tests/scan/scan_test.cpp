@@ -103,19 +103,18 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
   }
 }
 
-// The rule the scan keeps: after each block, a record still open and begun more than
-// maxRecordSize bytes before the block's end ends the search. Returns that record's start.
-std::optional<std::size_t> OverlongStart(std::string_view bytes, const SearchOptions& options) {
-  for (std::size_t end = 0; end < bytes.size();) {
-    end = std::min(end + options.blockSize, bytes.size());
-    const std::size_t sep = bytes.substr(0, end).rfind('\0');
-    const std::size_t start = sep == std::string_view::npos ? 0 : sep + 1;
-    if (end - start > options.maxRecordSize) return start;
+// The rule the scan keeps: the first record longer than maxRecordSize, an unterminated tail
+// included, ends the search at its start. Returns that start.
+std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t sep = std::min(bytes.find('\0', start), bytes.size());
+    if (sep - start > maxRecordSize) return start;
+    start = sep + 1;
   }
   return std::nullopt;
 }
 
-TEST(Scan, OverlongRecordsStopTheSearchAtTheFirstBlockEndTheyPassTheBound) {
+TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
   std::mt19937 random(1 << 20);
   for (int round = 0; round < 3000; ++round) {
     const SearchOptions options{.blockSize = 1 + random() % 60, .readSize = 1 + random() % 200,
@@ -128,7 +127,7 @@ TEST(Scan, OverlongRecordsStopTheSearchAtTheFirstBlockEndTheyPassTheBound) {
       file += RecordSeparator;
     }
     if (random() % 2) file += EncodeWord(std::string(random() % (options.maxRecordSize + options.blockSize + 10), 'A'));
-    const std::optional<std::size_t> overlong = OverlongStart(file, options);
+    const std::optional<std::size_t> overlong = OverlongStart(file, options.maxRecordSize);
     const Lines expected = testing::OracleSearch("A", std::string_view(file).substr(0, overlong.value_or(file.size())));
     Lines lines;
     std::optional<std::string> message;
