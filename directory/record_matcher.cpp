@@ -72,6 +72,16 @@ RecordMatcher::RecordMatcher(const std::vector<std::string>& words, std::string_
   }
 }
 
+// In line in the scan: every candidate record passes here.
+[[gnu::always_inline]] inline SinkReply RecordMatcher::Report(std::string_view record) {
+  for (const Finder& word : others_) {
+    if (!word.In(record)) return SinkReply::GoOn;
+  }
+  assert(record.size() <= maxRecordSize_);
+  decode_(record.data(), record.size(), line_.get());
+  return sink_.Record(std::string_view(line_.get(), record.size()));
+}
+
 SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
   const std::uint64_t taken = window.taken();
   while (true) {
@@ -121,7 +131,7 @@ void RecordMatcher::Settle(const RollingWindow& window) {
   AssertOrder(window);
 }
 
-void RecordMatcher::CheckBound(const RollingWindow& window, std::uint64_t upTo) {
+void RecordMatcher::CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo) {
   while (upTo - recStart_ > maxRecordSize_) {
     // The record at the record start must end before past; the last separator before past
     // is where the next record that might be too long begins.
@@ -138,15 +148,6 @@ void RecordMatcher::CheckBound(const RollingWindow& window, std::uint64_t upTo) 
     recStart_ = window.OffsetOf(sep) + 1;
     clearTo_ = past;
   }
-}
-
-SinkReply RecordMatcher::Report(std::string_view record) {
-  for (const Finder& word : others_) {
-    if (!word.In(record)) return SinkReply::GoOn;
-  }
-  assert(record.size() <= maxRecordSize_);
-  decode_(record.data(), record.size(), line_.get());
-  return sink_.Record(std::string_view(line_.get(), record.size()));
 }
 
 void RecordMatcher::AssertOrder([[maybe_unused]] const RollingWindow& window) const {

@@ -68,8 +68,12 @@ class RecordMatcher {
 
  private:
   // Raises when a record at or after the record start is longer than the bound within
-  // [record start, upTo); moves the record start forward by jumps of up to the bound.
-  void CheckBound(const RollingWindow& window, std::uint64_t upTo);
+  // [record start, upTo); moves the record start forward by jumps of up to the bound. In line:
+  // it runs twice per hit, and a look is rarely due.
+  void CheckBound(const RollingWindow& window, std::uint64_t upTo) {
+    if (upTo - recStart_ > maxRecordSize_) CheckBoundFrom(window, upTo);
+  }
+  void CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo);
   SinkReply Report(std::string_view record);
   void AssertOrder(const RollingWindow& window) const;
 
