@@ -25,6 +25,15 @@ for mb in 64 128 256; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
 
+# One repeated letter, 8 MiB of it, and a long word of that letter with one other byte: every
+# position passes a filter of a few of the word's bytes, so only a linear-time search is fast.
+letters=$data/letters-8.tel
+[ -f "$letters" ] || {
+  python3 -c 'import sys; sys.stdout.write(("A" * 1023 + "\n") * 8192)' >"$data/letters.txt"
+  "$build/tools/velmorin-pack" "$data/letters.txt" "$letters"
+}
+python3 -c 'import sys; sys.stdout.write("AB" + "A" * 100000)' >"$data/long-word"
+
 # Query label, then its words as typed.
 queries=(
   "rare|НОРБОЕВ"
@@ -67,6 +76,7 @@ for query in "${queries[@]}"; do
   done
 done
 for mb in 64 128; do add "limit|read 1 MiB|$mb" "$(q "$limit") $(q "$data/demo-$mb.tel")"; done
+add "long word, one letter|velmorin-find|letters" "$(q "$find") --file $(q "$letters") --count \"\$(cat $(q "$data/long-word"))\""
 
 # Peak RSS of each command (of the larger process for a pipe), one run each.
 rss=$data/rss.txt
@@ -85,6 +95,6 @@ hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$json" "$
 
 printf '%s\n' "${names[@]}" >"$data/names.txt"
 python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" \
-  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")"
+  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")"
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, $(uname -r); load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -103,6 +104,13 @@ std::vector<Sizes> SizeVariants() {
       {"block16-read64", {.blockSize = 16, .readSize = 64, .maxRecordSize = MaxRecordSize}},
       {"block5000-read5000", {.blockSize = 5000, .readSize = 5000, .maxRecordSize = MaxRecordSize}},
   };
+}
+
+const char* NaiveFind(std::string_view needle, const char* begin, const char* end) {
+  for (const char* p = begin; end - p >= static_cast<std::ptrdiff_t>(needle.size()); ++p) {
+    if (std::memcmp(p, needle.data(), needle.size()) == 0) return p;
+  }
+  return nullptr;
 }
 
 int OpenDescriptorCount() {

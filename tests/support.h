@@ -65,6 +65,9 @@ struct Sizes {
 };
 std::vector<Sizes> SizeVariants();
 
+/// The obvious reference for Finder::Find: try every position.
+const char* NaiveFind(std::string_view needle, const char* begin, const char* end);
+
 /// Number of file descriptors open in this process.
 int OpenDescriptorCount();
 
