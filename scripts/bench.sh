@@ -25,11 +25,12 @@ for mb in 64 128 256; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
 
-# One repeated letter, 8 MiB of it, and a long word of that letter with one other byte: every
-# position passes a filter of a few of the word's bytes, so only a linear-time search is fast.
+# One repeated letter, 8 MiB of it in records near the bound, and a long word of that letter
+# with one other byte: every position passes a filter of a few of the word's bytes, so only a
+# linear-time search is fast.
 letters=$data/letters-8.tel
 [ -f "$letters" ] || {
-  python3 -c 'import sys; sys.stdout.write(("A" * 1023 + "\n") * 8192)' >"$data/letters.txt"
+  python3 -c 'import sys; sys.stdout.write(("A" * 1048000 + "\n") * 8)' >"$data/letters.txt"
   "$build/tools/velmorin-pack" "$data/letters.txt" "$letters"
 }
 python3 -c 'import sys; sys.stdout.write("AB" + "A" * 100000)' >"$data/long-word"
