@@ -12,8 +12,6 @@ std::string Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-TEST(Codec, ShiftIsTheSystemsFixedValue) { EXPECT_EQ(CodecShift, 0x05); }
-
 TEST(Codec, EncodeTable) {
   const struct {
     const char* label;

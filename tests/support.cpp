@@ -11,6 +11,7 @@
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
+#include "directory/error.h"
 
 namespace velmorin::testing {
 
@@ -85,14 +86,51 @@ std::vector<std::string> OracleSearch(std::string_view query, std::string_view f
   return found;
 }
 
+std::size_t FailingSource::Allowed(std::size_t pos, std::size_t available) {
+  if (pos >= failAt_ && pos < size()) throw DirectoryError::FromErrno(code_, "velmorin.tel");
+  return std::min(available, std::max(failAt_, pos) - pos);
+}
+
+namespace {
+
+// Appends each record's line; the search goes on.
+auto Appender(std::vector<std::string>& lines) {
+  return RecordSink([&lines](std::string_view line) {
+    lines.emplace_back(line);
+    return SinkReply::GoOn;
+  });
+}
+
+}  // namespace
+
 std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
                                  const SearchOptions& options) {
   std::vector<std::string> lines;
-  SearchDirectory(query, fileName, RecordSink([&](std::string_view line) {
-    lines.emplace_back(line);
-    return SinkReply::GoOn;
-  }), options);
+  CollectInto(query, fileName, lines, options);
   return lines;
+}
+
+void CollectInto(std::string_view query, const std::string& fileName, std::vector<std::string>& lines,
+                 const SearchOptions& options) {
+  SearchDirectory(query, fileName, Appender(lines), options);
+}
+
+void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
+                const SearchOptions& options) {
+  SearchSource(query, source, "velmorin.tel", Appender(lines), options);
+}
+
+std::string OverlongMessage(std::size_t offset, std::size_t bound) {
+  return "Record at byte " + std::to_string(offset) + " is longer than " + std::to_string(bound) +
+         " bytes: not a directory file";
+}
+
+std::string ReadStream(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int ch; (ch = std::fgetc(stream)) != EOF;) text += static_cast<char>(ch);
+  std::fclose(stream);
+  return text;
 }
 
 std::vector<Sizes> SizeVariants() {

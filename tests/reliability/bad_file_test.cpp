@@ -14,6 +14,7 @@ namespace velmorin {
 namespace {
 
 using testing::OracleSearch;
+using testing::OverlongMessage;
 using testing::StoredFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -21,11 +22,6 @@ using Lines = std::vector<std::string>;
 
 constexpr std::size_t Huge = 200u << 20;  // 200 MiB, streamed, never on disk
 constexpr std::size_t MemoryBound = 32u << 20;
-
-std::string OverlongMessage(std::size_t offset) {
-  return "Record at byte " + std::to_string(offset) + " is longer than " + std::to_string(MaxRecordSize) +
-         " bytes: not a directory file";
-}
 
 // 200 MiB without a separator, where the lead word occurs everywhere: the search gives up
 // after about one record bound of bytes, having read no further than its buffer allows.
@@ -96,10 +92,7 @@ TEST(BadFiles, OneHugeRecord) {
   WriteFile(path, before + StoredFile({atBound + std::string(BlockSize, '-'), "AB 2"}));
   Lines lines;
   try {
-    SearchDirectory("ab", path, RecordSink([&](std::string_view line) {
-      lines.emplace_back(line);
-      return SinkReply::GoOn;
-    }));
+    testing::CollectInto("ab", path, lines);
     ADD_FAILURE() << "no error";
   } catch (const DirectoryError& e) {
     EXPECT_EQ(e.code(), EOVERFLOW);
@@ -164,15 +157,8 @@ TEST(BadFiles, ConsoleLookup) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(RunFind({"--file", path, "ab"}, out, err, false), c.status) << c.label;
-    const auto slurp = [](std::FILE* f) {
-      std::rewind(f);
-      std::string text;
-      for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
-      std::fclose(f);
-      return text;
-    };
-    EXPECT_EQ(slurp(out), c.out) << c.label;
-    EXPECT_EQ(slurp(err), c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
+    EXPECT_EQ(testing::ReadStream(out), c.out) << c.label;
+    EXPECT_EQ(testing::ReadStream(err), c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
   }
 }
 

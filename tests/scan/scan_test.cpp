@@ -9,6 +9,7 @@
 
 #include "directory/codec.h"
 #include "directory/error.h"
+#include "directory/record_matcher.h"
 #include "directory/search.h"
 #include "tests/support.h"
 
@@ -93,10 +94,7 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
         const auto due = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), whole) - ends.begin());
         ASSERT_EQ(lines.size(), due) << "round " << round << " query [" << query << "] at byte " << taken;
       });
-      SearchSource(query, source, "velmorin.tel", RecordSink([&](std::string_view line) {
-        lines.emplace_back(line);
-        return SinkReply::GoOn;
-      }), options);
+      testing::SearchInto(query, source, lines, options);
       ASSERT_EQ(lines, expected) << "round " << round << " query [" << query << "] block " << options.blockSize
                                  << " read " << options.readSize;
     }
@@ -133,10 +131,7 @@ TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
     std::optional<std::string> message;
     ChoppySource source(file, random(), [](std::size_t) {});
     try {
-      SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view line) {
-        lines.emplace_back(line);
-        return SinkReply::GoOn;
-      }), options);
+      testing::SearchInto("A", source, lines, options);
     } catch (const DirectoryError& e) {
       message = e.what();
     }
@@ -144,8 +139,7 @@ TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
                               " max " + std::to_string(options.maxRecordSize);
     ASSERT_EQ(lines, expected) << label;
     if (overlong) {
-      ASSERT_EQ(message, "Record at byte " + std::to_string(*overlong) + " is longer than " +
-                             std::to_string(options.maxRecordSize) + " bytes: not a directory file") << label;
+      ASSERT_EQ(message, testing::OverlongMessage(*overlong, options.maxRecordSize)) << label;
     } else {
       ASSERT_EQ(message, std::nullopt) << label;
     }
@@ -158,10 +152,30 @@ TEST(Scan, TheRarestWordLeadsWithoutChangingWhatIsFound) {
   for (int i = 0; i < 3000; ++i) entries.push_back(i % 97 == 0 ? "ZQ COMMONWORD" : "COMMONWORD " + std::to_string(i));
   entries.push_back("ZQ");
   const std::string file = testing::StoredFile(entries);
+  const auto lead = [&](std::string_view query) -> std::optional<std::string> {
+    const std::vector<std::string> words = SearchWords(query);
+    const auto index = ChooseLead(words, file);
+    if (!index) return std::nullopt;
+    return DecodeRecord(words[*index]);
+  };
+  const struct {
+    const char* query;
+    std::optional<std::string> lead;
+  } cases[] = {
+      {"commonword zq", "ZQ"},
+      {"zq commonword", "ZQ"},
+      {"zq zq commonword commonword", "ZQ"},
+      {"commonword", "COMMONWORD"},
+      {"commonword 12", "12"},     // COMMONWORD 12, 112, 120, ...: rarer than the longer word
+      {"common word", "COMMON"},   // as often as WORD, and longer
+      {"zq absent", "ABSENT"},     // absent from the sample: the fewest of all
+      {"zq a\x05" "b", std::nullopt},  // a word holding the shift matches nothing, so none leads
+  };
   testing::TempDir dir;
   testing::WriteFile(dir / "velmorin.tel", file);
-  for (const char* query : {"commonword zq", "zq commonword", "zq zq commonword commonword"}) {
-    EXPECT_EQ(testing::Collect(query, dir / "velmorin.tel"), testing::OracleSearch(query, file)) << query;
+  for (const auto& c : cases) {
+    EXPECT_EQ(lead(c.query), c.lead) << c.query;
+    EXPECT_EQ(testing::Collect(c.query, dir / "velmorin.tel"), testing::OracleSearch(c.query, file)) << c.query;
   }
 }
 

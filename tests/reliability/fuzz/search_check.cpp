@@ -96,8 +96,7 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
     if (overlong && blockEnd > *overlong + plan.options.maxRecordSize) {
       surely = perhaps = *overlong;
       end.code = EOVERFLOW;
-      end.message = "Record at byte " + std::to_string(*overlong) + " is longer than " +
-                    std::to_string(plan.options.maxRecordSize) + " bytes: not a directory file";
+      end.message = OverlongMessage(*overlong, plan.options.maxRecordSize);
       break;
     }
   }
