@@ -31,6 +31,16 @@ TEST(Codec, EncodeTable) {
   }
 }
 
+TEST(Codec, AnyShiftAFileWasWrittenWith) {
+  for (const int k : {0x01, 0x05, 0x1F, 0x7F}) {
+    const auto shift = static_cast<unsigned char>(k);
+    EXPECT_EQ(EncodeWord("abC", shift), Bytes({'C' - k, 'B' - k, 'A' - k})) << k;
+    EXPECT_EQ(EncodeWord(Bytes({0x00, k}), shift), Bytes({0x00, 256 - k})) << k;  // the shift stores as a separator
+    EXPECT_EQ(DecodeRecord(Bytes({'C' - k, 'B' - k, 'A' - k}), shift), "ABC") << k;
+    EXPECT_EQ(DecodeRecord(Bytes({0xFF}), shift), Bytes({k - 1})) << k;  // wraps at the top
+  }
+}
+
 TEST(Codec, DecodeWrapsAtTheTopAndReverses) {
   EXPECT_EQ(DecodeRecord(""), "");
   EXPECT_EQ(DecodeRecord(Bytes({0xFB, 0xFC, 0xFF})), Bytes({0x04, 0x01, 0x00}));

@@ -102,6 +102,32 @@ TEST(BadFiles, OneHugeRecord) {
   EXPECT_EQ(lines, Lines{"AB 1"});
 }
 
+// The bound holds wherever a record starts: a record of one byte over it ends the search at
+// its start, with the record before it delivered and none after, whether or not its bytes
+// reach past a block end that lies more than the bound after its start.
+TEST(BadFiles, TheBoundIsExactWhereverTheRecordStarts) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  const std::string overlong = std::string(MaxRecordSize - 1, 'X') + "AB";  // stored bytes, one over
+  const std::string query = DecodeRecord("AB");  // stored, "AB": in all three records
+  for (const std::size_t ys : {1418u, 1419u, 0u, 4999u, 5000u}) {
+    const std::string first = "AB 1" + std::string(ys, 'Y');
+    const std::string file = first + '\0' + overlong + '\0' + "AB 2" + '\0';
+    WriteFile(path, file);
+    for (const auto& sizes : {testing::SizeVariants()[0], testing::SizeVariants()[4]}) {
+      Lines lines;
+      std::string message;
+      try {
+        testing::CollectInto(query, path, lines, sizes.options);
+      } catch (const DirectoryError& e) {
+        message = e.what();
+      }
+      EXPECT_EQ(message, OverlongMessage(first.size() + 1)) << ys << " / " << sizes.label;
+      EXPECT_EQ(lines, Lines{DecodeRecord(first)}) << ys << " / " << sizes.label;
+    }
+  }
+}
+
 // Random bytes as a file, queried with pieces of its own records, through every size.
 TEST(BadFiles, RandomBinary) {
   TempDir dir;
