@@ -78,7 +78,7 @@ RecordMatcher::RecordMatcher(const std::vector<std::string>& words, std::string_
     if (!word.In(record)) return SinkReply::GoOn;
   }
   assert(record.size() <= maxRecordSize_);
-  decode_(record.data(), record.size(), line_.get());
+  decode_(record.data(), record.size(), line_.get());  // DecodeRecord(record, shift), in place, vectorised
   return sink_.Record(std::string_view(line_.get(), record.size()));
 }
 
@@ -112,6 +112,7 @@ SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
     const std::uint64_t at = window.OffsetOf(hit);
     CheckBound(window, at);  // every record before the hit's is within the bound
     if (clearTo_ < at) {
+      // LastBytePos(RecordSeparator, ...) of the bytes before the hit, searched in line.
       if (const char* const sep = LastSeparator(window.At(clearTo_), hit)) recStart_ = window.OffsetOf(sep) + 1;
     }
     clearTo_ = std::max(clearTo_, at + lead_->size());  // the word holds no separator

@@ -17,14 +17,14 @@ static_assert(Slack >= SeparatorSlack);
 
 }  // namespace
 
-RollingWindow::RollingWindow(ByteSource& source, ResultSink& sink, const SearchOptions& options)
+RollingWindow::RollingWindow(ByteSource& source, ResultSink& sink, const SearchOptions& options, std::uint64_t start)
     : source_(source), sink_(sink), blockSize_(options.blockSize), readSize_(options.readSize),
       maxRecordSize_(options.maxRecordSize),
       capacity_(options.maxRecordSize + options.blockSize + options.readSize + ReadAlign),
       storage_(std::make_unique_for_overwrite<char[]>(Slack + ReadAlign + capacity_ + Slack)),
       buffer_(storage_.get() + Slack +
               (ReadAlign - reinterpret_cast<std::uintptr_t>(storage_.get() + Slack) % ReadAlign) % ReadAlign),
-      front_(buffer_) {
+      front_(buffer_), start_(start), origin_(start), taken_(start), dataEnd_(start) {
   assert(blockSize_ > 0 && readSize_ > 0);
   std::memset(buffer_ - Slack, 0, Slack);  // the slack is read, never used: give it a value
   std::memset(buffer_ + capacity_, 0, Slack);
@@ -32,7 +32,7 @@ RollingWindow::RollingWindow(ByteSource& source, ResultSink& sink, const SearchO
 
 void RollingWindow::Fill(std::uint64_t keepFrom) {
   assert(origin_ <= keepFrom && keepFrom <= taken_ && !ended_);
-  assert(taken_ - keepFrom <= maxRecordSize_ && dataEnd_ - taken_ < blockSize_);
+  assert(taken_ - keepFrom <= maxRecordSize_ && dataEnd_ - taken_ < blockSize_);  // see RecordMatcher
   if (Room() < readSize_ || (dataEnd_ - origin_ >= readSize_ && dataEnd_ - keepFrom <= readSize_ / 8)) {
     Compact(keepFrom);
   }
@@ -42,7 +42,7 @@ void RollingWindow::Fill(std::uint64_t keepFrom) {
   assert(got <= readSize_);
   dataEnd_ += got;
   ended_ = got == 0 || source_.AtEnd();
-  taken_ = ended_ ? dataEnd_ : dataEnd_ / blockSize_ * blockSize_;
+  taken_ = ended_ ? dataEnd_ : std::max(start_, dataEnd_ / blockSize_ * blockSize_);
 }
 
 std::size_t RollingWindow::Room() const {

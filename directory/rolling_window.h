@@ -17,17 +17,19 @@ namespace velmorin {
 /// Holds the bytes [origin, dataEnd) of a source in one buffer, refilled by large reads.
 ///
 /// Invariants: origin <= taken <= dataEnd, where taken is the end of the whole blocks of
-/// blockSize bytes read so far (dataEnd itself once the source has ended); only bytes before
-/// taken are scanned, so a read failing mid-block delivers nothing of that block. The caller
-/// names with each Fill the first byte it still needs (keepFrom, origin <= keepFrom <= taken);
-/// what lies before may go. The buffer holds maxRecordSize + blockSize + readSize + ReadAlign
-/// bytes: the caller keeps at most a record's bound of bytes before taken (see RecordMatcher),
-/// fewer than a block lie between taken and dataEnd, a read adds readSize, and the alignment
-/// of the next read costs less than ReadAlign. Readable slack on either side lets the
-/// separator kernels load whole vectors at the edges.
+/// blockSize bytes read so far (dataEnd itself once the source has ended; never before the
+/// start, for a source that begins inside a block). Only bytes before taken are scanned, so a
+/// read failing mid-block delivers nothing of that block. The caller names with each Fill the
+/// first byte it still needs (keepFrom, origin <= keepFrom <= taken); what lies before may go.
+/// The buffer holds maxRecordSize + blockSize + readSize + ReadAlign bytes: the caller keeps
+/// at most a record's bound of bytes before taken (see RecordMatcher), fewer than a block lie
+/// between taken and dataEnd, a read adds readSize, and aligning the next read costs less than
+/// ReadAlign. Readable slack on either side lets the separator kernels load whole vectors at
+/// the edges.
 class RollingWindow {
  public:
-  RollingWindow(ByteSource& source, ResultSink& sink, const SearchOptions& options);
+  /// The source's first byte stands at file offset start (0 for a whole file).
+  RollingWindow(ByteSource& source, ResultSink& sink, const SearchOptions& options, std::uint64_t start = 0);
   RollingWindow(const RollingWindow&) = delete;
   RollingWindow& operator=(const RollingWindow&) = delete;
 
@@ -69,9 +71,10 @@ class RollingWindow {
   std::unique_ptr<char[]> storage_;
   char* const buffer_;  // inside storage_, aligned for reads, with slack either side
   char* front_;         // where origin_ is held: buffer_ plus less than ReadAlign
-  std::uint64_t origin_ = 0;
-  std::uint64_t taken_ = 0;
-  std::uint64_t dataEnd_ = 0;
+  const std::uint64_t start_;  // the source's first byte
+  std::uint64_t origin_;
+  std::uint64_t taken_;
+  std::uint64_t dataEnd_;
   bool ended_ = false;
 };
 

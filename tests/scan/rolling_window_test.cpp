@@ -39,22 +39,25 @@ TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
     for (char& c : bytes) c = static_cast<char>(random());
     const SearchOptions options{.blockSize = 1 + random() % 50, .readSize = 1 + random() % 300,
                                 .maxRecordSize = 1 + random() % 200};
-    ShortReads source(bytes, random());
+    // Now and then the source is a range of the file that starts past its first byte.
+    const std::size_t start = round % 3 == 0 ? random() % (bytes.size() + 1) : 0;
+    ShortReads source(std::string_view(bytes).substr(start), random());
     ReadCounter sink;
-    RollingWindow window(source, sink, options);
-    std::uint64_t keep = 0;
+    RollingWindow window(source, sink, options, start);
+    std::uint64_t keep = start;
     do {
       window.Fill(keep);
       const std::uint64_t end = window.dataEnd();
       const std::string label = "round " + std::to_string(round) + " at " + std::to_string(end);
       ASSERT_LE(window.origin(), keep) << label;
-      ASSERT_EQ(window.taken(), window.ended() ? end : end / options.blockSize * options.blockSize) << label;
+      ASSERT_EQ(window.taken(), window.ended() ? end : std::max<std::uint64_t>(start, end / options.blockSize * options.blockSize))
+          << label;
       ASSERT_EQ(std::string_view(window.At(keep), end - keep), std::string_view(bytes).substr(keep, end - keep))
           << label;
       ASSERT_EQ(window.OffsetOf(window.At(keep)), keep) << label;
       // What a caller may keep: from at most the bound before taken up to taken.
       const std::uint64_t taken = window.taken();
-      const std::uint64_t lowest = std::max<std::uint64_t>(keep, taken > options.maxRecordSize ? taken - options.maxRecordSize : 0);
+      const std::uint64_t lowest = std::max<std::uint64_t>(keep, taken > start + options.maxRecordSize ? taken - options.maxRecordSize : start);
       keep = lowest + random() % (taken - lowest + 1);
     } while (!window.ended());
     ASSERT_EQ(window.dataEnd(), bytes.size());
