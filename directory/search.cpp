@@ -7,6 +7,7 @@
 #include "directory/record_decoder.h"
 #include "directory/record_matcher.h"
 #include "directory/rolling_window.h"
+#include "directory/shift.h"
 
 namespace velmorin {
 
@@ -56,9 +57,9 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   window.Fill(window.origin());
 
   // The file's shift, decided here and only here, from the first read: forced by the
-  // options, else the one the file was written with (for now always CodecShift).
-  // DetectShift(window.Held(...)) from directory/shift.h goes here.
-  const unsigned char shift = options.shift.value_or(CodecShift);
+  // options, else the one the file was written with, CodecShift when that cannot be told.
+  const unsigned char shift =
+      options.shift ? *options.shift : DetectShift(window.Held(ShiftSampleSize)).shift;
 
   // The words go into stored form with that shift; the lead is chosen from the same read.
   RecordMatcher matcher(StoredWords(words, shift), window.Held(LeadSample), window.origin(), RecordDecoder(shift),

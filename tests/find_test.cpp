@@ -45,11 +45,14 @@ class FindTool : public ::testing::Test {
   void SetUp() override {
     testing::WriteFile(file_, StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"), "-45- DASH",
                                           *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА"), std::string(Controls)}));
+    testing::WriteFile(seven_, StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"),
+                                           *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА")}, 7));
   }
   // An entry that would print as two lines and move the terminal's cursor.
   static constexpr std::string_view Controls = "CTL\nLINE\x1B[2J\r\x7F\tTAB\x01";
   TempDir dir_;
   std::string file_ = dir_ / "velmorin.tel";
+  std::string seven_ = dir_ / "seven.tel";  // written with shift 7
 };
 
 TEST_F(FindTool, Table) {
@@ -72,6 +75,10 @@ TEST_F(FindTool, Table) {
       {{"--file", file_, "ctl"}, 0, "CTL\u240ALINE\u241B[2J\u240D\u2421\tTAB\u2401\n"},
       {{"--file", file_, "--raw", "line"}, 0, std::string(Controls) + "\n"},
       {{"--file", file_, "--count", "tab"}, 0, "1\n"},
+      // A file too small to tell its shift: read with the one given.
+      {{"--file", seven_, "--shift", "7", "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n"},
+      {{"--file", seven_, "--shift=0x07", "--count", "45"}, 0, "2\n"},
+      {{"--file", seven_, "лола"}, 1, ""},
   };
   for (const auto& c : cases) {
     const ToolRun run = Find(c.args);
@@ -98,6 +105,9 @@ TEST_F(FindTool, Errors) {
       {{"A", "--file"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
       {{"--file=", "A"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
       {{"--count=yes", "A"}, 2, "", "velmorin-find: option '--count' takes no value\n", true},
+      {{"--shift", "0x80", "A"}, 2, "",
+       "velmorin-find: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x80'\n", true},
+      {{"A", "--shift"}, 2, "", "velmorin-find: option '--shift' needs a shift\n", true},
       {{}, 2, "", "", true},
       {{"--file", file_}, 2, "", "", true},
   };

@@ -217,6 +217,18 @@ TEST(Pack, Options) {
        "velmorin-pack: --demo writes made-up entries; --cp1251 is for a list\n"},
       {{dir / "in.txt"}, 2, "", "velmorin-pack: wants INPUT and OUTPUT, not 1 file name(s)\n"},
       {{dir / "in.txt", out, out}, 2, "", "velmorin-pack: wants INPUT and OUTPUT, not 3 file name(s)\n"},
+      {{"--shift", "0", dir / "in.txt", out}, 2, "",
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0'\n"},
+      {{"--shift", "32", dir / "in.txt", out}, 2, "",
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '32'\n"},
+      {{"--shift", "0x", dir / "in.txt", out}, 2, "",
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x'\n"},
+      {{"--shift", "7x", dir / "in.txt", out}, 2, "",
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '7x'\n"},
+      {{"--check", dir / "in.txt", out}, 2, "",
+       "velmorin-pack: --check FILE takes no other file or option but --shift\n"},
+      {{"--check", dir / "in.txt", "--demo", "3"}, 2, "",
+       "velmorin-pack: --check FILE takes no other file or option but --shift\n"},
       {{}, 2, "", ""},
   };
   for (const auto& c : cases) {
@@ -231,6 +243,29 @@ TEST(Pack, Options) {
   EXPECT_EQ(Pack({out, "--demo=3"}).status, 0);
   const std::string demo = ReadFile(out);
   EXPECT_EQ(std::count(demo.begin(), demo.end(), '\0'), 3);
+}
+
+// --shift K stores with K (each byte lowered by K), refuses entries that hold K, and a
+// search finds the file's shift by itself; --check reports on what was written.
+TEST(Pack, AnotherShift) {
+  TempDir dir;
+  WriteFile(dir / "in.txt", "245-17-83 НОРБОЕВ АЗИЗ\n");
+  for (const std::string k : {"7", "0x7", "0X07"}) {
+    ASSERT_EQ(Pack({"--shift", k, dir / "in.txt", dir / "out.tel"}).status, 0) << k;
+    EXPECT_EQ(ReadFile(dir / "out.tel"), testing::StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ")}, 7)) << k;
+  }
+  WriteFile(dir / "in.txt", "AB\x07" "C\n");
+  EXPECT_EQ(Pack({"--shift", "7", dir / "in.txt", dir / "out.tel"}).err,
+            "velmorin-pack: " + (dir / "in.txt") + ":1: refused at column 3: the byte 0x07, which cannot be stored\n");
+  EXPECT_EQ(Pack({"--shift", "7", dir / "in.txt", dir / "other.tel"}).status, 2);
+  EXPECT_EQ(Pack({"--shift", "7", "--demo", "3000", dir / "demo.tel"}).status, 0);
+  std::vector<std::string> entries;
+  DemoEntries(3, [&](std::string_view e) { entries.emplace_back(e); });
+  for (const std::string& e : entries) EXPECT_EQ(testing::Collect(e, dir / "demo.tel").front(), e);
+  const ToolRun check = Pack({"--check", dir / "demo.tel"});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("\nshift: 0x07, found ("), std::string::npos) << check.out;
+  EXPECT_EQ(Pack({"--check", dir / "demo.tel", "--shift", "5"}).status, 2);
 }
 
 TEST(Pack, HelpThatCannotBeWritten) {

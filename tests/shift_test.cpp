@@ -9,6 +9,7 @@
 #include "directory/codec.h"
 #include "directory/codepage.h"
 #include "directory/shift.h"
+#include "tests/support.h"
 #include "tools/demo.h"
 
 namespace velmorin {
@@ -126,6 +127,33 @@ TEST(Shift, InputsThatCannotBeToldFallBackOnCodecShift) {
     const ShiftGuess guess = DetectShift(c.sample);
     EXPECT_FALSE(guess.detected) << c.label;
     EXPECT_EQ(guess.shift, CodecShift) << c.label;
+  }
+}
+
+// The search reads a file of any candidate shift with no option: every query agrees with the
+// oracle that knows the shift, across block and read sizes. Queries are pieces of entries,
+// so most find something, and a word of another entry's letters shows a wrong shift too.
+TEST(Shift, SearchFindsTheShiftOfTheFile) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  std::mt19937 random(2112);
+  std::vector<std::string> demo = Demo(3000), randomList = RandomEntries(3000, random);
+  for (unsigned char k : ShiftCandidates) {
+    for (const std::vector<std::string>* entries : {&demo, &randomList}) {
+      const std::string file = StoredWith(*entries, k);
+      testing::WriteFile(path, file);
+      for (int q = 0; q < 6; ++q) {
+        const std::string& entry = (*entries)[random() % entries->size()];
+        const std::size_t at = random() % entry.size();
+        const std::string query = entry.substr(at, 1 + random() % 6);
+        const SearchOptions options = q % 2 == 0 ? SearchOptions{}
+                                                 : SearchOptions{.blockSize = 1 + random() % 5000,
+                                                                 .readSize = 4096 + random() % 60000,
+                                                                 .maxRecordSize = MaxRecordSize};
+        ASSERT_EQ(testing::Collect(query, path, options), testing::OracleSearch(query, file, k))
+            << "shift " << int(k) << " query [" << query << "]";
+      }
+    }
   }
 }
 

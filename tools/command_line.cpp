@@ -1,8 +1,11 @@
 #include "tools/command_line.h"
 
+#include <algorithm>
+#include <charconv>
 #include <new>
 
 #include "directory/error.h"
+#include "directory/shift.h"
 
 namespace velmorin {
 namespace {
@@ -48,6 +51,20 @@ std::vector<std::string> ParseOptions(const std::vector<std::string>& args, std:
     option->take(value);
   }
   return rest;
+}
+
+unsigned char ShiftValue(const std::string& text) {
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  const char* const begin = text.data() + (hex ? 2 : 0);
+  const char* const end = text.data() + text.size();
+  unsigned value = 0;
+  const auto [stop, ec] = std::from_chars(begin, end, value, hex ? 16 : 10);
+  if (begin == end || ec != std::errc() || stop != end ||
+      std::find(ShiftCandidates.begin(), ShiftCandidates.end(), value) == ShiftCandidates.end()) {
+    throw UsageError("--shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '" + text +
+                     "'");
+  }
+  return static_cast<unsigned char>(value);
 }
 
 int Tool::Print(std::string_view text) const {

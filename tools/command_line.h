@@ -31,6 +31,10 @@ struct Option {
 /// Raises UsageError for an unknown option or a missing value.
 std::vector<std::string> ParseOptions(const std::vector<std::string>& args, std::span<const Option> options);
 
+/// The value of --shift: a control character a directory file may be written with, in
+/// decimal or 0x hex. Raises UsageError for anything else.
+unsigned char ShiftValue(const std::string& text);
+
 /// A console tool's name and usage text, and the streams it was given.
 struct Tool {
   const char* name;

@@ -1,6 +1,7 @@
 #include "tools/find.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +15,12 @@ namespace velmorin {
 namespace {
 
 constexpr const char* Usage =
-    "usage: velmorin-find [--file PATH] [--count] [--raw] [--] WORD...\n"
+    "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [--] WORD...\n"
     "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
     "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
     "               else " VELMORIN_INSTALLED_DIRECTORY_FILE "\n"
+    "  --shift K    read the file as written with shift K (1 to 31 or 127, decimal or 0x hex),\n"
+    "               for a file too small to tell; without it the file's own shift is found\n"
     "  --count      print only the number of entries found\n"
     "  --raw        print entries as their Windows-1251 bytes, not UTF-8 (in UTF-8, a control\n"
     "               character is shown as its picture, such as \xE2\x90\x8A for a line break)\n"
@@ -27,6 +30,7 @@ constexpr const char* Usage =
 
 struct Options {
   std::string file;
+  std::optional<unsigned char> shift;
   bool count = false;
   bool raw = false;
   bool help = false;
@@ -38,6 +42,7 @@ Options Parse(const std::vector<std::string>& args) {
   Options o;
   const Option table[] = {
       {"--file", "", "a path", [&](const std::string& v) { o.file = v; }},
+      {"--shift", "", "a shift", [&](const std::string& v) { o.shift = ShiftValue(v); }},
       {"--count", "", "", [&](const std::string&) { o.count = true; }},
       {"--raw", "", "", [&](const std::string&) { o.raw = true; }},
       {"--help", "", "", [&](const std::string&) { o.help = true; }},
@@ -110,7 +115,7 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
       typed += word;
     }
     Printer printer(options, out, flushEachLine);
-    SearchDirectory(QueryFromUtf8(typed), DirectoryFile(options.file), printer);
+    SearchDirectory(QueryFromUtf8(typed), DirectoryFile(options.file), printer, {.shift = options.shift});
     if (options.count) std::fprintf(out, "%zu\n", printer.found());
     if (std::fflush(out) != 0 || std::ferror(out)) return tool.Fail("cannot write the results");
     return printer.found() > 0 ? 0 : 1;

@@ -51,7 +51,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-std::optional<LineRefusal> EntryOfLine(std::string_view line, bool cp1251, std::string& entry) {
+std::optional<LineRefusal> EntryOfLine(std::string_view line, bool cp1251, unsigned char shift, std::string& entry) {
   const std::string_view text = TrimBlanks(line);
   entry.clear();
   if (text.empty()) return std::nullopt;
@@ -73,8 +73,10 @@ std::optional<LineRefusal> EntryOfLine(std::string_view line, bool cp1251, std::
   if (const std::size_t at = entry.find('\0'); at != std::string::npos) {
     return LineRefusal{lead + at + 1, "a 0x00 byte"};
   }
-  if (const std::size_t at = entry.find(static_cast<char>(CodecShift)); at != std::string::npos) {
-    return LineRefusal{lead + at + 1, "the byte 0x05, which cannot be stored"};
+  if (const std::size_t at = entry.find(static_cast<char>(shift)); at != std::string::npos) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", shift);
+    return LineRefusal{lead + at + 1, std::string("the byte ") + byte + ", which cannot be stored"};
   }
   if (entry.size() > MaxRecordSize) {
     return LineRefusal{0, "an entry of " + std::to_string(entry.size()) + " characters, longer than the " +

@@ -18,7 +18,8 @@ struct LineRefusal {
 inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 /// The entry of a line (without its line break): in the code page (line is Windows-1251 when
-/// cp1251, else UTF-8), without blanks and tabs at either end; empty for a blank line.
-std::optional<LineRefusal> EntryOfLine(std::string_view line, bool cp1251, std::string& entry);
+/// cp1251, else UTF-8), without blanks and tabs at either end; empty for a blank line. The
+/// byte shift, which the file stores as a separator, is refused.
+std::optional<LineRefusal> EntryOfLine(std::string_view line, bool cp1251, unsigned char shift, std::string& entry);
 
 }  // namespace velmorin

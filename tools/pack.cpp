@@ -7,6 +7,7 @@
 
 #include "directory/codec.h"
 #include "directory/error.h"
+#include "tools/check.h"
 #include "tools/command_line.h"
 #include "tools/demo.h"
 #include "tools/list_line.h"
@@ -16,20 +17,28 @@ namespace velmorin {
 namespace {
 
 constexpr const char* Usage =
-    "usage: velmorin-pack [--cp1251] INPUT OUTPUT\n"
-    "       velmorin-pack --demo N OUTPUT\n"
+    "usage: velmorin-pack [--cp1251] [--shift K] INPUT OUTPUT\n"
+    "       velmorin-pack [--shift K] --demo N OUTPUT\n"
+    "       velmorin-pack [--shift K] --check FILE\n"
     "Writes a directory file: one entry per line of INPUT (UTF-8, a byte-order mark allowed;\n"
     "or Windows-1251 with --cp1251), upper-cased and stored. Blanks and tabs at either end of\n"
     "a line are dropped and blank lines skipped. OUTPUT, never the INPUT itself, is replaced\n"
     "whole or not at all, keeping its mode; a link is followed to the file it names.\n"
     "  --cp1251     INPUT is Windows-1251 text\n"
     "  --demo N     write N made-up entries instead of reading a list\n"
+    "  --shift K    store with shift K (1 to 31 or 127, decimal or 0x hex) for a system that\n"
+    "               reads another; the default is 5. With --check: the shift FILE should have\n"
+    "  --check FILE report on a directory file from elsewhere: its records, its shift and how\n"
+    "               sure that is, the longest and empty records, a tail in no record, records\n"
+    "               holding control characters; exit 2 when it is not a directory file\n"
     "  --help, --version\n"
     "Exit status: 0 written, 2 error (the old OUTPUT is then unchanged).\n";
 
 struct Options {
   bool cp1251 = false;
   std::optional<std::uint64_t> demo;
+  std::optional<unsigned char> shift;
+  std::optional<std::string> check;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
@@ -49,11 +58,17 @@ Options Parse(const std::vector<std::string>& args) {
   const Option table[] = {
       {"--cp1251", "", "", [&](const std::string&) { o.cp1251 = true; }},
       {"--demo", "", "a count of entries", [&](const std::string& v) { o.demo = Count(v); }},
+      {"--shift", "", "a shift", [&](const std::string& v) { o.shift = ShiftValue(v); }},
+      {"--check", "", "a path", [&](const std::string& v) { o.check = v; }},
       {"--help", "", "", [&](const std::string&) { o.help = true; }},
       {"--version", "", "", [&](const std::string&) { o.version = true; }},
   };
   o.files = ParseOptions(args, table);
   if (o.help || o.version) return o;
+  if (o.check) {
+    if (o.demo || o.cp1251 || !o.files.empty()) throw UsageError("--check FILE takes no other file or option but --shift");
+    return o;
+  }
   if (o.demo && o.cp1251) throw UsageError("--demo writes made-up entries; --cp1251 is for a list");
   const std::size_t wanted = o.demo ? 1 : 2;
   if (o.files.size() != wanted) {
@@ -63,8 +78,8 @@ Options Parse(const std::vector<std::string>& args) {
   return o;
 }
 
-void PutRecord(AtomicFile& out, std::string_view entry) {
-  out.Write(EncodeWord(entry));
+void PutRecord(AtomicFile& out, std::string_view entry, unsigned char shift) {
+  out.Write(EncodeWord(entry, shift));
   out.Write(std::string_view("\0", 1));
 }
 
@@ -76,7 +91,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 int PackList(const Tool& tool, const std::string& input, const std::string& output, bool cp1251,
-             const WriteCall& write) {
+             unsigned char shift, const WriteCall& write) {
   std::ifstream in(input, std::ios::binary);
   if (!in) return tool.Fail(input + ": " + MessageForErrno(errno));
   if (SameFile(input, output)) return tool.Fail(output + ": the output is the input file; nothing was written");
@@ -86,20 +101,20 @@ int PackList(const Tool& tool, const std::string& input, const std::string& outp
     std::string_view text = line;
     if (text.ends_with('\r')) text.remove_suffix(1);
     if (number == 1 && !cp1251 && text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    if (const auto refused = EntryOfLine(text, cp1251, entry)) {
+    if (const auto refused = EntryOfLine(text, cp1251, shift, entry)) {
       const std::string where = refused->column > 0 ? " at column " + std::to_string(refused->column) : "";
       return tool.Fail(input + ":" + std::to_string(number) + ": refused" + where + ": " + refused->why);
     }
-    if (!entry.empty()) PutRecord(out, entry);
+    if (!entry.empty()) PutRecord(out, entry, shift);
   }
   if (in.bad()) return tool.Fail(input + ": Read error");
   out.Commit();
   return 0;
 }
 
-int PackDemo(std::uint64_t count, const std::string& output, const WriteCall& write) {
+int PackDemo(std::uint64_t count, const std::string& output, unsigned char shift, const WriteCall& write) {
   AtomicFile out(output, write);
-  DemoEntries(count, [&](std::string_view entry) { PutRecord(out, entry); });
+  DemoEntries(count, [&](std::string_view entry) { PutRecord(out, entry, shift); });
   out.Commit();
   return 0;
 }
@@ -116,8 +131,10 @@ int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     const Options options = Parse(args);
     if (options.help) return tool.Print(Usage);
     if (options.version) return tool.PrintVersion();
-    if (options.demo) return PackDemo(*options.demo, options.files[0], write);
-    return PackList(tool, options.files[0], options.files[1], options.cp1251, write);
+    if (options.check) return CheckDirectoryFile(*options.check, out, err, options.shift);
+    const unsigned char shift = options.shift.value_or(CodecShift);
+    if (options.demo) return PackDemo(*options.demo, options.files[0], shift, write);
+    return PackList(tool, options.files[0], options.files[1], options.cp1251, shift, write);
   });
 }
 
