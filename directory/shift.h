@@ -12,8 +12,9 @@ namespace velmorin {
 inline constexpr std::array<unsigned char, 32> ShiftCandidates = {
     0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10,
     0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
-/// Bytes from the file's start that the shift is told from: the search's first read.
-inline constexpr std::size_t ShiftSampleSize = 1 << 20;
+/// Bytes from the file's start (of the search's first read) that the shift is told from: over
+/// a thousand entries, far more than the margin needs, for a few hundred thousand instructions.
+inline constexpr std::size_t ShiftSampleSize = 64 << 10;
 // Measured by bench/shift_margin.cpp over files written with every candidate (demo entries,
 // random entry lists, one-word lists) and over inputs that cannot be told. A wrong candidate
 // never led the right one: at best it tied, so ties are what the margin keeps out.

@@ -2,6 +2,7 @@
 // fallback on inputs too small or too odd to tell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,7 +95,8 @@ TEST(Shift, HistogramBuiltPieceByPieceGivesTheSameGuess) {
   EXPECT_EQ(pieces.runnerUp, whole.runnerUp);
   EXPECT_EQ(pieces.bestShare, whole.bestShare);
   EXPECT_EQ(pieces.runnerUpShare, whole.runnerUpShare);
-  EXPECT_EQ(pieces.sampleBytes, bytes.size() - 2000);  // separators are not counted
+  EXPECT_EQ(pieces.sampleBytes, bytes.size() - std::count(bytes.begin(), bytes.end(), '\0'))
+      << "separators are not counted";
   EXPECT_EQ(TextShare(histogram, 0x11), whole.bestShare);
 }
 

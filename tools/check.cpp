@@ -13,6 +13,9 @@
 namespace velmorin {
 namespace {
 
+// Bytes a read takes, as the search's reads do.
+constexpr std::size_t ReadSize = 1 << 20;
+
 // Records with a control or 0x98 whose numbers are printed; the count covers the rest.
 constexpr std::size_t ShownOddRecords = 5;
 
@@ -127,14 +130,14 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
                        std::optional<unsigned char> forcedShift) {
   try {
     FileSource source(path);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(ShiftSampleSize);
-    const std::string_view first(buffer.get(), source.Read(buffer.get(), ShiftSampleSize));
+    const auto buffer = std::make_unique_for_overwrite<char[]>(ReadSize);
+    const std::string_view first(buffer.get(), source.Read(buffer.get(), ReadSize));
     if (first.empty()) throw NotDirectory{"the file is empty"};
     if (first.find('\0') == std::string_view::npos) throw NotDirectory{"no separator (0x00) in the first MiB"};
     std::string shiftLine;
-    RecordCounter counter(ChooseShift(first, forcedShift, shiftLine));
+    RecordCounter counter(ChooseShift(first.substr(0, ShiftSampleSize), forcedShift, shiftLine));
     counter.Feed(first);
-    while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ShiftSampleSize)});
+    while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ReadSize)});
     counter.Print(out, shiftLine);
     return 0;
   } catch (const NotDirectory& e) {
