@@ -32,24 +32,8 @@ std::vector<std::string> Demo(std::size_t count) {
   return entries;
 }
 
-struct CheckRun {
-  int status;
-  std::string out, err;
-};
-
-std::string Drain(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
-
-CheckRun Check(const std::string& path, std::optional<unsigned char> forced = std::nullopt) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = CheckDirectoryFile(path, out, err, forced);
-  return {status, Drain(out), Drain(err)};
+testing::ToolRun Check(const std::string& path, std::optional<unsigned char> forced = std::nullopt) {
+  return testing::RunTool([&](std::FILE* out, std::FILE* err) { return CheckDirectoryFile(path, out, err, forced); });
 }
 
 // 300 demo entries with two empty records, a longest one, a tab and the undefined byte 0x98.
@@ -65,7 +49,7 @@ std::vector<std::string> Mixed() {
 TEST(Check, GoodFileReport) {
   TempDir dir;
   WriteFile(dir / "velmorin.tel", StoredWith(Mixed()));
-  const CheckRun run = Check(dir / "velmorin.tel");
+  const testing::ToolRun run = Check(dir / "velmorin.tel");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -96,7 +80,7 @@ TEST(Check, CountsHoldAcrossReadsForEveryShift) {
   const std::size_t count = entries.size();
   for (unsigned char k : {0x01, 0x05, 0x7F}) {
     WriteFile(dir / "big.tel", StoredWith(entries, k));
-    const CheckRun run = Check(dir / "big.tel");
+    const testing::ToolRun run = Check(dir / "big.tel");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "records: " + std::to_string(count));
     EXPECT_NE(run.out.find("\nlongest record: 1048576 bytes, record 25001\n"), std::string::npos) << run.out;
@@ -145,7 +129,7 @@ TEST(Check, BrokenFilesAndTheirReasons) {
   };
   for (const auto& c : cases) {
     WriteFile(dir / "f.tel", c.bytes);
-    const CheckRun run = Check(dir / "f.tel", c.forced);
+    const testing::ToolRun run = Check(dir / "f.tel", c.forced);
     EXPECT_EQ(run.status, c.status) << c.label;
     if (c.status == 0) {
       EXPECT_EQ(run.err, "") << c.label;

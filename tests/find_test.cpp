@@ -19,25 +19,10 @@ namespace {
 
 using testing::StoredFile;
 using testing::TempDir;
+using testing::ToolRun;
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-std::string Slurp(std::FILE* f) {
-  std::rewind(f);
-  std::string text;
-  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-  std::fclose(f);
-  return text;
-}
-
-ToolRun Find(std::vector<std::string> args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = RunFind(args, out, err, false);
-  return {status, Slurp(out), Slurp(err)};
+ToolRun Find(const std::vector<std::string>& args) {
+  return testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunFind(args, out, err, false); });
 }
 
 class FindTool : public ::testing::Test {
@@ -136,7 +121,7 @@ TEST_F(FindTool, OutputThatCannotBeWritten) {
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(RunFind(c.args, full, err, false), 2) << c.args.back();
     std::fclose(full);
-    EXPECT_EQ(Slurp(err), c.err) << c.args.back();
+    EXPECT_EQ(testing::ReadStream(err), c.err) << c.args.back();
   }
 }
 
@@ -198,7 +183,7 @@ TEST_F(FindTool, OutOfMemory) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(Slurp(err), "velmorin-find: out of memory\n");
+  EXPECT_EQ(testing::ReadStream(err), "velmorin-find: out of memory\n");
 }
 
 TEST(FindOnDemo, MatchesTheOracleAcrossBlocks) {

@@ -17,34 +17,13 @@ namespace {
 
 using testing::StoredFile;
 using testing::ReadFile;
+using testing::FilesIn;
 using testing::TempDir;
+using testing::ToolRun;
 using testing::WriteFile;
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-std::string Slurp(std::FILE* f) {
-  std::rewind(f);
-  std::string text;
-  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-  std::fclose(f);
-  return text;
-}
-
-ToolRun Pack(std::vector<std::string> args, WriteCall write = {}) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = RunPack(args, out, err, std::move(write));
-  return {status, Slurp(out), Slurp(err)};
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
+ToolRun Pack(const std::vector<std::string>& args, WriteCall write = {}) {
+  return testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunPack(args, out, err, write); });
 }
 
 std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
@@ -274,7 +253,7 @@ TEST(Pack, HelpThatCannotBeWritten) {
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(RunPack({"--help"}, full, err), 2);
   std::fclose(full);
-  EXPECT_EQ(Slurp(err), "velmorin-pack: cannot write the output\n");
+  EXPECT_EQ(testing::ReadStream(err), "velmorin-pack: cannot write the output\n");
 }
 
 TEST(Pack, DemoIsDeterministicAndSearchable) {

@@ -133,6 +133,21 @@ std::string ReadStream(std::FILE* stream) {
   return text;
 }
 
+ToolRun RunTool(const std::function<int(std::FILE* out, std::FILE* err)>& run) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (out == nullptr || err == nullptr) throw std::runtime_error("no temporary stream");
+  const int status = run(out, err);
+  return {status, ReadStream(out), ReadStream(err)};
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::vector<Sizes> SizeVariants() {
   return {
       {"default", {}},

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,16 @@ void SearchInto(std::string_view query, ByteSource& source, std::vector<std::str
 std::string OverlongMessage(std::size_t offset, std::size_t bound = MaxRecordSize);
 /// What a stream written by a tool holds, from its start; closes it.
 std::string ReadStream(std::FILE* stream);
+
+/// A console tool's exit status and what it wrote to its two streams.
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+/// Runs run(out, err) on two fresh temporary streams and reads both back.
+ToolRun RunTool(const std::function<int(std::FILE* out, std::FILE* err)>& run);
+/// The names of the entries of a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& dir);
 
 /// Block and read sizes every search case runs through, each with a label.
 struct Sizes {

@@ -22,26 +22,8 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-struct ToolRun {
-  int status;
-  std::string err;
-};
-
-ToolRun PackRun(const std::vector<std::string>& args, WriteCall write = {}) {
-  std::FILE* err = std::tmpfile();
-  const int status = RunPack(args, stdout, err, std::move(write));
-  std::rewind(err);
-  std::string text;
-  for (int c; (c = std::fgetc(err)) != EOF;) text += static_cast<char>(c);
-  std::fclose(err);
-  return {status, text};
+testing::ToolRun PackRun(const std::vector<std::string>& args, WriteCall write = {}) {
+  return testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunPack(args, out, err, write); });
 }
 
 int Pack(const std::vector<std::string>& args, WriteCall write = {}) { return PackRun(args, std::move(write)).status; }
@@ -81,7 +63,7 @@ TEST(PackFaults, ShortAndInterruptedWritesGiveTheSameFile) {
   ASSERT_EQ(Pack({dir / "in.txt", dir / "plain.tel"}), 0);
   ASSERT_EQ(Pack({dir / "in.txt", dir / "short.tel"}, Writer(SIZE_MAX, 4093, EIO)), 0);
   EXPECT_EQ(ReadFile(dir / "short.tel"), ReadFile(dir / "plain.tel"));
-  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "plain.tel", "short.tel"}));
+  EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "plain.tel", "short.tel"}));
 }
 
 // A list or the demo, failing after limit bytes with each code (0: a write that puts nothing).
@@ -106,12 +88,12 @@ TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
     WriteFile(dir / "out.tel", "old");
     std::vector<std::string> args = c.input;
     args.push_back(dir / "out.tel");
-    const ToolRun run = PackRun(args, Writer(c.limit, 1 << 16, c.code));
+    const testing::ToolRun run = PackRun(args, Writer(c.limit, 1 << 16, c.code));
     EXPECT_EQ(run.status, 2) << label;
     EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": " + MessageForErrno(c.code ? c.code : ENOSPC) + "\n")
         << label;
     EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << label;
-    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
+    EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
   }
 }
 
@@ -146,7 +128,7 @@ TEST(PackFaults, SignalPartWay) {
     ASSERT_TRUE(partWay) << "no temporary grew to 4 MiB";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": status " << status;
     EXPECT_EQ(ReadFile(out), old) << signal;
-    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"out.tel"}) << signal;
+    EXPECT_EQ(testing::FilesIn(dir.path()), std::vector<std::string>{"out.tel"}) << signal;
   }
 }
 
@@ -161,7 +143,7 @@ TEST(PackFaults, RealFullDisk) {
   WriteFile(disk + "/velmorin.tel", "old");
   const int status = Pack({"--demo", "100000", disk + "/velmorin.tel"});
   const std::string kept = ReadFile(disk + "/velmorin.tel");
-  const auto files = FilesIn(disk);
+  const auto files = testing::FilesIn(disk);
   ::umount2(disk.c_str(), MNT_DETACH);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(kept, "old");
