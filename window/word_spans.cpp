@@ -5,23 +5,10 @@
 #include <string>
 
 #include "directory/codepage.h"
+#include "directory/search.h"
 
 namespace velmorin {
 namespace {
-
-// The query's words as the search splits them: upper-cased, at blanks, each trimmed.
-std::vector<std::string> DisplayWords(std::string_view query) {
-  const std::string upper = UpperCase(query);
-  std::string_view rest = Trim(upper);
-  std::vector<std::string> words;
-  while (!rest.empty()) {
-    const std::size_t blank = rest.find(' ');
-    const std::string_view piece = Trim(rest.substr(0, blank));
-    if (!piece.empty()) words.emplace_back(piece);
-    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-  }
-  return words;
-}
 
 class WordFinder {
  public:
@@ -50,7 +37,7 @@ class WordFinder {
 
 SpanFunction WordSpans(std::string_view codePageQuery) {
   // Shared, so that copies of the function share one buffer instead of copying the words.
-  auto finder = std::make_shared<WordFinder>(DisplayWords(codePageQuery));
+  auto finder = std::make_shared<WordFinder>(QueryWords(codePageQuery));
   return [finder](std::string_view line) { return (*finder)(line); };
 }
 
