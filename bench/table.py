@@ -7,6 +7,10 @@ import sys
 def main():
     results_path, names_path, rss_path, size256, size64, size128 = sys.argv[1:7]
     sizes = {"256": int(size256), "64": int(size64), "128": int(size128)}
+    # Further files as LABEL=BYTES, for rows whose size column is LABEL.
+    for arg in sys.argv[7:]:
+        label, size = arg.split("=")
+        sizes[label] = int(size)
     results = json.load(open(results_path))["results"]
     names = [line.rstrip("\n").split("|") for line in open(names_path, encoding="utf-8")]
     rss = {}
@@ -37,13 +41,28 @@ def main():
     print()
     print("| query | 64 MiB | 128 MiB | 256 MiB |")
     print("|---|---:|---:|---:|")
-    for query in dict.fromkeys(q for q, tool, _, _, _ in rows if tool in ("velmorin-find", "read 1 MiB")):
+    scaled = {q for q, tool, mb, _, _ in rows if mb == "64"}
+    for query in dict.fromkeys(q for q, tool, _, _, _ in rows if tool in ("velmorin-find", "read 1 MiB") and q in scaled):
         tool = "read 1 MiB" if query == "limit" else "velmorin-find"
         cells = []
         for mb in ("64", "128", "256"):
             ms = median[(query, tool, mb)]
             cells.append(f"{ms:.1f} ({ms * 64 / int(mb):.1f})")
         print(f"| {query} | " + " | ".join(cells) + " |")
+
+    others = [row for row in rows if row[2] not in ("64", "128", "256")]
+    if others:
+        print()
+        print("Other files:")
+        print()
+        print("| query | command | file MB | median ms | GB/s | × limit (256 MiB) | peak RSS MB |")
+        print("|---|---|---:|---:|---:|---:|---:|")
+        for query, tool, mb, ms, kb in others:
+            gbs = sizes[mb] / (ms / 1000) / 1e9
+            per_byte_limit = limit / sizes["256"]
+            peak = f"{kb / 1024:.1f}" if kb else ""
+            print(f"| {query} | {tool} | {sizes[mb] / 2**20:.0f} | {ms:.1f} | {gbs:.2f} | "
+                  f"{ms / (per_byte_limit * sizes[mb]):.2f} | {peak} |")
 
 
 if __name__ == "__main__":

@@ -16,7 +16,8 @@ class ByteSource {
   virtual bool AtEnd() const = 0;
 };
 
-/// A file opened read-only, closed when the object goes.
+/// A file opened read-only, closed when the object goes. It is read until a read returns
+/// nothing; the size it gives only spares that last read while it holds.
 class FileSource final : public ByteSource {
  public:
   /// Opens path for reading only; raises DirectoryError ("File not found", ...) on failure.
@@ -29,11 +30,15 @@ class FileSource final : public ByteSource {
   bool AtEnd() const override;
 
  private:
+  // True when the file is now longer than what was read: the hint is raised to its new size.
+  bool Grew();
+
   std::string path_;
   int fd_ = -1;
   bool ended_ = false;
-  // Known size of a regular file, so the end is seen without an empty read after it.
-  long long size_ = -1;
+  // The size of a regular file with blocks on disk, so the end is seen without an empty read
+  // after it; -1 when the file gives none that can be trusted.
+  long long sizeHint_ = -1;
   long long position_ = 0;
 };
 

@@ -1,22 +1,25 @@
 #include "directory/codec.h"
 
 #include "directory/codepage.h"
-#include "directory/fast_decode.h"
 
 namespace velmorin {
 
-std::string EncodeWord(std::string_view text) {
+std::string EncodeWord(std::string_view text) { return EncodeWord(text, CodecShift); }
+
+std::string EncodeWord(std::string_view text, unsigned char shift) {
   std::string out(text.size(), '\0');
   auto dst = out.begin();
   for (auto it = text.rbegin(); it != text.rend(); ++it) {
-    *dst++ = static_cast<char>(UpperByte(static_cast<unsigned char>(*it)) - CodecShift);
+    *dst++ = static_cast<char>(UpperByte(static_cast<unsigned char>(*it)) - shift);
   }
   return out;
 }
 
-std::string DecodeRecord(std::string_view stored) {
+std::string DecodeRecord(std::string_view stored) { return DecodeRecord(stored, CodecShift); }
+
+std::string DecodeRecord(std::string_view stored, unsigned char shift) {
   std::string out(stored.size(), '\0');
-  DecodeRecordTo(stored, out.data(), /*allowSimd=*/false);  // the plain loop: tests' reference
+  DecodeStored(stored.data(), stored.size(), out.data(), shift);
   return out;
 }
 

@@ -132,19 +132,7 @@ std::string Cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> Utf8ToCp1251(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto ch = NextUtf8(text, pos);
-    const auto byte = ch ? ByteOf(*ch) : std::nullopt;
-    if (!byte) return std::nullopt;
-    out += static_cast<char>(*byte);
-  }
-  return out;
-}
-
-std::string QueryFromUtf8(std::string_view text) {
+std::optional<std::string> Utf8ToCp1251(std::string_view text, Unmappable policy) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
@@ -152,11 +140,15 @@ std::string QueryFromUtf8(std::string_view text) {
     const auto byte = ch ? ByteOf(*ch) : std::nullopt;
     if (byte) {
       out += static_cast<char>(*byte);
-    } else {
+    } else if (policy == Unmappable::Mark) {
       out += UnmappableMark;
+    } else {
+      return std::nullopt;
     }
   }
   return out;
 }
+
+std::string QueryFromUtf8(std::string_view text) { return *Utf8ToCp1251(text, Unmappable::Mark); }
 
 }  // namespace velmorin

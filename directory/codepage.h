@@ -23,12 +23,19 @@ std::optional<unsigned char> ByteOf(char32_t ch);
 std::string Cp1251ToUtf8(std::string_view text);
 /// Cp1251ToUtf8 into a reused string, for converting many lines without allocating.
 void Cp1251ToUtf8Into(std::string_view text, std::string& out);
-/// UTF-8 text in the code page; nullopt when it is not UTF-8 or holds a character the code page lacks.
-std::optional<std::string> Utf8ToCp1251(std::string_view text);
+/// What the conversion from UTF-8 does with a character the code page lacks, or bad UTF-8.
+enum class Unmappable {
+  Fail,  ///< the whole conversion fails
+  Mark,  ///< the character becomes UnmappableMark
+};
+/// UTF-8 text in the code page; nullopt when it is not UTF-8 or holds a character the code
+/// page lacks, unless the policy marks those.
+std::optional<std::string> Utf8ToCp1251(std::string_view text, Unmappable policy = Unmappable::Fail);
 
-/// Stands in for a character the code page lacks: it holds CodecShift, so the word around it
-/// matches no entry, and it begins and ends with bytes that trimming keeps.
-inline constexpr std::string_view UnmappableMark = "\x98\x05\x98";
+/// Stands in for a character the code page lacks: 0x98, the one byte the code page leaves
+/// undefined, so no text of it holds the mark (the search makes a word with it match nothing).
+/// Trimming keeps it, so a word of marks stays a word.
+inline constexpr std::string_view UnmappableMark = "\x98";
 /// A typed query in the code page; each character it lacks (or bad UTF-8) becomes UnmappableMark.
 std::string QueryFromUtf8(std::string_view text);
 

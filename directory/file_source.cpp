@@ -14,8 +14,9 @@ FileSource::FileSource(std::string path) : path_(std::move(path)) {
   if (fd_ < 0) throw DirectoryError::FromErrno(errno, path_);
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
-    size_ = st.st_size;
-    ended_ = size_ == 0;
+    // A file with blocks on disk knows its size; a pseudo-file (procfs, sysfs) has none, and
+    // its size (0, or a page) says nothing of its content, so only its reads tell the end.
+    if (st.st_blocks > 0) sizeHint_ = st.st_size;
     // The scan reads front to back once; tell the kernel to read ahead generously.
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
   }
@@ -33,8 +34,17 @@ std::size_t FileSource::Read(char* dest, std::size_t size) {
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw DirectoryError::FromErrno(errno, path_);
   position_ += got;
-  if (got == 0 || (size_ >= 0 && position_ >= size_)) ended_ = true;
+  // At the size the file gave, its size again saves the empty read, unless it has grown.
+  if (got == 0 || (sizeHint_ >= 0 && position_ >= sizeHint_ && !Grew())) ended_ = true;
   return static_cast<std::size_t>(got);
+}
+
+bool FileSource::Grew() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return true;  // unknown: the next read tells
+  if (st.st_size <= position_) return false;
+  sizeHint_ = st.st_size;
+  return true;
 }
 
 bool FileSource::AtEnd() const { return ended_; }

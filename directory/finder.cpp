@@ -22,11 +22,4 @@ Finder::Finder(std::string needle, FindKernel kernel) : needle_(std::move(needle
   find_ = avx2 ? &simd::FindAvx2 : &FindPortable;
 }
 
-const char* NaiveFind(std::string_view needle, const char* begin, const char* end) {
-  for (const char* p = begin; end - p >= static_cast<std::ptrdiff_t>(needle.size()); ++p) {
-    if (std::memcmp(p, needle.data(), needle.size()) == 0) return p;
-  }
-  return nullptr;
-}
-
 }  // namespace velmorin

@@ -12,7 +12,8 @@ enum class FindKernel { Best, Portable, Avx2 };
 /// True when the Avx2 kernel runs on this CPU; without it, Avx2 falls back to Portable.
 bool Avx2Supported();
 
-/// Finds a fixed, non-empty byte string in buffers.
+/// Finds a fixed, non-empty byte string in buffers, in time linear in the range whatever the
+/// string (a vector filter, and a linear search once verifying its candidates costs too much).
 class Finder {
  public:
   explicit Finder(std::string needle, FindKernel kernel = FindKernel::Best);
@@ -31,8 +32,5 @@ class Finder {
   FindKernel kernel_;
   FindFn find_;
 };
-
-/// The obvious reference for Finder::Find: try every position.
-const char* NaiveFind(std::string_view needle, const char* begin, const char* end);
 
 }  // namespace velmorin

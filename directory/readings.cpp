@@ -19,6 +19,13 @@ using Slots = std::vector<std::vector<std::string>>;
 
 std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
 
+// A word with a character outside the code page, or with the shift (which stores as a
+// separator), is in no record.
+bool MatchesNothing(std::string_view word) {
+  return word.find(UnmappableMark) != std::string_view::npos ||
+         word.find(static_cast<char>(CodecShift)) != std::string_view::npos;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92'; }
 
@@ -204,10 +211,9 @@ std::vector<std::string> Spellings(const Slots& slots) {
 
 WordReadings WordOf(std::string_view word) {
   WordReadings result;
-  // A word with CodecShift (the unmappable mark holds it) matches nothing in any reading.
+  // A word that matches nothing keeps only its literal, which matches nothing either.
   // The length bound also bounds the spelling's depth of recursion.
-  if (word.find(static_cast<char>(CodecShift)) != std::string_view::npos ||
-      word.size() > MaxReadWordSize) {
+  if (MatchesNothing(word) || word.size() > MaxReadWordSize) {
     result.texts = {std::string(word)};
     return result;
   }
@@ -288,7 +294,7 @@ bool HasOtherReadings(const Readings& readings) {
   for (const auto& word : readings) {
     if (!word.digits.empty()) {
       other = true;
-    } else if (word.texts.front().find(static_cast<char>(CodecShift)) != std::string::npos) {
+    } else if (MatchesNothing(word.texts.front())) {
       return false;  // this word matches nothing, so neither does the query
     } else {
       other = other || word.texts.size() > 1;
@@ -339,7 +345,7 @@ bool IsSimilar(std::string_view record, const Readings& readings) {
       if (!FindNumber(record, word)) return false;
       continue;
     }
-    if (word.texts.front().find(static_cast<char>(CodecShift)) != std::string::npos) return false;
+    if (word.texts.front().find(UnmappableMark) != std::string::npos) return false;
     const bool found = std::any_of(word.texts.begin(), word.texts.end(), [&](const std::string& t) {
       return record.find(t) != std::string_view::npos;
     });
@@ -357,7 +363,7 @@ std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
       }
       continue;
     }
-    if (word.texts.front().find(static_cast<char>(CodecShift)) != std::string::npos) continue;
+    if (word.texts.front().find(UnmappableMark) != std::string::npos) continue;
     for (const auto& text : word.texts) {
       for (std::size_t at = line.find(text); at != std::string_view::npos; at = line.find(text, at + 1)) {
         spans.emplace_back(at, text.size());

@@ -2,12 +2,14 @@
 // The directory search: from a typed query to the display texts of the matching entries.
 
 #include <cstddef>
-#include <utility>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "directory/byte_source.h"
+#include "directory/codec.h"
 
 namespace velmorin {
 
@@ -52,13 +54,20 @@ struct SearchOptions {
   /// Bytes asked of the source per read, beneath the blocks.
   std::size_t readSize = 1 << 20;
   std::size_t maxRecordSize = MaxRecordSize;
+  /// The shift to read the file with; empty: the one the file was written with.
+  std::optional<unsigned char> shift = std::nullopt;
 };
 
 /// Position (from 1) of the last byte equal to value in text; 0 when there is none.
 std::size_t LastBytePos(char value, std::string_view text);
 
-/// The query's blank-separated words, upper-cased, trimmed and in stored form.
-std::vector<std::string> SearchWords(std::string_view query);
+/// The query's blank-separated words, upper-cased and trimmed, in display form.
+std::vector<std::string> QueryWords(std::string_view query);
+/// Words in stored form with a file's shift. A word holding the shift or UnmappableMark
+/// becomes one that holds a separator, which matches nothing.
+std::vector<std::string> StoredWords(const std::vector<std::string>& words, unsigned char shift);
+/// The query's words in stored form: StoredWords(QueryWords(query), shift).
+std::vector<std::string> SearchWords(std::string_view query, unsigned char shift = CodecShift);
 
 /// Sends every record of the file that holds all of the query's words to the sink.
 /// An empty or blank query returns without opening the file. Raises DirectoryError.

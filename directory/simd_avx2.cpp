@@ -68,16 +68,36 @@ inline bool Verify(const char* p, const char* needle, std::size_t size) {
   return std::memcmp(p + 1, needle + 1, size - 2) == 0;
 }
 
-VELMORIN_AVX2 inline __attribute__((always_inline)) const char* FirstVerified(std::uint64_t mask, const char* p, const char* needle, std::size_t size) {
+// Words longer than this are verified by memcmp, whose cost grows with the word.
+constexpr std::size_t LongWord = 16;
+
+// Verification bytes one search may spend beyond a few per byte scanned before it turns to
+// the linear search: a file where most positions pass the filter (one repeated letter) would
+// otherwise cost a whole word's comparison per byte.
+constexpr std::size_t VerifyAllowance = 4096;
+constexpr std::size_t VerifyPerByte = 4;
+
+// A linear-time search (glibc's memmem: Two-Way for long words, bounded work for shorter).
+const char* LinearFind(const char* needle, std::size_t size, const char* begin, const char* end) {
+  return static_cast<const char*>(::memmem(begin, static_cast<std::size_t>(end - begin), needle, size));
+}
+
+// The first candidate in mask that verifies; each failed long verification adds to spent.
+VELMORIN_AVX2 inline __attribute__((always_inline)) const char* FirstVerified(std::uint64_t mask, const char* p, const char* needle,
+                                                                              std::size_t size, std::size_t& spent) {
   for (; mask != 0; mask &= mask - 1) {
     const char* at = p + __builtin_ctzll(mask);
     if (Verify(at, needle, size)) return at;
+    spent += size;
   }
   return nullptr;
 }
 
-// Short ranges, fewer than 32 candidate starts: memchr for the first byte, then compare.
-const char* FindShort(const char* needle, std::size_t size, const char* p, const char* stop) {
+// Short ranges, fewer than 32 candidate starts: memchr for the first byte, then compare; a
+// long word goes to the linear search, so no range costs more than linear time.
+const char* FindShort(const char* needle, std::size_t size, const char* p, const char* end) {
+  if (size > LongWord) return LinearFind(needle, size, p, end);
+  const char* const stop = end - (size - 1);
   while (p < stop) {
     p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(stop - p)));
     if (p == nullptr) return nullptr;
@@ -106,9 +126,13 @@ VELMORIN_AVX2 const char* FindAvx2(const char* needle, std::size_t size, const c
   if (size == 1) return FindByte(needle[0], begin, end);
   const std::size_t last = size - 1;
   const char* const stop = end - last;  // candidate starts are [begin, stop)
-  if (stop - begin < 32) return FindShort(needle, size, begin, stop);
+  if (stop - begin < 32) return FindShort(needle, size, begin, end);
   const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[size / 2]),
                       _mm256_set1_epi8(needle[last]), size / 2, last};
+  std::size_t spent = 0;  // bytes of failed long verifications; short ones cost no more than the filter
+  const auto overspent = [&](const char* p) {
+    return size > LongWord && spent > VerifyPerByte * static_cast<std::size_t>(p - begin) + VerifyAllowance;
+  };
   const char* p = begin;
   // 128 bytes a round, one test for all four vectors: candidates are rare, so this is the path.
   for (; stop - p >= 128; p += 128) {
@@ -116,17 +140,23 @@ VELMORIN_AVX2 const char* FindAvx2(const char* needle, std::size_t size, const c
     const __m256i any = _mm256_or_si256(_mm256_or_si256(m0, m1), _mm256_or_si256(m2, m3));
     if (_mm256_testz_si256(any, any)) continue;
     const std::uint64_t low = Filter::Bits(m0) | static_cast<std::uint64_t>(Filter::Bits(m1)) << 32;
-    if (const char* hit = FirstVerified(low, p, needle, size)) return hit;
+    if (const char* hit = FirstVerified(low, p, needle, size, spent)) return hit;
     const std::uint64_t high = Filter::Bits(m2) | static_cast<std::uint64_t>(Filter::Bits(m3)) << 32;
-    if (const char* hit = FirstVerified(high, p + 64, needle, size)) return hit;
+    if (const char* hit = FirstVerified(high, p + 64, needle, size, spent)) return hit;
+    if (overspent(p + 128)) return LinearFind(needle, size, p + 128, end);
   }
   for (; stop - p >= 32; p += 32) {
-    if (const char* hit = FirstVerified(filter.Mask(p), p, needle, size)) return hit;
+    if (const char* hit = FirstVerified(filter.Mask(p), p, needle, size, spent)) return hit;
+    if (overspent(p + 32)) return LinearFind(needle, size, p + 32, end);
   }
   if (p == stop) return nullptr;
   // The last starts: one vector ending at stop, without the starts already tried.
   const char* const q = stop - 32;
-  return FirstVerified(filter.Mask(q) >> (p - q) << (p - q), q, needle, size);
+  const std::uint64_t mask = filter.Mask(q) >> (p - q) << (p - q);
+  if (size > LongWord && spent + static_cast<std::size_t>(__builtin_popcountll(mask)) * size > VerifyAllowance) {
+    return LinearFind(needle, size, p, end);
+  }
+  return FirstVerified(mask, q, needle, size, spent);
 }
 
 // out[0, 32) = the 32 bytes at from, reversed and raised by the shift.
@@ -143,30 +173,28 @@ VELMORIN_AVX2 inline void Flip16(const char* from, char* to, __m128i shift) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi8(v, shift));
 }
 
-VELMORIN_AVX2 void DecodeAvx2(const char* stored, std::size_t size, char* out) {
+VELMORIN_AVX2 void DecodeAvx2(const char* stored, std::size_t size, char* out, unsigned char by) {
   if (size >= 32) {
-    const __m256i shift = _mm256_set1_epi8(static_cast<char>(CodecShift));
+    const __m256i shift = _mm256_set1_epi8(static_cast<char>(by));
     std::size_t i = 0;
     for (; i + 32 <= size; i += 32) Flip32(stored + size - i - 32, out + i, shift);
     if (i < size) Flip32(stored, out + size - 32, shift);  // the rest, overlapping what is written
     return;
   }
   if (size >= 16) {
-    const __m128i shift = _mm_set1_epi8(static_cast<char>(CodecShift));
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(by));
     Flip16(stored + size - 16, out, shift);
     Flip16(stored, out + size - 16, shift);
     return;
   }
-  for (std::size_t i = 0; i < size; ++i) {
-    out[i] = static_cast<char>(static_cast<unsigned char>(stored[size - 1 - i]) + CodecShift);
-  }
+  DecodeStored(stored, size, out, by);  // too short for a vector
 }
 
 #else  // no x86: the portable code runs everywhere
 
 bool Avx2Supported() { return false; }
 const char* FindAvx2(const char*, std::size_t, const char*, const char*) { return nullptr; }
-void DecodeAvx2(const char*, std::size_t, char*) {}
+void DecodeAvx2(const char*, std::size_t, char*, unsigned char) {}
 
 #endif
 

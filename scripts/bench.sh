@@ -25,6 +25,16 @@ for mb in 64 128 256; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
 
+# One repeated letter, 8 MiB of it in records near the bound, and a long word of that letter
+# with one other byte: every position passes a filter of a few of the word's bytes, so only a
+# linear-time search is fast.
+letters=$data/letters-8.tel
+[ -f "$letters" ] || {
+  python3 -c 'import sys; sys.stdout.write(("A" * 1048000 + "\n") * 8)' >"$data/letters.txt"
+  "$build/tools/velmorin-pack" "$data/letters.txt" "$letters"
+}
+python3 -c 'import sys; sys.stdout.write("AB" + "A" * 100000)' >"$data/long-word"
+
 # Query label, then its words as typed.
 queries=(
   "rare|НОРБОЕВ"
@@ -40,29 +50,34 @@ mkdir -p "$pat"
 file=$data/demo-256.tel
 names=() commands=()
 add() { names+=("$1"); commands+=("$2"); }
-add "limit|read 1 MiB|256" "$limit $file"
-for q in "${queries[@]}"; do
-  label=${q%%|*} words=${q#*|}
+# Paths go into the command strings in single quotes (which sh reads as bash does), so a
+# checkout path with a blank or a quote works.
+q() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
+add "limit|read 1 MiB|256" "$(q "$limit") $(q "$file")"
+for query in "${queries[@]}"; do
+  label=${query%%|*} words=${query#*|}
   read -r -a w <<<"$words"
   for i in "${!w[@]}"; do
     "$encode" --raw "${w[$i]}" >"$pat/$label.$i"
     printf '%s' "$("$encode" --regex "${w[$i]}")" >"$pat/$label.$i.re"
   done
-  add "$label|velmorin-find|256" "$find --file $file --count $words"
+  p0=$(q "$pat/$label.0") p1=$(q "$pat/$label.1") r0=$(q "$pat/$label.0.re") r1=$(q "$pat/$label.1.re")
+  add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $words"
   if [ ${#w[@]} -eq 1 ]; then
-    add "$label|grep|256" "LC_ALL=C grep -a -z -F -c -f '$pat/$label.0' $file"
-    add "$label|rg|256" "rg -a --null-data -c \"\$(cat '$pat/$label.0.re')\" $file"
-    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap -c \"\$(cat '$pat/$label.0.re')\" $file"
+    add "$label|grep|256" "LC_ALL=C grep -a -z -F -c -f $p0 $(q "$file")"
+    add "$label|rg|256" "rg -a --null-data -c \"\$(cat $r0)\" $(q "$file")"
+    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap -c \"\$(cat $r0)\" $(q "$file")"
   else
-    add "$label|grep|256" "LC_ALL=C grep -a -z -F -f '$pat/$label.0' $file | LC_ALL=C grep -a -z -F -c -f '$pat/$label.1'"
-    add "$label|rg|256" "rg -a --null-data \"\$(cat '$pat/$label.0.re')\" $file | rg -a --null-data -c \"\$(cat '$pat/$label.1.re')\""
-    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap \"\$(cat '$pat/$label.0.re')\" $file | rg -a --null-data --no-mmap -c \"\$(cat '$pat/$label.1.re')\""
+    add "$label|grep|256" "LC_ALL=C grep -a -z -F -f $p0 $(q "$file") | LC_ALL=C grep -a -z -F -c -f $p1"
+    add "$label|rg|256" "rg -a --null-data \"\$(cat $r0)\" $(q "$file") | rg -a --null-data -c \"\$(cat $r1)\""
+    add "$label|rg --no-mmap|256" "rg -a --null-data --no-mmap \"\$(cat $r0)\" $(q "$file") | rg -a --null-data --no-mmap -c \"\$(cat $r1)\""
   fi
   for mb in 64 128; do
-    add "$label|velmorin-find|$mb" "$find --file $data/demo-$mb.tel --count $words"
+    add "$label|velmorin-find|$mb" "$(q "$find") --file $(q "$data/demo-$mb.tel") --count $words"
   done
 done
-for mb in 64 128; do add "limit|read 1 MiB|$mb" "$limit $data/demo-$mb.tel"; done
+for mb in 64 128; do add "limit|read 1 MiB|$mb" "$(q "$limit") $(q "$data/demo-$mb.tel")"; done
+add "long word, one letter|velmorin-find|letters" "$(q "$find") --file $(q "$letters") --count \"\$(cat $(q "$data/long-word"))\""
 
 # Peak RSS of each command (of the larger process for a pipe), one run each.
 rss=$data/rss.txt
@@ -81,6 +96,6 @@ hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$json" "$
 
 printf '%s\n' "${names[@]}" >"$data/names.txt"
 python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" \
-  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")"
+  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")"
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, $(uname -r); load average $(cut -d' ' -f1-3 /proc/loadavg)"

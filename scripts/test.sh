@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test three ways: the normal build,
-# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short seeded
-# run of the search's fuzz target (clang, libFuzzer).
+# Installs what is missing, then builds and runs every test four ways: the normal build,
+# the packager's Release build, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (with the scan's asserts on), and a short seeded run of the
+# search's fuzz target (clang, libFuzzer). Warnings are errors in every build here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -12,6 +13,12 @@ echo "== Normal build (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Release build (build-release/): -O3, as a packager builds; the optimiser warns differently"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVELMORIN_WERROR=ON
+cmake --build build-release -j"$jobs"
+# The X check already ran above; it types keys and runs alone, so once is enough.
+ctest --test-dir build-release --output-on-failure -j"$jobs" -E xvfb
 
 echo "== Sanitizer build (build-asan/)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON -DVELMORIN_SANITIZE=ON

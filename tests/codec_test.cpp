@@ -12,8 +12,6 @@ std::string Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-TEST(Codec, ShiftIsTheSystemsFixedValue) { EXPECT_EQ(CodecShift, 0x05); }
-
 TEST(Codec, EncodeTable) {
   const struct {
     const char* label;
@@ -30,6 +28,16 @@ TEST(Codec, EncodeTable) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeWord(c.text), c.stored) << c.label;
+  }
+}
+
+TEST(Codec, AnyShiftAFileWasWrittenWith) {
+  for (const int k : {0x01, 0x05, 0x1F, 0x7F}) {
+    const auto shift = static_cast<unsigned char>(k);
+    EXPECT_EQ(EncodeWord("abC", shift), Bytes({'C' - k, 'B' - k, 'A' - k})) << k;
+    EXPECT_EQ(EncodeWord(Bytes({0x00, k}), shift), Bytes({0x00, 256 - k})) << k;  // the shift stores as a separator
+    EXPECT_EQ(DecodeRecord(Bytes({'C' - k, 'B' - k, 'A' - k}), shift), "ABC") << k;
+    EXPECT_EQ(DecodeRecord(Bytes({0xFF}), shift), Bytes({k - 1})) << k;  // wraps at the top
   }
 }
 

@@ -90,7 +90,8 @@ TEST(CodePage, Utf8Conversions) {
 
 TEST(CodePage, QueryMarksWhatTheCodePageLacks) {
   EXPECT_EQ(QueryFromUtf8("ab Қ"), "ab \xCA");
-  EXPECT_EQ(QueryFromUtf8("a日 b"), "a" + std::string(UnmappableMark) + " b");
+  // Appended rather than added: GCC 12 at -O3 warns falsely (-Wrestrict) on "a" + string.
+  EXPECT_EQ(QueryFromUtf8("a日 b"), std::string("a").append(UnmappableMark).append(" b"));
   EXPECT_EQ(QueryFromUtf8("\xFF"), std::string(UnmappableMark));
   // The mark survives trimming, so its word cannot shrink to a shorter word.
   EXPECT_EQ(Trim(UnmappableMark), UnmappableMark);

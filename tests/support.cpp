@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
+#include "directory/error.h"
 
 namespace velmorin::testing {
 
@@ -27,10 +29,10 @@ TempDir::~TempDir() {
 
 std::string TempDir::operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
 
-std::string StoredFile(const std::vector<std::string>& entries) {
+std::string StoredFile(const std::vector<std::string>& entries, unsigned char shift) {
   std::string bytes;
   for (const std::string& entry : entries) {
-    bytes += EncodeWord(entry);
+    bytes += EncodeWord(entry, shift);
     bytes += RecordSeparator;
   }
   return bytes;
@@ -54,7 +56,7 @@ std::size_t MemorySource::Read(char* dest, std::size_t size) {
   return n;
 }
 
-std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes) {
+std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes, unsigned char shift) {
   // Words: the query upper-cased, split at blanks, each trimmed of bytes up to 0x20.
   std::vector<std::string> words;
   std::string piece;
@@ -72,25 +74,63 @@ std::vector<std::string> OracleSearch(std::string_view query, std::string_view f
   if (words.empty()) return found;
   std::size_t start = 0;
   for (std::size_t end; (end = fileBytes.find('\0', start)) != std::string_view::npos; start = end + 1) {
-    const std::string display = DecodeRecord(fileBytes.substr(start, end - start));
+    const std::string display = DecodeRecord(fileBytes.substr(start, end - start), shift);
     bool all = true;
     for (const std::string& word : words) {
-      // A display text never holds CodecShift, so a word with it is never found.
-      all = all && display.find(word) != std::string::npos;
+      // A display text never holds the shift, so a word with it is never found; one with the
+      // mark of a character outside the code page is never found either.
+      all = all && word.find(UnmappableMark) == std::string::npos && display.find(word) != std::string::npos;
     }
     if (all) found.push_back(display);
   }
   return found;
 }
 
+std::size_t FailingSource::Allowed(std::size_t pos, std::size_t available) {
+  if (pos >= failAt_ && pos < size()) throw DirectoryError::FromErrno(code_, "velmorin.tel");
+  return std::min(available, std::max(failAt_, pos) - pos);
+}
+
+namespace {
+
+// Appends each record's line; the search goes on.
+auto Appender(std::vector<std::string>& lines) {
+  return RecordSink([&lines](std::string_view line) {
+    lines.emplace_back(line);
+    return SinkReply::GoOn;
+  });
+}
+
+}  // namespace
+
 std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
                                  const SearchOptions& options) {
   std::vector<std::string> lines;
-  SearchDirectory(query, fileName, RecordSink([&](std::string_view line) {
-    lines.emplace_back(line);
-    return SinkReply::GoOn;
-  }), options);
+  CollectInto(query, fileName, lines, options);
   return lines;
+}
+
+void CollectInto(std::string_view query, const std::string& fileName, std::vector<std::string>& lines,
+                 const SearchOptions& options) {
+  SearchDirectory(query, fileName, Appender(lines), options);
+}
+
+void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
+                const SearchOptions& options) {
+  SearchSource(query, source, "velmorin.tel", Appender(lines), options);
+}
+
+std::string OverlongMessage(std::size_t offset, std::size_t bound) {
+  return "Record at byte " + std::to_string(offset) + " is longer than " + std::to_string(bound) +
+         " bytes: not a directory file";
+}
+
+std::string ReadStream(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int ch; (ch = std::fgetc(stream)) != EOF;) text += static_cast<char>(ch);
+  std::fclose(stream);
+  return text;
 }
 
 std::vector<Sizes> SizeVariants() {
@@ -102,6 +142,13 @@ std::vector<Sizes> SizeVariants() {
       {"block16-read64", {.blockSize = 16, .readSize = 64, .maxRecordSize = MaxRecordSize}},
       {"block5000-read5000", {.blockSize = 5000, .readSize = 5000, .maxRecordSize = MaxRecordSize}},
   };
+}
+
+const char* NaiveFind(std::string_view needle, const char* begin, const char* end) {
+  for (const char* p = begin; end - p >= static_cast<std::ptrdiff_t>(needle.size()); ++p) {
+    if (std::memcmp(p, needle.data(), needle.size()) == 0) return p;
+  }
+  return nullptr;
 }
 
 int OpenDescriptorCount() {

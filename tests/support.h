@@ -1,11 +1,14 @@
 #pragma once
 // Shared test fixtures: directory files made on the fly, and the obvious oracle.
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "directory/byte_source.h"
+#include "directory/codec.h"
 #include "directory/search.h"
 
 namespace velmorin::testing {
@@ -26,7 +29,7 @@ class TempDir {
 };
 
 /// The stored form of display texts, each followed by a separator.
-std::string StoredFile(const std::vector<std::string>& entries);
+std::string StoredFile(const std::vector<std::string>& entries, unsigned char shift = CodecShift);
 /// Writes bytes to path, replacing it.
 void WriteFile(const std::string& path, std::string_view bytes);
 /// The whole content of path.
@@ -49,12 +52,36 @@ class MemorySource : public ByteSource {
   std::size_t pos_ = 0;
 };
 
+/// Serves bytes, then fails with the OS code once failAt bytes have gone.
+class FailingSource final : public MemorySource {
+ public:
+  FailingSource(std::string_view bytes, std::size_t failAt, int code = EIO)
+      : MemorySource(bytes), failAt_(failAt), code_(code) {}
+
+ private:
+  std::size_t Allowed(std::size_t pos, std::size_t available) override;
+  std::size_t failAt_;
+  int code_;
+};
+
 /// The obvious answer: decode every finished record and test each word by plain search.
-std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes);
+std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes,
+                                      unsigned char shift = CodecShift);
 
 /// Runs SearchDirectory and collects what the sink received.
 std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
                                  const SearchOptions& options = {});
+/// The same into lines, which keep what was delivered when the search raises (rethrown).
+void CollectInto(std::string_view query, const std::string& fileName, std::vector<std::string>& lines,
+                 const SearchOptions& options = {});
+/// Lines a search over source delivers before it returns or raises; the error is rethrown.
+void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
+                const SearchOptions& options = {});
+
+/// The error text of a record longer than the bound, at a file offset.
+std::string OverlongMessage(std::size_t offset, std::size_t bound = MaxRecordSize);
+/// What a stream written by a tool holds, from its start; closes it.
+std::string ReadStream(std::FILE* stream);
 
 /// Block and read sizes every search case runs through, each with a label.
 struct Sizes {
@@ -62,6 +89,9 @@ struct Sizes {
   SearchOptions options;
 };
 std::vector<Sizes> SizeVariants();
+
+/// The obvious reference for Finder::Find: try every position.
+const char* NaiveFind(std::string_view needle, const char* begin, const char* end);
 
 /// Number of file descriptors open in this process.
 int OpenDescriptorCount();

@@ -14,6 +14,7 @@ namespace velmorin {
 namespace {
 
 using testing::OracleSearch;
+using testing::OverlongMessage;
 using testing::StoredFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -21,11 +22,6 @@ using Lines = std::vector<std::string>;
 
 constexpr std::size_t Huge = 200u << 20;  // 200 MiB, streamed, never on disk
 constexpr std::size_t MemoryBound = 32u << 20;
-
-std::string OverlongMessage(std::size_t offset) {
-  return "Record at byte " + std::to_string(offset) + " is longer than " + std::to_string(MaxRecordSize) +
-         " bytes: not a directory file";
-}
 
 // 200 MiB without a separator, where the lead word occurs everywhere: the search gives up
 // after about one record bound of bytes, having read no further than its buffer allows.
@@ -96,10 +92,7 @@ TEST(BadFiles, OneHugeRecord) {
   WriteFile(path, before + StoredFile({atBound + std::string(BlockSize, '-'), "AB 2"}));
   Lines lines;
   try {
-    SearchDirectory("ab", path, RecordSink([&](std::string_view line) {
-      lines.emplace_back(line);
-      return SinkReply::GoOn;
-    }));
+    testing::CollectInto("ab", path, lines);
     ADD_FAILURE() << "no error";
   } catch (const DirectoryError& e) {
     EXPECT_EQ(e.code(), EOVERFLOW);
@@ -107,6 +100,32 @@ TEST(BadFiles, OneHugeRecord) {
     EXPECT_EQ(e.path(), path);
   }
   EXPECT_EQ(lines, Lines{"AB 1"});
+}
+
+// The bound holds wherever a record starts: a record of one byte over it ends the search at
+// its start, with the record before it delivered and none after, whether or not its bytes
+// reach past a block end that lies more than the bound after its start.
+TEST(BadFiles, TheBoundIsExactWhereverTheRecordStarts) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  const std::string overlong = std::string(MaxRecordSize - 1, 'X') + "AB";  // stored bytes, one over
+  const std::string query = DecodeRecord("AB");  // stored, "AB": in all three records
+  for (const std::size_t ys : {1418u, 1419u, 0u, 4999u, 5000u}) {
+    const std::string first = "AB 1" + std::string(ys, 'Y');
+    const std::string file = first + '\0' + overlong + '\0' + "AB 2" + '\0';
+    WriteFile(path, file);
+    for (const auto& sizes : {testing::SizeVariants()[0], testing::SizeVariants()[4]}) {
+      Lines lines;
+      std::string message;
+      try {
+        testing::CollectInto(query, path, lines, sizes.options);
+      } catch (const DirectoryError& e) {
+        message = e.what();
+      }
+      EXPECT_EQ(message, OverlongMessage(first.size() + 1)) << ys << " / " << sizes.label;
+      EXPECT_EQ(lines, Lines{DecodeRecord(first)}) << ys << " / " << sizes.label;
+    }
+  }
 }
 
 // Random bytes as a file, queried with pieces of its own records, through every size.
@@ -164,15 +183,8 @@ TEST(BadFiles, ConsoleLookup) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(RunFind({"--file", path, "ab"}, out, err, false), c.status) << c.label;
-    const auto slurp = [](std::FILE* f) {
-      std::rewind(f);
-      std::string text;
-      for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
-      std::fclose(f);
-      return text;
-    };
-    EXPECT_EQ(slurp(out), c.out) << c.label;
-    EXPECT_EQ(slurp(err), c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
+    EXPECT_EQ(testing::ReadStream(out), c.out) << c.label;
+    EXPECT_EQ(testing::ReadStream(err), c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
   }
 }
 

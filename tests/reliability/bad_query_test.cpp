@@ -4,6 +4,7 @@
 #include "directory/codec.h"
 #include "directory/codepage.h"
 #include "directory/error.h"
+#include "tests/reliability/sources.h"
 #include "tests/support.h"
 
 namespace velmorin {
@@ -95,6 +96,34 @@ TEST_F(BadQueries, QueriesOfAMegabyte) {
     const Lines lines = Collect(c.query, path_);
     EXPECT_EQ(lines.size(), c.expected) << c.label;
     EXPECT_EQ(lines, OracleSearch(c.query, file)) << c.label;
+  }
+}
+
+// A long word of one letter with one other byte next to its start, over records of that
+// letter: every position passes a vector filter of three of the word's bytes (its first,
+// middle and last), and the odd byte comes last in stored form. The search stays linear both
+// with the word leading and with it tested in each record that holds the lead: a fraction of
+// a second here. Comparing most of the word at every position took ten minutes or more, and
+// runs into the test's time-out.
+TEST(LongQueries, AWordOverARepeatedLetterTakesLinearTime) {
+  const std::string word = "AB" + std::string(200'000, 'A');
+  const std::string letters(1'000'000, 'A');
+  const std::size_t records = 256;  // 256 MB streamed
+  const struct {
+    const char* label;
+    std::string head, pattern, query;
+  } cases[] = {
+      {"the word leads", "", StoredFile({letters}), word},
+      // The word is in the first read and Z is not, so Z leads and the word is sought in each
+      // record of the rest.
+      {"the word tested in each record", StoredFile({word}), StoredFile({"Z" + letters}), "Z " + word},
+  };
+  for (const auto& c : cases) {
+    testing::PatternSource source(c.pattern, records * c.pattern.size(), c.head);
+    Lines lines;
+    testing::SearchInto(c.query, source, lines);
+    EXPECT_EQ(lines, Lines{}) << c.label;
+    EXPECT_EQ(source.served(), records * c.pattern.size()) << c.label;  // the head is within the total
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -91,6 +92,41 @@ TEST(ReadFaults, ShortReadsFromAPipe) {
   writer.join();
   EXPECT_EQ(lines, OracleSearch("AB", bytes));
   EXPECT_EQ(lines.size(), 40u);
+}
+
+// Every byte of a file, read through the file layer until it says the end.
+std::string ReadThroughFileSource(const std::string& path, std::size_t chunk) {
+  FileSource file(path);
+  std::string bytes;
+  for (std::string part(chunk, '\0'); !file.AtEnd();) bytes.append(part, 0, file.Read(part.data(), chunk));
+  return bytes;
+}
+
+// The size a file gives is a hint: a pseudo-file that says 0 but has content, and a file that
+// grows after it was opened, are read to their end.
+TEST(ReadFaults, TheFileSizeIsAHintNotTheEnd) {
+  // This process's arguments, each ended by a 0x00 byte: records. "4" is '/' in stored form.
+  const std::string cmdline = "/proc/self/cmdline";
+  struct stat st {};
+  ASSERT_EQ(::stat(cmdline.c_str(), &st), 0);
+  ASSERT_EQ(st.st_size, 0);  // what makes the case
+  const std::string bytes = testing::ReadFile(cmdline);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(ReadThroughFileSource(cmdline, 7), bytes);
+  const Lines found = testing::Collect("4", cmdline);
+  EXPECT_EQ(found, OracleSearch("4", bytes));
+  EXPECT_FALSE(found.empty());
+
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  const std::string first = StoredFile({"AB 1", "CD"}), later = StoredFile({"AB 2"});
+  testing::WriteFile(path, first);
+  FileSource file(path);
+  std::string got(3, '\0');  // a first read, before the file grows
+  ASSERT_EQ(file.Read(got.data(), got.size()), 3u);
+  std::ofstream(path, std::ios::binary | std::ios::app) << later;
+  for (std::string part(7, '\0'); !file.AtEnd();) got.append(part, 0, file.Read(part.data(), part.size()));
+  EXPECT_EQ(got, first + later);
 }
 
 }  // namespace

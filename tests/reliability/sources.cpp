@@ -44,19 +44,6 @@ std::size_t PatternSource::Read(char* dest, std::size_t size) {
   return want;
 }
 
-std::size_t FailingSource::Allowed(std::size_t pos, std::size_t available) {
-  if (pos >= failAt_ && pos < size()) throw DirectoryError::FromErrno(code_, "velmorin.tel");
-  return std::min(available, std::max(failAt_, pos) - pos);
-}
-
-void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
-                const SearchOptions& options) {
-  SearchSource(query, source, "velmorin.tel", RecordSink([&](std::string_view line) {
-    lines.emplace_back(line);
-    return SinkReply::GoOn;
-  }), options);
-}
-
 std::size_t PeakGrowth(const std::function<void()>& run) {
   const std::size_t before = StatusKiB("VmRSS");
   // Writing 5 resets the peak, so an earlier test's peak cannot hide this one's.

@@ -29,22 +29,6 @@ class PatternSource final : public ByteSource {
   std::size_t served_ = 0;
 };
 
-/// Serves bytes, then fails with the OS code once failAt bytes have gone.
-class FailingSource final : public MemorySource {
- public:
-  FailingSource(std::string_view bytes, std::size_t failAt, int code)
-      : MemorySource(bytes), failAt_(failAt), code_(code) {}
-
- private:
-  std::size_t Allowed(std::size_t pos, std::size_t available) override;
-  std::size_t failAt_;
-  int code_;
-};
-
-/// Lines a search over source delivers before it returns or raises; the error is rethrown.
-void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
-                const SearchOptions& options = {});
-
 /// How far the process's resident memory rose above its level before run, in bytes.
 std::size_t PeakGrowth(const std::function<void()>& run);
 

@@ -1,31 +1,48 @@
-// The vector decoder against DecodeRecord, for every length around its vector widths.
+// Every record decoder kernel against the rule written plainly, for every length around its
+// vector widths and for several shifts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "directory/codec.h"
-#include "directory/fast_decode.h"
+#include "directory/record_decoder.h"
+#include "directory/simd_avx2.h"
 #include "tests/scan/guarded.h"
 
 namespace velmorin {
 namespace {
 
-TEST(DecodeRecordTo, MatchesDecodeRecordAtEveryLength) {
+// Reversed, every byte raised by the shift.
+std::string Reference(std::string stored, unsigned char shift) {
+  std::reverse(stored.begin(), stored.end());
+  for (char& c : stored) c = static_cast<char>(static_cast<unsigned char>(c) + shift);
+  return stored;
+}
+
+TEST(RecordDecoder, EveryKernelMatchesTheRuleAtEveryLength) {
   std::mt19937 random(7);
-  for (const bool simd : {false, true}) {
-    for (std::size_t size = 0; size <= 200; ++size) {
-      std::string stored(size, '\0');
-      for (char& c : stored) c = static_cast<char>(random());  // every byte value, wrap-around too
-      const testing::Guarded in(stored, size % 2 ? testing::Guarded::Edge::End : testing::Guarded::Edge::Begin);
-      // One byte beyond the output on either side must stay as it was.
-      std::string out(size + 2, '#');
-      DecodeRecordTo(std::string_view(in.begin(), size), out.data() + 1, simd);
-      EXPECT_EQ(out.substr(1, size), DecodeRecord(stored)) << "simd " << simd << " size " << size;
-      EXPECT_EQ(out.front(), '#');
-      EXPECT_EQ(out.back(), '#');
+  for (const DecodeKernel kernel : {DecodeKernel::Portable, DecodeKernel::Avx2}) {
+    for (const unsigned char shift : {CodecShift, static_cast<unsigned char>(0x01), static_cast<unsigned char>(0x7F)}) {
+      const RecordDecoder decode(shift, kernel);
+      ASSERT_EQ(decode.kernel(), kernel == DecodeKernel::Avx2 && !simd::Avx2Supported() ? DecodeKernel::Portable : kernel);
+      for (std::size_t size = 0; size <= 200; ++size) {
+        std::string stored(size, '\0');
+        for (char& c : stored) c = static_cast<char>(random());  // every byte value, wrap-around too
+        const testing::Guarded in(stored, size % 2 ? testing::Guarded::Edge::End : testing::Guarded::Edge::Begin);
+        // One byte beyond the output on either side must stay as it was.
+        std::string out(size + 2, '#');
+        decode(in.begin(), size, out.data() + 1);
+        const std::string label = "kernel " + std::to_string(static_cast<int>(decode.kernel())) + " shift " +
+                                  std::to_string(shift) + " size " + std::to_string(size);
+        EXPECT_EQ(out.substr(1, size), Reference(stored, shift)) << label;
+        EXPECT_EQ(out.front(), '#') << label;
+        EXPECT_EQ(out.back(), '#') << label;
+      }
     }
   }
+  EXPECT_NE(RecordDecoder(CodecShift).kernel(), DecodeKernel::Best);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include "directory/finder.h"
 #include "tests/scan/guarded.h"
+#include "tests/support.h"
 
 namespace velmorin {
 namespace {
 
 using testing::Guarded;
+using testing::NaiveFind;
 using namespace std::string_view_literals;
 
 std::vector<FindKernel> Kernels() {
@@ -79,6 +81,31 @@ TEST(Finder, EveryOccurrenceInTurn) {
         ASSERT_EQ(p, q) << Name(kernel) << " " << needle.size();
         if (p == nullptr) break;
         ++p, ++q;
+      }
+    }
+  }
+}
+
+TEST(Finder, RepeatedLetterWhereEveryPositionPassesTheFilter) {
+  // Long needles whose first, middle and last bytes match everywhere (the odd byte stands a
+  // third of the way in): the search turns to the linear one part-way, at a point that depends
+  // on the haystack's length; it must still find the first occurrence, planted at the start,
+  // in the middle, at the end or nowhere.
+  for (const FindKernel kernel : Kernels()) {
+    for (const std::size_t length : {std::size_t{17}, std::size_t{40}, std::size_t{300}, std::size_t{3000}}) {
+      const std::string needle = std::string(length / 3, 'a') + "b" + std::string(length - length / 3 - 1, 'a');
+      const std::string plain = std::string(length, 'a');
+      for (const std::size_t size : {length, length + 31, length + 200, std::max<std::size_t>(length, 5000), std::max<std::size_t>(length, 40000)}) {
+        for (const std::size_t plant : {std::size_t{0}, size / 2, size - length, size}) {
+          std::string hay(size, 'a');
+          if (plant + length <= size) hay.replace(plant, length, needle);
+          const Guarded guarded(hay, Guarded::Edge::End);
+          for (const std::string& n : {needle, plain}) {
+            const Finder finder(n, kernel);
+            ASSERT_EQ(finder.Find(guarded.begin(), guarded.end()), NaiveFind(n, guarded.begin(), guarded.end()))
+                << Name(kernel) << " needle " << n.size() << " hay " << size << " planted " << plant;
+          }
+        }
       }
     }
   }

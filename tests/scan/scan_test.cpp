@@ -9,6 +9,7 @@
 
 #include "directory/codec.h"
 #include "directory/error.h"
+#include "directory/record_matcher.h"
 #include "directory/search.h"
 #include "tests/support.h"
 
@@ -93,29 +94,25 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
         const auto due = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), whole) - ends.begin());
         ASSERT_EQ(lines.size(), due) << "round " << round << " query [" << query << "] at byte " << taken;
       });
-      SearchSource(query, source, "velmorin.tel", RecordSink([&](std::string_view line) {
-        lines.emplace_back(line);
-        return SinkReply::GoOn;
-      }), options);
+      testing::SearchInto(query, source, lines, options);
       ASSERT_EQ(lines, expected) << "round " << round << " query [" << query << "] block " << options.blockSize
                                  << " read " << options.readSize;
     }
   }
 }
 
-// The rule the scan keeps: after each block, a record still open and begun more than
-// maxRecordSize bytes before the block's end ends the search. Returns that record's start.
-std::optional<std::size_t> OverlongStart(std::string_view bytes, const SearchOptions& options) {
-  for (std::size_t end = 0; end < bytes.size();) {
-    end = std::min(end + options.blockSize, bytes.size());
-    const std::size_t sep = bytes.substr(0, end).rfind('\0');
-    const std::size_t start = sep == std::string_view::npos ? 0 : sep + 1;
-    if (end - start > options.maxRecordSize) return start;
+// The rule the scan keeps: the first record longer than maxRecordSize, an unterminated tail
+// included, ends the search at its start. Returns that start.
+std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t sep = std::min(bytes.find('\0', start), bytes.size());
+    if (sep - start > maxRecordSize) return start;
+    start = sep + 1;
   }
   return std::nullopt;
 }
 
-TEST(Scan, OverlongRecordsStopTheSearchAtTheFirstBlockEndTheyPassTheBound) {
+TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
   std::mt19937 random(1 << 20);
   for (int round = 0; round < 3000; ++round) {
     const SearchOptions options{.blockSize = 1 + random() % 60, .readSize = 1 + random() % 200,
@@ -128,16 +125,13 @@ TEST(Scan, OverlongRecordsStopTheSearchAtTheFirstBlockEndTheyPassTheBound) {
       file += RecordSeparator;
     }
     if (random() % 2) file += EncodeWord(std::string(random() % (options.maxRecordSize + options.blockSize + 10), 'A'));
-    const std::optional<std::size_t> overlong = OverlongStart(file, options);
+    const std::optional<std::size_t> overlong = OverlongStart(file, options.maxRecordSize);
     const Lines expected = testing::OracleSearch("A", std::string_view(file).substr(0, overlong.value_or(file.size())));
     Lines lines;
     std::optional<std::string> message;
     ChoppySource source(file, random(), [](std::size_t) {});
     try {
-      SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view line) {
-        lines.emplace_back(line);
-        return SinkReply::GoOn;
-      }), options);
+      testing::SearchInto("A", source, lines, options);
     } catch (const DirectoryError& e) {
       message = e.what();
     }
@@ -145,8 +139,7 @@ TEST(Scan, OverlongRecordsStopTheSearchAtTheFirstBlockEndTheyPassTheBound) {
                               " max " + std::to_string(options.maxRecordSize);
     ASSERT_EQ(lines, expected) << label;
     if (overlong) {
-      ASSERT_EQ(message, "Record at byte " + std::to_string(*overlong) + " is longer than " +
-                             std::to_string(options.maxRecordSize) + " bytes: not a directory file") << label;
+      ASSERT_EQ(message, testing::OverlongMessage(*overlong, options.maxRecordSize)) << label;
     } else {
       ASSERT_EQ(message, std::nullopt) << label;
     }
@@ -159,10 +152,30 @@ TEST(Scan, TheRarestWordLeadsWithoutChangingWhatIsFound) {
   for (int i = 0; i < 3000; ++i) entries.push_back(i % 97 == 0 ? "ZQ COMMONWORD" : "COMMONWORD " + std::to_string(i));
   entries.push_back("ZQ");
   const std::string file = testing::StoredFile(entries);
+  const auto lead = [&](std::string_view query) -> std::optional<std::string> {
+    const std::vector<std::string> words = SearchWords(query);
+    const auto index = ChooseLead(words, file);
+    if (!index) return std::nullopt;
+    return DecodeRecord(words[*index]);
+  };
+  const struct {
+    const char* query;
+    std::optional<std::string> lead;
+  } cases[] = {
+      {"commonword zq", "ZQ"},
+      {"zq commonword", "ZQ"},
+      {"zq zq commonword commonword", "ZQ"},
+      {"commonword", "COMMONWORD"},
+      {"commonword 12", "12"},     // COMMONWORD 12, 112, 120, ...: rarer than the longer word
+      {"common word", "COMMON"},   // as often as WORD, and longer
+      {"zq absent", "ABSENT"},     // absent from the sample: the fewest of all
+      {"zq a\x05" "b", std::nullopt},  // a word holding the shift matches nothing, so none leads
+  };
   testing::TempDir dir;
   testing::WriteFile(dir / "velmorin.tel", file);
-  for (const char* query : {"commonword zq", "zq commonword", "zq zq commonword commonword"}) {
-    EXPECT_EQ(testing::Collect(query, dir / "velmorin.tel"), testing::OracleSearch(query, file)) << query;
+  for (const auto& c : cases) {
+    EXPECT_EQ(lead(c.query), c.lead) << c.query;
+    EXPECT_EQ(testing::Collect(c.query, dir / "velmorin.tel"), testing::OracleSearch(c.query, file)) << c.query;
   }
 }
 

@@ -66,14 +66,21 @@ std::vector<std::pair<std::size_t, std::string>> Matches(std::string_view query,
 }
 
 // The search's documented behaviour, written plainly. The file is taken in blocks of
-// blockSize bytes. A record still open at a block end more than maxRecordSize bytes after its
-// start ends the search, once every record closed before that block end was delivered. A read
-// that fails ends it after every record of the blocks taken whole was delivered, and perhaps
-// those of the part of a block that arrived before the failure: each such outcome is accepted.
+// blockSize bytes. The first record longer than maxRecordSize (an unterminated tail included)
+// ends the search at its start, once the block holding its first byte past the bound is
+// taken: every record before it was delivered, none after. A read that fails ends it after
+// every record of the blocks taken whole was delivered, and perhaps those of the part of a
+// block that arrived before the failure: each such outcome is accepted.
 std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, const Plan& plan) {
   const bool noWords = std::all_of(query.begin(), query.end(),
                                    [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
   if (noWords) return {Outcome{}};  // the source is never touched
+  std::optional<std::size_t> overlong;
+  for (std::size_t start = 0; start < file.size() && !overlong;) {
+    const std::size_t sep = std::min(file.find('\0', start), file.size());
+    if (sep - start > plan.options.maxRecordSize) overlong = start;
+    start = sep + 1;
+  }
   Outcome end;
   std::size_t surely = file.size(), perhaps = file.size();  // records closed before these went out
   const std::size_t bs = plan.options.blockSize;
@@ -81,18 +88,15 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
     const std::size_t blockEnd = std::min(start + bs, file.size());
     if (plan.failAt && *plan.failAt < file.size() && blockEnd > *plan.failAt) {
       surely = start;
-      perhaps = *plan.failAt;
+      perhaps = std::min(*plan.failAt, overlong.value_or(file.size()));
       end.code = EIO;
       end.message = "Read error";
       break;
     }
-    const std::size_t sep = file.substr(0, blockEnd).rfind('\0');
-    const std::size_t open = sep == std::string_view::npos ? 0 : sep + 1;
-    if (blockEnd - open > plan.options.maxRecordSize) {
-      surely = perhaps = blockEnd;
+    if (overlong && blockEnd > *overlong + plan.options.maxRecordSize) {
+      surely = perhaps = *overlong;
       end.code = EOVERFLOW;
-      end.message = "Record at byte " + std::to_string(open) + " is longer than " +
-                    std::to_string(plan.options.maxRecordSize) + " bytes: not a directory file";
+      end.message = OverlongMessage(*overlong, plan.options.maxRecordSize);
       break;
     }
   }

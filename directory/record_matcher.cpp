@@ -1,0 +1,161 @@
+#include "directory/record_matcher.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "directory/codec.h"
+#include "directory/error.h"
+#include "directory/separators.h"
+
+namespace velmorin {
+namespace {
+
+// How many of a query's words the choice of the lead word counts in the sample.
+constexpr std::size_t SampledWords = 8;
+
+// Indexes of the distinct words, longest first; equal words side by side before they merge.
+std::vector<std::size_t> DistinctLongestFirst(const std::vector<std::string>& words) {
+  std::vector<std::size_t> order(words.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    const std::string &u = words[x], &v = words[y];
+    return u.size() != v.size() ? u.size() > v.size() : u < v;
+  });
+  order.erase(std::unique(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return words[x] == words[y]; }),
+              order.end());
+  return order;
+}
+
+}  // namespace
+
+std::optional<std::size_t> ChooseLead(const std::vector<std::string>& words, std::string_view sample) {
+  for (const std::string& w : words) {
+    if (w.find(RecordSeparator) != std::string::npos) return std::nullopt;
+  }
+  sample = sample.substr(0, std::min(sample.size(), LeadSample));
+  // Only the longest few distinct words are counted, so a query of very many words costs no
+  // more than a few passes over the sample; occurrences are counted without overlap, so a
+  // pass costs one search of the sample whatever the word.
+  const std::vector<std::size_t> order = DistinctLongestFirst(words);
+  std::size_t lead = order.front(), leadCount = SIZE_MAX;
+  const char* const end = sample.data() + sample.size();
+  for (std::size_t rank = 0; rank < std::min(order.size(), SampledWords); ++rank) {
+    const std::size_t i = order[rank];
+    const Finder finder(words[i]);
+    std::size_t count = 0;
+    for (const char* p = sample.data(); count <= leadCount && (p = finder.Find(p, end)) != nullptr; p += finder.size()) {
+      ++count;
+    }
+    if (count < leadCount) {
+      lead = i;
+      leadCount = count;
+    }
+  }
+  return lead;
+}
+
+RecordMatcher::RecordMatcher(const std::vector<std::string>& words, std::string_view sample, std::uint64_t start,
+                             RecordDecoder decode, ResultSink& sink, std::size_t maxRecordSize, const std::string& path)
+    : decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
+      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), recStart_(start), clearTo_(start),
+      searchFrom_(start) {
+  const std::optional<std::size_t> lead = ChooseLead(words, sample);
+  if (!lead) return;
+  lead_.emplace(words[*lead]);
+  for (const std::size_t i : DistinctLongestFirst(words)) {
+    // A word inside the lead is held by every record that holds the lead; longer words
+    // first, since they reject a candidate soonest.
+    if (lead_->needle().find(words[i]) == std::string::npos) others_.emplace_back(words[i]);
+  }
+}
+
+// In line in the scan: every candidate record passes here.
+[[gnu::always_inline]] inline SinkReply RecordMatcher::Report(std::string_view record) {
+  for (const Finder& word : others_) {
+    if (!word.In(record)) return SinkReply::GoOn;
+  }
+  assert(record.size() <= maxRecordSize_);
+  decode_(record.data(), record.size(), line_.get());  // DecodeRecord(record, shift), in place, vectorised
+  return sink_.Record(std::string_view(line_.get(), record.size()));
+}
+
+SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
+  const std::uint64_t taken = window.taken();
+  while (true) {
+    if (hitOpen_) {
+      const char* const sep = NextSeparator(window.At(clearTo_), window.At(taken));
+      if (sep == nullptr) {
+        clearTo_ = taken;
+        CheckBound(window, taken);
+        break;
+      }
+      const std::uint64_t end = window.OffsetOf(sep);
+      clearTo_ = end;
+      CheckBound(window, end);  // raises if this record is the one too long
+      hitOpen_ = false;
+      const std::string_view record(window.At(recStart_), end - recStart_);
+      recStart_ = clearTo_ = searchFrom_ = end + 1;
+      if (Report(record) == SinkReply::Stop) return SinkReply::Stop;
+      continue;
+    }
+    const char* const hit = lead_ ? lead_->Find(window.At(searchFrom_), window.At(taken)) : nullptr;
+    if (hit == nullptr) {
+      CheckBound(window, taken);
+      // The next hit may begin in the last size - 1 bytes, never in a record already closed.
+      const std::uint64_t overlap = lead_ ? std::min<std::uint64_t>(taken, lead_->size() - 1) : 0;
+      searchFrom_ = std::max({searchFrom_, recStart_, taken - overlap});
+      break;
+    }
+    const std::uint64_t at = window.OffsetOf(hit);
+    CheckBound(window, at);  // every record before the hit's is within the bound
+    if (clearTo_ < at) {
+      // LastBytePos(RecordSeparator, ...) of the bytes before the hit, searched in line.
+      if (const char* const sep = LastSeparator(window.At(clearTo_), hit)) recStart_ = window.OffsetOf(sep) + 1;
+    }
+    clearTo_ = std::max(clearTo_, at + lead_->size());  // the word holds no separator
+    hitOpen_ = true;
+  }
+  AssertOrder(window);
+  return SinkReply::GoOn;
+}
+
+void RecordMatcher::Settle(const RollingWindow& window) {
+  if (!hitOpen_ && clearTo_ < searchFrom_) {
+    if (const char* const sep = LastSeparator(window.At(clearTo_), window.At(searchFrom_))) {
+      recStart_ = window.OffsetOf(sep) + 1;
+    }
+    clearTo_ = searchFrom_;
+  }
+  AssertOrder(window);
+}
+
+void RecordMatcher::CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo) {
+  while (upTo - recStart_ > maxRecordSize_) {
+    // The record at the record start must end before past; the last separator before past
+    // is where the next record that might be too long begins.
+    const std::uint64_t past = recStart_ + maxRecordSize_ + 1;
+    const auto* sep = clearTo_ < past ? static_cast<const char*>(::memrchr(window.At(clearTo_), RecordSeparator,
+                                                                           past - clearTo_))
+                                      : nullptr;
+    if (sep == nullptr) {
+      throw DirectoryError(EOVERFLOW,
+                           "Record at byte " + std::to_string(recStart_) + " is longer than " +
+                               std::to_string(maxRecordSize_) + " bytes: not a directory file",
+                           path_);
+    }
+    recStart_ = window.OffsetOf(sep) + 1;
+    clearTo_ = past;
+  }
+}
+
+void RecordMatcher::AssertOrder([[maybe_unused]] const RollingWindow& window) const {
+  assert(window.origin() <= recStart_ && recStart_ <= clearTo_ && clearTo_ <= window.taken());
+  assert(window.taken() <= window.dataEnd());
+  assert(hitOpen_ || (recStart_ <= searchFrom_ && searchFrom_ <= window.taken()));
+  assert(window.taken() - recStart_ <= maxRecordSize_);
+}
+
+}  // namespace velmorin

@@ -1,0 +1,94 @@
+#pragma once
+// The scan's record matcher: the lead word, the record edges around its hits, the record
+// bound, and the report of each record that holds every word.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory/finder.h"
+#include "directory/record_decoder.h"
+#include "directory/rolling_window.h"
+#include "directory/search.h"
+
+namespace velmorin {
+
+/// Bytes of the first read that the choice of the lead word looks at.
+inline constexpr std::size_t LeadSample = 256 << 10;
+
+/// The index of the word whose hits locate candidate records: of the longest few distinct
+/// words, the one with the fewest occurrences in the sample (longer first on a tie). Every
+/// reported record holds every word, so the choice changes only the speed. Empty when a word
+/// holds a separator in stored form: it could only match across two records, so none matches.
+std::optional<std::size_t> ChooseLead(const std::vector<std::string>& words, std::string_view sample);
+
+/// Finds, in the bytes a RollingWindow takes, the records that hold every word, and hands
+/// each one's display text to the sink.
+///
+/// The scan's positions, all absolute file offsets, stand in this order:
+///
+///   window origin <= record start <= clear-to <= taken <= data end
+///   record start <= search position <= taken               (while no hit is open)
+///   taken - record start <= maxRecordSize                    (after each ScanTaken)
+///
+/// The record start is the first byte of a record (0, or one past a separator); [record
+/// start, clear-to) holds no separator. While a hit is open, the record at the record start
+/// holds the lead word and its end is sought from clear-to on. Otherwise the lead word is
+/// sought from the search position, which after a pass with no hit lies the word's length
+/// less one before taken, so a hit cut by a block end is found whole in the next pass.
+///
+/// The record bound is exact: every record before the record start is at most maxRecordSize
+/// bytes, and so is each record in [record start, taken) as far as taken; a record found
+/// longer ends the search with its start offset, after every record before it was reported.
+/// So a reported record is at most maxRecordSize bytes (its decoded line fits the line
+/// buffer), and the window keeps at most maxRecordSize bytes before taken plus less than a
+/// block after it: with a read and the alignment, that is the window's capacity.
+///
+/// Each byte is searched for the lead word once (but for a hit's length at the end of a
+/// pass) and for separators a bounded number of times: backwards from a hit to the record
+/// start, forwards to the record end, and for the bound once per maxRecordSize bytes.
+class RecordMatcher {
+ public:
+  /// words in stored form; sample, the first bytes read, chooses the lead; the scan starts
+  /// at file offset start, a record start.
+  RecordMatcher(const std::vector<std::string>& words, std::string_view sample, std::uint64_t start,
+                RecordDecoder decode, ResultSink& sink, std::size_t maxRecordSize, const std::string& path);
+
+  /// Reports every record that ends before the window's taken end, checking the bound as far;
+  /// Stop when the sink answered Stop (nothing more may be read or reported).
+  SinkReply ScanTaken(const RollingWindow& window);
+  /// Moves the record start up to the record the next scan begins in, so a Fill keeps little.
+  void Settle(const RollingWindow& window);
+  /// The first byte the next scan needs.
+  std::uint64_t keepFrom() const { return recStart_; }
+
+ private:
+  // Raises when a record at or after the record start is longer than the bound within
+  // [record start, upTo); moves the record start forward by jumps of up to the bound. In line:
+  // it runs twice per hit, and a look is rarely due.
+  void CheckBound(const RollingWindow& window, std::uint64_t upTo) {
+    if (upTo - recStart_ > maxRecordSize_) CheckBoundFrom(window, upTo);
+  }
+  void CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo);
+  SinkReply Report(std::string_view record);
+  void AssertOrder(const RollingWindow& window) const;
+
+  std::optional<Finder> lead_;  // empty when no record can match
+  std::vector<Finder> others_;  // the other distinct words not inside the lead, longest first
+  const RecordDecoder decode_;
+  ResultSink& sink_;
+  const std::size_t maxRecordSize_;
+  const std::string& path_;
+  std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
+
+  std::uint64_t recStart_;
+  std::uint64_t clearTo_;
+  std::uint64_t searchFrom_;
+  bool hitOpen_ = false;
+};
+
+}  // namespace velmorin

@@ -1,0 +1,69 @@
+// The rolling window alone, through tiny blocks and reads: whatever the caller keeps, every
+// byte from there on is where the window says, at its file offset, and taken ends whole blocks.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "directory/rolling_window.h"
+#include "tests/support.h"
+
+namespace velmorin {
+namespace {
+
+// Counts the reads it hears of.
+struct ReadCounter final : ResultSink {
+  std::size_t reads = 0;
+  SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+  void BeforeRead() override { ++reads; }
+};
+
+// Hands out reads of random length up to what is asked.
+class ShortReads final : public testing::MemorySource {
+ public:
+  ShortReads(std::string_view bytes, std::uint32_t seed) : MemorySource(bytes), random_(seed) {}
+  std::size_t reads = 0;
+
+ private:
+  std::size_t Allowed(std::size_t, std::size_t available) override {
+    ++reads;
+    return available > 1 && random_() % 2 ? 1 + random_() % available : available;
+  }
+  std::mt19937 random_;
+};
+
+TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
+  std::mt19937 random(64);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(random() % 3000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    const SearchOptions options{.blockSize = 1 + random() % 50, .readSize = 1 + random() % 300,
+                                .maxRecordSize = 1 + random() % 200};
+    // Now and then the source is a range of the file that starts past its first byte.
+    const std::size_t start = round % 3 == 0 ? random() % (bytes.size() + 1) : 0;
+    ShortReads source(std::string_view(bytes).substr(start), random());
+    ReadCounter sink;
+    RollingWindow window(source, sink, options, start);
+    std::uint64_t keep = start;
+    do {
+      window.Fill(keep);
+      const std::uint64_t end = window.dataEnd();
+      const std::string label = "round " + std::to_string(round) + " at " + std::to_string(end);
+      ASSERT_LE(window.origin(), keep) << label;
+      ASSERT_EQ(window.taken(), window.ended() ? end : std::max<std::uint64_t>(start, end / options.blockSize * options.blockSize))
+          << label;
+      ASSERT_EQ(std::string_view(window.At(keep), end - keep), std::string_view(bytes).substr(keep, end - keep))
+          << label;
+      ASSERT_EQ(window.OffsetOf(window.At(keep)), keep) << label;
+      // What a caller may keep: from at most the bound before taken up to taken.
+      const std::uint64_t taken = window.taken();
+      const std::uint64_t lowest = std::max<std::uint64_t>(keep, taken > start + options.maxRecordSize ? taken - options.maxRecordSize : start);
+      keep = lowest + random() % (taken - lowest + 1);
+    } while (!window.ended());
+    ASSERT_EQ(window.dataEnd(), bytes.size());
+    ASSERT_EQ(sink.reads, source.reads);
+  }
+}
+
+}  // namespace
+}  // namespace velmorin
