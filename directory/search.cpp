@@ -4,9 +4,11 @@
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
+#include "directory/readings.h"
 #include "directory/record_decoder.h"
 #include "directory/record_matcher.h"
 #include "directory/rolling_window.h"
+#include "directory/similar_words.h"
 
 namespace velmorin {
 
@@ -47,11 +49,13 @@ std::vector<std::string> SearchWords(std::string_view query, unsigned char shift
   return StoredWords(QueryWords(query), shift);
 }
 
-void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
-                  ResultSink& sink, const SearchOptions& options) {
-  const std::vector<std::string> words = QueryWords(query);
-  // A block size of 0 takes no block, so nothing is read.
-  if (words.empty() || options.blockSize == 0) return;
+namespace {
+
+// One pass over the source with a matcher of Match, made from the shift and the first read;
+// the number of records reported.
+template <class MakeMatch>
+std::uint64_t Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
+                   const MakeMatch& makeMatch) {
   RollingWindow window(source, sink, options);
   window.Fill(window.origin());
 
@@ -61,12 +65,35 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   const unsigned char shift = options.shift.value_or(CodecShift);
 
   // The words go into stored form with that shift; the lead is chosen from the same read.
-  RecordMatcher matcher(StoredWords(words, shift), window.Held(LeadSample), window.origin(), RecordDecoder(shift),
-                        sink, options.maxRecordSize, path);
+  BasicRecordMatcher matcher(makeMatch(shift, window.Held(LeadSample)), window.origin(), RecordDecoder(shift), sink,
+                             options.maxRecordSize, path);
   while (matcher.ScanTaken(window) == SinkReply::GoOn && !window.ended()) {
     matcher.Settle(window);
     window.Fill(matcher.keepFrom());
   }
+  return matcher.reported();
+}
+
+}  // namespace
+
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
+                  ResultSink& sink, const SearchOptions& options) {
+  const std::vector<std::string> words = QueryWords(query);
+  // A block size of 0 takes no block, so nothing is read.
+  if (words.empty() || options.blockSize == 0) return;
+  const auto exact = [&](unsigned char shift, std::string_view sample) {
+    return ExactWords(StoredWords(words, shift), sample);
+  };
+  if (Pass(source, path, sink, options, exact) > 0) return;
+
+  // Nothing as typed: similar entries, when the query may mean something else, the source
+  // can be read again and the sink wants them.
+  const Readings readings = QueryReadings(query);
+  if (!HasOtherReadings(readings) || !source.Rewind() || sink.BeginSimilar() == SinkReply::Stop) return;
+  const auto similar = [&](unsigned char shift, std::string_view sample) {
+    return SimilarWords(readings, shift, sample, options.maxRecordSize);
+  };
+  Pass(source, path, sink, options, similar);
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
