@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "directory/codec.h"
+#include "directory/codepage.h"
 #include "directory/record_matcher.h"
 #include "directory/search.h"
 
@@ -28,17 +29,18 @@ std::size_t CountHits(const std::vector<Finder>& needles, std::string_view sampl
   return count;
 }
 
-}  // namespace
+// What searching for the needles costs over the sample, in candidates.
+std::size_t Cost(const std::vector<Finder>& needles, std::string_view sample) {
+  return CountHits(needles, sample) + needles.size() * (sample.size() / BytesPerCandidate);
+}
 
-std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char shift) {
-  std::vector<std::string> stored = StoredWords(word.texts, shift);
-  // A reading with a separator in stored form is in no record.
-  std::erase_if(stored, [](const std::string& s) { return s.find(RecordSeparator) != std::string::npos; });
+// The needles in stored form, none inside another.
+std::vector<std::string> Minimal(std::vector<std::string> stored) {
   std::sort(stored.begin(), stored.end(), [](const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
   });
   stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
-  // Shorter first, so a reading is dropped when one already kept is inside it.
+  // Shorter first, so a needle is dropped when one already kept is inside it.
   std::vector<std::string> kept;
   for (std::string& s : stored) {
     if (std::none_of(kept.begin(), kept.end(), [&](const std::string& k) { return s.find(k) != std::string::npos; })) {
@@ -46,6 +48,70 @@ std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char 
     }
   }
   return kept;
+}
+
+}  // namespace
+
+std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shift, std::string_view sample,
+                                     bool& whole) {
+  // Readings that differ only where Е may be Ё and У may be Ў form a group, found by the
+  // longest part they share: one search for up to 2^k readings of k such letters.
+  static const std::string Plain = *Utf8ToCp1251("ЕУ"), Other = *Utf8ToCp1251("ЁЎ");
+  const auto key = [&](std::string text) {
+    for (char& c : text) {
+      if (const std::size_t at = Other.find(c); at != std::string::npos) c = Plain[at];
+    }
+    return text;
+  };
+  std::vector<std::vector<std::string>> groups;
+  std::vector<std::string> keys;
+  for (const std::string& text : word.texts) {
+    if (StoredWords({text}, shift).front().find(RecordSeparator) != std::string::npos) continue;  // in no record
+    const std::string k = key(text);
+    const auto at = std::find(keys.begin(), keys.end(), k);
+    if (at == keys.end()) {
+      keys.push_back(k);
+      groups.push_back({text});
+    } else {
+      groups[static_cast<std::size_t>(at - keys.begin())].push_back(text);
+    }
+  }
+  whole = true;
+  std::vector<std::string> needles;
+  for (const auto& group : groups) {
+    if (group.size() == 1) {
+      needles.push_back(group.front());
+      continue;
+    }
+    // The longest run of places where every reading of the group agrees.
+    std::size_t best = 0, bestAt = 0;
+    for (std::size_t at = 0, run = 0; at < group.front().size(); ++at) {
+      const bool same = std::all_of(group.begin(), group.end(), [&](const std::string& g) { return g[at] == group.front()[at]; });
+      run = same ? run + 1 : 0;
+      if (run > best) {
+        best = run;
+        bestAt = at + 1 - run;
+      }
+    }
+    // The part, or the readings one by one, whichever costs less over the sample.
+    const std::vector<Finder> part = {Finder(StoredWords({group.front().substr(bestAt, best)}, shift).front())};
+    std::vector<Finder> each;
+    for (const std::string& s : StoredWords(group, shift)) each.emplace_back(s);
+    if (best > 0 && Cost(part, sample) <= Cost(each, sample)) {
+      needles.push_back(group.front().substr(bestAt, best));
+      whole = false;
+    } else {
+      needles.insert(needles.end(), group.begin(), group.end());
+    }
+  }
+  return Minimal(StoredWords(needles, shift));
+}
+
+std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char shift) {
+  std::vector<std::string> stored = StoredWords(word.texts, shift);
+  // A reading with a separator in stored form is in no record.
+  std::erase_if(stored, [](const std::string& s) { return s.find(RecordSeparator) != std::string::npos; });
+  return Minimal(std::move(stored));
 }
 
 FinderSet::FinderSet(const std::vector<std::string>& needles) {
@@ -80,11 +146,18 @@ const char* FinderSet::Find(const RollingWindow& window, const char* begin, cons
   return best == NoHit ? nullptr : window.At(best);
 }
 
-NumberLead::NumberLead(const WordReadings& number, unsigned char shift) {
-  const std::string digits(number.digits.rbegin(), number.digits.rend());
-  reversed_ = digits;
+NumberLead::NumberLead(const WordReadings& number, unsigned char shift) : avx2_(simd::Avx2Supported()) {
+  reversed_.assign(number.digits.rbegin(), number.digits.rend());
   for (char& c : reversed_) c = static_cast<char>(static_cast<unsigned char>(c) - shift);
-  for (unsigned char c : std::string_view("-.() ")) skipped_[static_cast<unsigned char>(c - shift)] = true;
+  constexpr std::string_view Skipped = "-.() ";
+  static_assert(Skipped.size() == simd::AnchorBytes::Skipped);
+  anchor_.first = reversed_[0];
+  anchor_.second = reversed_[1];  // a number has at least MinNumberDigits digits
+  for (std::size_t i = 0; i < Skipped.size(); ++i) {
+    const auto stored = static_cast<unsigned char>(static_cast<unsigned char>(Skipped[i]) - shift);
+    skipped_[stored] = true;
+    anchor_.skipped[i] = static_cast<char>(stored);
+  }
 }
 
 // The stored record runs backwards, so from the number's last digit on the digits before it
@@ -104,10 +177,24 @@ bool NumberLead::MayMatch(const unsigned char* p, const unsigned char* end) cons
 
 const char* NumberLead::Find(const char* begin, const char* end) const {
   const auto* const e = reinterpret_cast<const unsigned char*>(end);
-  for (const char* p = begin; p < end; ++p) {
-    p = static_cast<const char*>(std::memchr(p, reversed_.front(), static_cast<std::size_t>(end - p)));
-    if (p == nullptr) return nullptr;
-    if (MayMatch(reinterpret_cast<const unsigned char*>(p) + 1, e)) return p;
+  const char* p = begin;
+  while (p < end) {
+    // Whole vectors first, their loads inside the range: the kernel passes over most places
+    // of the last digit by the byte or two after it.
+    const std::size_t whole = end - p >= 34 ? static_cast<std::size_t>(end - p - 2) / 32 * 32 : 0;
+    const char* hit;
+    if (avx2_ && whole > 0) {
+      hit = simd::FindAnchorAvx2(p, p + whole, anchor_);
+      if (hit == nullptr) {
+        p += whole;
+        continue;
+      }
+    } else {
+      hit = static_cast<const char*>(std::memchr(p, reversed_.front(), static_cast<std::size_t>(end - p)));
+      if (hit == nullptr) return nullptr;
+    }
+    if (MayMatch(reinterpret_cast<const unsigned char*>(hit) + 1, e)) return hit;
+    p = hit + 1;
   }
   return nullptr;
 }
@@ -129,24 +216,26 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
   if (words_.empty()) return;
   if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
 
-  // The lead: the word whose readings cost least over the sample; a number only when no word
+  // The lead: the word whose needles cost least over the sample; a number only when no word
   // is there, since nearly every entry holds each of its digits.
   std::size_t best = SIZE_MAX, sampled = 0;
+  std::vector<std::string> leadNeedles;
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    const Word& w = words_[i];
-    if (w.readings.empty()) continue;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (!readings[i].digits.empty()) continue;
     if (sampled++ == SampledWords) break;
-    const std::size_t cost = CountHits(w.readings, sample) + w.readings.size() * (sample.size() / BytesPerCandidate);
+    bool whole = true;
+    std::vector<std::string> needles = LeadNeedles(readings[i], shift, sample, whole);
+    const std::size_t cost = Cost(std::vector<Finder>(needles.begin(), needles.end()), sample);
     if (cost < best) {
       best = cost;
       leadWord_ = i;
+      leadWhole_ = whole;
+      leadNeedles = std::move(needles);
     }
   }
   if (best != SIZE_MAX) {
-    std::vector<std::string> needles;
-    for (const Finder& f : words_[leadWord_].readings) needles.push_back(f.needle());
-    set_ = std::make_unique<FinderSet>(needles);
+    set_ = std::make_unique<FinderSet>(leadNeedles);
     lead_ = Lead::Readings;
     return;
   }
@@ -163,8 +252,8 @@ bool SimilarWords::Holds(std::string_view record) {
   for (std::size_t i = 0; i < words_.size(); ++i) {
     const Word& w = words_[i];
     if (w.number.digits.empty()) {
-      // The lead's hit is one of its readings, inside the record.
-      if (i == leadWord_ && lead_ == Lead::Readings) continue;
+      // The lead's hit is one of its readings, inside the record, unless it is a part.
+      if (i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
       if (std::none_of(w.readings.begin(), w.readings.end(), [&](const Finder& f) { return f.In(record); })) {
         return false;
       }

@@ -14,6 +14,7 @@
 #include "directory/readings.h"
 #include "directory/record_decoder.h"
 #include "directory/rolling_window.h"
+#include "directory/simd_avx2.h"
 
 namespace velmorin {
 
@@ -54,8 +55,10 @@ class NumberLead {
 
  private:
   bool MayMatch(const unsigned char* p, const unsigned char* end) const;
-  std::string reversed_;                // the number's digits, last first, in stored form
-  std::array<bool, 256> skipped_{};     // stored bytes of the joiners and the blank
+  std::string reversed_;             // the number's digits, last first, in stored form
+  std::array<bool, 256> skipped_{};  // stored bytes of the joiners and the blank
+  simd::AnchorBytes anchor_{};       // the same for the vector kernel
+  bool avx2_;
 };
 
 /// What the similar search looks for: one word's readings (or a number) lead, and a
@@ -86,12 +89,18 @@ class SimilarWords {
   std::vector<Word> words_;
   Lead lead_ = Lead::None;
   std::size_t leadWord_ = 0;
+  bool leadWhole_ = false;  // the lead's needles are whole readings, so a hit proves its word
   std::unique_ptr<FinderSet> set_;
   std::unique_ptr<NumberLead> number_;
   RecordDecoder decode_;
   std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
 };
 
+/// What the lead searches for a word, in stored form: each group of readings that differ only
+/// by Е/Ё and У/Ў by the longest part they share when that costs less over the sample (whole
+/// set false), each other reading whole. A record holds a reading only if it holds one of these.
+std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shift, std::string_view sample,
+                                     bool& whole);
 /// The readings of a word in stored form that a record can hold, none inside another: what a
 /// record holds one of exactly when it holds one of the readings.
 std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char shift);
