@@ -89,24 +89,25 @@ template <class Match>
 template <class Match>
 SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
   const std::uint64_t taken = window.taken();
+  const RollingWindow::Map held = window.map();
   while (true) {
     if (hitOpen_) {
-      const char* const sep = NextSeparator(window.At(clearTo_), window.At(taken));
+      const char* const sep = NextSeparator(held.At(clearTo_), held.At(taken));
       if (sep == nullptr) {
         clearTo_ = taken;
         CheckBound(window, taken);
         break;
       }
-      const std::uint64_t end = window.OffsetOf(sep);
+      const std::uint64_t end = held.OffsetOf(sep);
       clearTo_ = end;
       CheckBound(window, end);  // raises if this record is the one too long
       hitOpen_ = false;
-      const std::string_view record(window.At(recStart_), end - recStart_);
+      const std::string_view record(held.At(recStart_), end - recStart_);
       recStart_ = clearTo_ = searchFrom_ = end + 1;
       if (Report(record) == SinkReply::Stop) return SinkReply::Stop;
       continue;
     }
-    const char* const hit = match_.HasLead() ? match_.Find(window, window.At(searchFrom_), window.At(taken)) : nullptr;
+    const char* const hit = match_.HasLead() ? match_.Find(window, held.At(searchFrom_), held.At(taken)) : nullptr;
     if (hit == nullptr) {
       CheckBound(window, taken);
       // The next hit may begin in the last size - 1 bytes, never in a record already closed.
@@ -114,11 +115,11 @@ SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
       searchFrom_ = std::max({searchFrom_, recStart_, taken - overlap});
       break;
     }
-    const std::uint64_t at = window.OffsetOf(hit);
+    const std::uint64_t at = held.OffsetOf(hit);
     CheckBound(window, at);  // every record before the hit's is within the bound
     if (clearTo_ < at) {
       // LastBytePos(RecordSeparator, ...) of the bytes before the hit, searched in line.
-      if (const char* const sep = LastSeparator(window.At(clearTo_), hit)) recStart_ = window.OffsetOf(sep) + 1;
+      if (const char* const sep = LastSeparator(held.At(clearTo_), hit)) recStart_ = held.OffsetOf(sep) + 1;
     }
     clearTo_ = std::max(clearTo_, at + match_.HitSize());  // the hit holds no separator
     hitOpen_ = true;

@@ -16,7 +16,7 @@ namespace velmorin {
 /// Bytes the search takes from the file per block; a found record reaches the sink
 /// before the block after the one holding its closing separator is taken.
 inline constexpr std::size_t BlockSize = 5000;
-/// No directory entry is longer; a longer run of bytes without a separator ends the search.
+/// No directory entry is longer; a longer record ends the search at its start, wherever it lies.
 inline constexpr std::size_t MaxRecordSize = 1 << 20;
 
 /// What a sink answers after each record.

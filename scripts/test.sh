@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test four ways: the normal build,
 # the packager's Release build, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer (with the scan's asserts on), and a short seeded run of the
-# search's fuzz target (clang, libFuzzer). Warnings are errors in every build here.
+# UndefinedBehaviorSanitizer (with the scan's asserts on), and with clang (sanitizers too, the
+# window aside) with a short seeded run of the search's fuzz target (libFuzzer). Warnings are
+# errors in every build here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -29,8 +30,8 @@ ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-echo "== Short fuzz run (build-fuzz/)"
+echo "== Clang build: every test but the window's, and a short fuzz run (build-fuzz/)"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON \
   -DVELMORIN_FUZZ=ON -DVELMORIN_SANITIZE=ON -DVELMORIN_WINDOW=OFF
-cmake --build build-fuzz -j"$jobs" --target search_fuzz
-ctest --test-dir build-fuzz --output-on-failure -L fuzz
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
