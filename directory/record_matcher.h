@@ -97,18 +97,27 @@ class BasicRecordMatcher {
   /// Moves the record start up to the record the next scan begins in, so a Fill keeps little.
   void Settle(const RollingWindow& window);
   /// The first byte the next scan needs.
-  std::uint64_t keepFrom() const { return recStart_; }
+  std::uint64_t keepFrom() const { return at_.recStart; }
   /// How many records went to the sink.
   std::uint64_t reported() const { return reported_; }
 
  private:
+  // The positions the scan moves (see above), as one value, so that ScanTaken keeps a copy in
+  // registers across the sink's calls rather than storing and loading each one around them.
+  struct Cursor {
+    std::uint64_t recStart;
+    std::uint64_t clearTo;
+    std::uint64_t searchFrom;
+    bool hitOpen;
+  };
+
   // Raises when a record at or after the record start is longer than the bound within
   // [record start, upTo); moves the record start forward by jumps of up to the bound. In line:
   // it runs twice per hit, and a look is rarely due.
-  void CheckBound(const RollingWindow& window, std::uint64_t upTo) {
-    if (upTo - recStart_ > maxRecordSize_) CheckBoundFrom(window, upTo);
+  void CheckBound(const RollingWindow& window, std::uint64_t upTo, Cursor& at) const {
+    if (upTo - at.recStart > maxRecordSize_) at = Bounded(window, upTo, at);
   }
-  void CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo);
+  Cursor Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const;
   SinkReply Report(std::string_view record);
   void AssertOrder(const RollingWindow& window) const;
 
@@ -119,10 +128,7 @@ class BasicRecordMatcher {
   const std::string& path_;
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
 
-  std::uint64_t recStart_;
-  std::uint64_t clearTo_;
-  std::uint64_t searchFrom_;
-  bool hitOpen_ = false;
+  Cursor at_;
   std::uint64_t reported_ = 0;
 };
 
