@@ -81,7 +81,7 @@ template <class Match>
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
   decode_(record.data(), record.size(), line_.get());  // DecodeRecord(record, shift), in place, vectorised
-  ++reported_;
+  reported_ = true;
   return sink_.Record(std::string_view(line_.get(), record.size()));
 }
 

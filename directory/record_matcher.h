@@ -98,8 +98,8 @@ class BasicRecordMatcher {
   void Settle(const RollingWindow& window);
   /// The first byte the next scan needs.
   std::uint64_t keepFrom() const { return at_.recStart; }
-  /// How many records went to the sink.
-  std::uint64_t reported() const { return reported_; }
+  /// Whether a record went to the sink.
+  bool reported() const { return reported_; }
 
  private:
   // The positions the scan moves (see above), as one value, so that ScanTaken keeps a copy in
@@ -129,7 +129,7 @@ class BasicRecordMatcher {
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
 
   Cursor at_;
-  std::uint64_t reported_ = 0;
+  bool reported_ = false;
 };
 
 /// The exact search's matcher.

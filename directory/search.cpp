@@ -52,9 +52,9 @@ std::vector<std::string> SearchWords(std::string_view query, unsigned char shift
 namespace {
 
 // One pass over the source with a matcher of Match, made from the shift and the first read;
-// the number of records reported.
+// whether it reported a record.
 template <class MakeMatch>
-std::uint64_t Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
+bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
                    const MakeMatch& makeMatch) {
   RollingWindow window(source, sink, options);
   window.Fill(window.origin());
@@ -84,7 +84,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   const auto exact = [&](unsigned char shift, std::string_view sample) {
     return ExactWords(StoredWords(words, shift), sample);
   };
-  if (Pass(source, path, sink, options, exact) > 0) return;
+  if (Pass(source, path, sink, options, exact)) return;
 
   // Nothing as typed: similar entries, when the query may mean something else, the source
   // can be read again and the sink wants them.

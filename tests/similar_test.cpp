@@ -285,13 +285,14 @@ TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
     const int status = RunFind(args, out, err, false);
     return std::tuple(status, testing::ReadStream(out), testing::ReadStream(err));
   };
-  const std::string note = "velmorin-find: no entry holds the words as typed; similar entries follow\n";
+  const std::string note = "velmorin-find: no entry holds the words as typed; the entries listed are similar ones\n";
   const std::string toshyorov = "436-90-89 ТОШЁРОВ РУСТАМ ЯНГИ ЙЎЛ 104-57\n";
   EXPECT_EQ(run({"--file", path, "Toshyorov"}), std::tuple(1, std::string(), std::string()));
   EXPECT_EQ(run({"--file", path, "-s", "Toshyorov"}), std::tuple(0, toshyorov, note));
   EXPECT_EQ(run({"--file", path, "--similar", "--count", "тошеров"}), std::tuple(0, std::string("1\n"), note));
   EXPECT_EQ(run({"--file", path, "-s", "йўл"}), std::tuple(0, toshyorov, std::string()));  // found as typed
-  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), std::string()));
+  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), note));  // none similar either
+  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), std::string()));  // no other reading
 }
 
 }  // namespace

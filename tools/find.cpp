@@ -63,29 +63,24 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options,
   return std::nullopt;
 }
 
-// Hands each record to a function; takes similar entries only when asked for them, and says
-// on err, before the first, that they are similar.
+// Hands each record to a function; takes similar entries only when asked for them, and then
+// says on err that the entries listed are similar (said before them, so a record costs no more
+// than in a plain sink).
 template <class F>
 class FindSink final : public ResultSink {
  public:
   FindSink(F f, bool similar, std::FILE* err) : f_(std::move(f)), similar_(similar), err_(err) {}
-  SinkReply Record(std::string_view line) override {
-    if (announce_) {
-      std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
-      announce_ = false;
-    }
-    return f_(line);
-  }
+  SinkReply Record(std::string_view line) override { return f_(line); }
   SinkReply BeginSimilar() override {
-    announce_ = similar_;
-    return similar_ ? SinkReply::GoOn : SinkReply::Stop;
+    if (!similar_) return SinkReply::Stop;
+    std::fputs("velmorin-find: no entry holds the words as typed; the entries listed are similar ones\n", err_);
+    return SinkReply::GoOn;
   }
 
  private:
   F f_;
   bool similar_;
   std::FILE* err_;
-  bool announce_ = false;
 };
 
 }  // namespace
