@@ -11,6 +11,7 @@
 #include "directory/codepage.h"
 #include "directory/readings.h"
 #include "directory/search.h"
+#include "directory/similar_words.h"
 #include "tests/support.h"
 #include "tools/find.h"
 
@@ -213,6 +214,22 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
   for (const auto& c : cases) {
     testing::MemorySource source(file_);
     EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
+  }
+}
+
+TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
+  // Many entries on one street, few of one surname: the surname leads wherever it stands.
+  std::vector<std::string> entries;
+  for (int i = 0; i < 2000; ++i) entries.push_back(Cp(i % 100 == 0 ? "898-50-49 НОРБОЕВ ЯНГИ ЙЎЛ" : "123-45-67 ЯНГИ ЙЎЛ"));
+  const std::string file = testing::StoredFile(entries);
+  const struct {
+    const char* query;
+    std::size_t lead;
+  } cases[] = {
+      {"Norboev yangi", 0}, {"yangi Norboev", 1}, {"8985049 yangi", 1}, {"yangi 8985049 norboev", 2}, {"8985049", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize).leadWord(), c.lead) << c.query;
   }
 }
 
