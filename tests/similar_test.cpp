@@ -2,8 +2,13 @@
 // the sink's answers during it, and velmorin-find -s.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <random>
 #include <stdexcept>
 
@@ -284,6 +289,29 @@ TEST_F(SimilarEntries, ASourceThatCannotStartOverGetsNoSecondPass) {
   };
   OneWay source(file_);
   EXPECT_EQ(Events(Cp("тошеров"), source), std::vector<std::string>{});
+}
+
+// The file layer starts a regular file over; a pipe cannot, so it gets the exact search only.
+TEST_F(SimilarEntries, AFileStartsOverAndAPipeDoesNot) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  testing::WriteFile(path, file_);
+  {
+    EventSink sink;
+    SearchDirectory(Cp("тошеров"), path, sink, {.blockSize = 16, .readSize = 32});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
+  }
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t n = ::write(fd, file_.data(), file_.size());
+    ::close(fd);
+  });
+  EventSink sink;
+  SearchDirectory(Cp("тошеров"), pipe, sink);
+  writer.join();
+  EXPECT_EQ(sink.events, std::vector<std::string>{});
 }
 
 TEST_F(SimilarEntries, ASinkThatDoesNotAskGetsNoSimilarEntries) {
