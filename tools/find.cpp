@@ -16,7 +16,8 @@ constexpr const char* Usage =
     "  --file PATH  the directory file (default: velmorin.tel in the working directory)\n"
     "  --count      print only the number of entries found\n"
     "  --raw        print entries as their Windows-1251 bytes, not UTF-8\n"
-    "  -s, --similar  when no entry holds the words as typed, list similar ones (Latin script,\n"
+    "  -s, --similar\n"
+    "               when no entry holds the words as typed, list similar ones (Latin script,\n"
     "               keyboard layout, Е for Ё and У for Ў, numbers as typed), saying so on stderr\n"
     "  --           ends the options, so a word may begin with '-'\n"
     "Exit status: 0 found, 1 nothing found, 2 error.\n";
