@@ -74,6 +74,24 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   return matcher.reported();
 }
 
+// Passes the similar pass's events on, with BeginSimilar before the first record.
+class SimilarSink final : public ResultSink {
+ public:
+  explicit SimilarSink(ResultSink& sink) : sink_(sink) {}
+  SinkReply Record(std::string_view line) override {
+    if (!begun_) {
+      begun_ = true;
+      sink_.BeginSimilar();
+    }
+    return sink_.Record(line);
+  }
+  void BeforeRead() override { sink_.BeforeRead(); }
+
+ private:
+  ResultSink& sink_;
+  bool begun_ = false;
+};
+
 }  // namespace
 
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
@@ -86,14 +104,16 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   };
   if (Pass(source, path, sink, options, exact)) return;
 
-  // Nothing as typed: similar entries, when the query may mean something else, the source
-  // can be read again and the sink wants them.
+  // Nothing as typed: similar entries, when the sink takes them, the query may mean something
+  // else and the source can be read again.
+  if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
-  if (!HasOtherReadings(readings) || !source.Rewind() || sink.BeginSimilar() == SinkReply::Stop) return;
+  if (!HasOtherReadings(readings) || !source.Rewind()) return;
+  SimilarSink similarSink(sink);
   const auto similar = [&](unsigned char shift, std::string_view sample) {
     return SimilarWords(readings, shift, sample, options.maxRecordSize);
   };
-  Pass(source, path, sink, options, similar);
+  Pass(source, path, similarSink, options, similar);
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

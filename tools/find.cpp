@@ -64,18 +64,16 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options,
   return std::nullopt;
 }
 
-// Hands each record to a function; takes similar entries only when asked for them, and then
-// says on err that the entries listed are similar (said before them, so a record costs no more
-// than in a plain sink).
+// Hands each record to a function; takes similar entries only when asked for them, and says on
+// err, before the first, that they are similar.
 template <class F>
 class FindSink final : public ResultSink {
  public:
   FindSink(F f, bool similar, std::FILE* err) : f_(std::move(f)), similar_(similar), err_(err) {}
   SinkReply Record(std::string_view line) override { return f_(line); }
-  SinkReply BeginSimilar() override {
-    if (!similar_) return SinkReply::Stop;
-    std::fputs("velmorin-find: no entry holds the words as typed; the entries listed are similar ones\n", err_);
-    return SinkReply::GoOn;
+  bool TakesSimilar() const override { return similar_; }
+  void BeginSimilar() override {
+    std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
   }
 
  private:
