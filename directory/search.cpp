@@ -51,11 +51,11 @@ std::vector<std::string> SearchWords(std::string_view query, unsigned char shift
 
 namespace {
 
-// One pass over the source with a matcher of Match, made from the shift and the first read;
+// One pass over the source with what makeMatch makes from the shift and the first read;
 // whether it reported a record.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
-                   const MakeMatch& makeMatch) {
+          const MakeMatch& makeMatch) {
   RollingWindow window(source, sink, options);
   window.Fill(window.origin());
 
