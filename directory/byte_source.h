@@ -14,6 +14,9 @@ class ByteSource {
   virtual std::size_t Read(char* dest, std::size_t size) = 0;
   /// True once nothing more can arrive.
   virtual bool AtEnd() const = 0;
+  /// Starts over at the first byte, for a second search; false when the source cannot (a
+  /// pipe), and then it is as it was.
+  virtual bool Rewind() { return false; }
 };
 
 /// A file opened read-only, closed when the object goes. It is read until a read returns
@@ -28,6 +31,8 @@ class FileSource final : public ByteSource {
 
   std::size_t Read(char* dest, std::size_t size) override;
   bool AtEnd() const override;
+  /// Seeks back to the start; false when the file cannot seek (a pipe, a terminal).
+  bool Rewind() override;
 
  private:
   // True when the file is now longer than what was read: the hint is raised to its new size.

@@ -49,4 +49,11 @@ bool FileSource::Grew() {
 
 bool FileSource::AtEnd() const { return ended_; }
 
+bool FileSource::Rewind() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  position_ = 0;
+  ended_ = false;
+  return true;
+}
+
 }  // namespace velmorin

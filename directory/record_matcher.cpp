@@ -9,6 +9,7 @@
 #include "directory/codec.h"
 #include "directory/error.h"
 #include "directory/separators.h"
+#include "directory/similar_words.h"
 
 namespace velmorin {
 namespace {
@@ -57,10 +58,7 @@ std::optional<std::size_t> ChooseLead(const std::vector<std::string>& words, std
   return lead;
 }
 
-RecordMatcher::RecordMatcher(const std::vector<std::string>& words, std::string_view sample, std::uint64_t start,
-                             RecordDecoder decode, ResultSink& sink, std::size_t maxRecordSize, const std::string& path)
-    : decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
-      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {
+ExactWords::ExactWords(const std::vector<std::string>& words, std::string_view sample) {
   const std::optional<std::size_t> lead = ChooseLead(words, sample);
   if (!lead) return;
   lead_.emplace(words[*lead]);
@@ -71,17 +69,24 @@ RecordMatcher::RecordMatcher(const std::vector<std::string>& words, std::string_
   }
 }
 
+template <class Match>
+BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode,
+                                              ResultSink& sink, std::size_t maxRecordSize, const std::string& path)
+    : match_(std::move(match)), decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
+      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
+
 // In line in the scan: every candidate record passes here.
-[[gnu::always_inline]] inline SinkReply RecordMatcher::Report(std::string_view record) {
-  for (const Finder& word : others_) {
-    if (!word.In(record)) return SinkReply::GoOn;
-  }
+template <class Match>
+[[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {
+  if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
   decode_(record.data(), record.size(), line_.get());  // DecodeRecord(record, shift), in place, vectorised
+  reported_ = true;
   return sink_.Record(std::string_view(line_.get(), record.size()));
 }
 
-SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
+template <class Match>
+SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
   const std::uint64_t taken = window.taken();
   const RollingWindow::Map held = window.map();
   Cursor at = at_;
@@ -104,11 +109,11 @@ SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
       }
       continue;
     }
-    const char* const hit = lead_ ? lead_->Find(held.At(at.searchFrom), held.At(taken)) : nullptr;
+    const char* const hit = match_.HasLead() ? match_.Find(window, held.At(at.searchFrom), held.At(taken)) : nullptr;
     if (hit == nullptr) {
       CheckBound(window, taken, at);
       // The next hit may begin in the last size - 1 bytes, never in a record already closed.
-      const std::uint64_t overlap = lead_ ? std::min<std::uint64_t>(taken, lead_->size() - 1) : 0;
+      const std::uint64_t overlap = match_.HasLead() ? std::min<std::uint64_t>(taken, match_.Overlap()) : 0;
       at.searchFrom = std::max({at.searchFrom, at.recStart, taken - overlap});
       break;
     }
@@ -118,7 +123,7 @@ SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
       // LastBytePos(RecordSeparator, ...) of the bytes before the hit, searched in line.
       if (const char* const sep = LastSeparator(held.At(at.clearTo), hit)) at.recStart = held.OffsetOf(sep) + 1;
     }
-    at.clearTo = std::max(at.clearTo, hitAt + lead_->size());  // the word holds no separator
+    at.clearTo = std::max(at.clearTo, hitAt + match_.HitSize());  // the hit holds no separator
     at.hitOpen = true;
   }
   at_ = at;
@@ -126,7 +131,8 @@ SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
   return SinkReply::GoOn;
 }
 
-void RecordMatcher::Settle(const RollingWindow& window) {
+template <class Match>
+void BasicRecordMatcher<Match>::Settle(const RollingWindow& window) {
   if (!at_.hitOpen && at_.clearTo < at_.searchFrom) {
     if (const char* const sep = LastSeparator(window.At(at_.clearTo), window.At(at_.searchFrom))) {
       at_.recStart = window.OffsetOf(sep) + 1;
@@ -136,7 +142,8 @@ void RecordMatcher::Settle(const RollingWindow& window) {
   AssertOrder(window);
 }
 
-RecordMatcher::Cursor RecordMatcher::Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const {
+template <class Match>
+typename BasicRecordMatcher<Match>::Cursor BasicRecordMatcher<Match>::Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const {
   while (upTo - at.recStart > maxRecordSize_) {
     // The record at the record start must end before past; the last separator before past
     // is where the next record that might be too long begins.
@@ -156,11 +163,15 @@ RecordMatcher::Cursor RecordMatcher::Bounded(const RollingWindow& window, std::u
   return at;
 }
 
-void RecordMatcher::AssertOrder([[maybe_unused]] const RollingWindow& window) const {
+template <class Match>
+void BasicRecordMatcher<Match>::AssertOrder([[maybe_unused]] const RollingWindow& window) const {
   assert(window.origin() <= at_.recStart && at_.recStart <= at_.clearTo && at_.clearTo <= window.taken());
   assert(window.taken() <= window.dataEnd());
   assert(at_.hitOpen || (at_.recStart <= at_.searchFrom && at_.searchFrom <= window.taken()));
   assert(window.taken() - at_.recStart <= maxRecordSize_);
 }
+
+template class BasicRecordMatcher<ExactWords>;
+template class BasicRecordMatcher<SimilarWords>;
 
 }  // namespace velmorin

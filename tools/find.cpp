@@ -15,7 +15,7 @@ namespace velmorin {
 namespace {
 
 constexpr const char* Usage =
-    "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [--] WORD...\n"
+    "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [-s] [--] WORD...\n"
     "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
     "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
     "               else " VELMORIN_INSTALLED_DIRECTORY_FILE "\n"
@@ -24,6 +24,9 @@ constexpr const char* Usage =
     "  --count      print only the number of entries found\n"
     "  --raw        print entries as their Windows-1251 bytes, not UTF-8 (in UTF-8, a control\n"
     "               character is shown as its picture, such as \xE2\x90\x8A for a line break)\n"
+    "  -s, --similar\n"
+    "               when no entry holds the words as typed, list similar ones (Latin script,\n"
+    "               keyboard layout, Е for Ё and У for Ў, numbers as typed), saying so on stderr\n"
     "  --           ends the options, so a word may begin with '-'\n"
     "  --help, --version\n"
     "Exit status: 0 found, 1 nothing found, 2 error.\n";
@@ -33,6 +36,7 @@ struct Options {
   std::optional<unsigned char> shift;
   bool count = false;
   bool raw = false;
+  bool similar = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> words;
@@ -45,6 +49,7 @@ Options Parse(const std::vector<std::string>& args) {
       {"--shift", "", "a shift", [&](const std::string& v) { o.shift = ShiftValue(v); }},
       {"--count", "", "", [&](const std::string&) { o.count = true; }},
       {"--raw", "", "", [&](const std::string&) { o.raw = true; }},
+      {"--similar", "-s", "", [&](const std::string&) { o.similar = true; }},
       {"--help", "", "", [&](const std::string&) { o.help = true; }},
       {"--version", "", "", [&](const std::string&) { o.version = true; }},
   };
@@ -70,8 +75,14 @@ std::string DirectoryFile(const std::string& given) {
 // Writes each found entry as a line; the one place that knows the sink's form.
 class Printer final : public ResultSink {
  public:
-  Printer(const Options& options, std::FILE* out, bool flushEachLine)
-      : options_(options), out_(out), flushEachLine_(flushEachLine) {}
+  Printer(const Options& options, std::FILE* out, std::FILE* err, bool flushEachLine)
+      : options_(options), out_(out), err_(err), flushEachLine_(flushEachLine) {}
+
+  // Similar entries only when asked for, announced on err before the first.
+  bool TakesSimilar() const override { return options_.similar; }
+  void BeginSimilar() override {
+    std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
+  }
 
   std::size_t found() const { return found_; }
 
@@ -92,6 +103,7 @@ class Printer final : public ResultSink {
  private:
   const Options& options_;
   std::FILE* out_;
+  std::FILE* err_;
   bool flushEachLine_;
   std::size_t found_ = 0;
   std::string shown_;
@@ -114,7 +126,7 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
       if (!typed.empty()) typed += ' ';
       typed += word;
     }
-    Printer printer(options, out, flushEachLine);
+    Printer printer(options, out, err, flushEachLine);
     SearchDirectory(QueryFromUtf8(typed), DirectoryFile(options.file), printer, {.shift = options.shift});
     if (options.count) std::fprintf(out, "%zu\n", printer.found());
     if (std::fflush(out) != 0 || std::ferror(out)) return tool.Fail("cannot write the results");
