@@ -162,10 +162,7 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
   lStatus.Show(Tr(texts::Searching));
   try {
     const ButtonOff running(bSearch);
-    const SpanFunction words = WordSpans(query);
-    // In a similar entry the literal words mark only part of what matched: the literal word is
-    // one of its readings.
-    ResultFeed feed(mText, {marks_, words, words}, shownBound_);
+    ResultFeed feed(mText, {marks_, WordSpans(query), ReadingSpans(query)}, shownBound_);
     Search(query, feed);
     feed.Finish();
     lStatus.Show(StatusAfter(feed, typed));

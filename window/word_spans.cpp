@@ -5,6 +5,7 @@
 #include <string>
 
 #include "directory/codepage.h"
+#include "directory/readings.h"
 #include "directory/search.h"
 
 namespace velmorin {
@@ -39,6 +40,11 @@ SpanFunction WordSpans(std::string_view codePageQuery) {
   // Shared, so that copies of the function share one buffer instead of copying the words.
   auto finder = std::make_shared<WordFinder>(QueryWords(codePageQuery));
   return [finder](std::string_view line) { return (*finder)(line); };
+}
+
+SpanFunction ReadingSpans(std::string_view codePageQuery) {
+  auto readings = std::make_shared<const Readings>(QueryReadings(codePageQuery));
+  return [readings](std::string_view line) { return MatchSpans(UpperCase(line), *readings); };
 }
 
 void JoinSpans(Spans& spans) {

@@ -18,6 +18,10 @@ using SpanFunction = std::function<Spans(std::string_view codePageLine)>;
 /// Every occurrence of each word of the code-page query in the upper-cased line; they may overlap.
 SpanFunction WordSpans(std::string_view codePageQuery);
 
+/// Where a similar entry holds what a word of the code-page query may have meant: the reading
+/// of each word that matched, and the whole of a telephone number.
+SpanFunction ReadingSpans(std::string_view codePageQuery);
+
 /// The spans sorted by start, overlapping or touching ones joined, empty ones dropped.
 void JoinSpans(Spans& spans);
 

@@ -44,6 +44,27 @@ TEST(WordSpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
   }
 }
 
+// In a similar entry, what matched: the reading of each word, the whole telephone number.
+TEST(ReadingSpans, TheReadingThatMatchedAndWholeNumbers) {
+  const struct {
+    const char* query;
+    const char* line;
+    Spans spans;
+  } cases[] = {
+      {"йул", "784-23-72 ЖЎРАВОЕВ АЗИЗ ИПАК ЙЎЛИ 21-81", {{29, 3}}},
+      {"Toshyorov", "436-90-89 ТОШЁРОВ РУСТАМ", {{10, 7}}},
+      {"nji`hjd", "436-90-89 ТОШЁРОВ РУСТАМ", {{10, 7}}},
+      {"8985049", "898-50-49 БАХТХОНОВ НОДИРА", {{0, 9}}},
+      {"+998 71 898 50 49", "898-50-49 БАХТХОНОВ НОДИРА", {{0, 9}}},
+      {"norboev aziz", "639-79-82 НОРБОЕВ АЗИЗ", {{10, 7}, {18, 4}}},
+      {"йул", "ТОШЁРОВ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " in " + c.line);
+    EXPECT_EQ(ReadingSpans(Cp(c.query))(Cp(c.line)), c.spans);
+  }
+}
+
 TEST(WordSpans, JoinSortsMergesAndDropsEmptySpans) {
   const struct {
     Spans in;

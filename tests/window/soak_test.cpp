@@ -58,11 +58,12 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
 
   const auto search = [&](int i) {
     std::filesystem::remove(file_);
-    switch (i % 4) {
+    switch (i % 5) {
       case 0: std::filesystem::create_hard_link(goodFile, file_); window.eSearch.setText(QStringLiteral("норбоев 7")); break;
       case 1: std::filesystem::create_hard_link(goodFile, file_); window.eSearch.setText(QStringLiteral("all")); break;
-      case 2: window.eSearch.setText(QStringLiteral("азиз")); break;  // no file
-      case 3: std::filesystem::create_hard_link(badFile, file_); window.eSearch.setText(QStringLiteral("zzz")); break;
+      case 2: std::filesystem::create_hard_link(goodFile, file_); window.eSearch.setText(QStringLiteral("norboev 7")); break;
+      case 3: window.eSearch.setText(QStringLiteral("азиз")); break;  // no file
+      case 4: std::filesystem::create_hard_link(badFile, file_); window.eSearch.setText(QStringLiteral("zzz")); break;
     }
     window.bSearch.click();
     // What the event loop does between two clicks: the toolkit posts events to itself.
@@ -70,15 +71,15 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
   };
   // Each kind does what it should.
   const QString said[] = {QStringLiteral("топилди: 4"), QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."),
-                          QString(), QString()};
-  for (int i = 0; i < 4; ++i) {
+                          QStringLiteral("«norboev 7» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"), QString(), QString()};
+  for (int i = 0; i < 5; ++i) {
     search(i);
     EXPECT_EQ(window.lStatus.Text(), said[i]) << "kind " << i;
-    EXPECT_EQ(failures, i < 2 ? 0 : i - 1) << "kind " << i;
+    EXPECT_EQ(failures, i < 3 ? 0 : i - 2) << "kind " << i;
   }
   constexpr int Searches = 10'000;
   constexpr int WarmUp = 1'000;
-  for (int i = 4; i < WarmUp; ++i) search(i);
+  for (int i = 5; i < WarmUp; ++i) search(i);
   const long memoryBefore = ResidentKiB();
   const Descriptors descriptorsBefore = OpenDescriptors();
   for (int i = WarmUp; i < Searches; ++i) search(i);
@@ -86,7 +87,7 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
   RecordProperty("resident_kib_before", static_cast<int>(memoryBefore));
   RecordProperty("resident_kib_after", static_cast<int>(memoryAfter));
 
-  EXPECT_EQ(failures, Searches / 2);
+  EXPECT_EQ(failures, Searches / 5 * 2);
   const Descriptors descriptorsAfter = OpenDescriptors();
   EXPECT_EQ(descriptorsAfter.files, descriptorsBefore.files);
   EXPECT_LE(descriptorsAfter.wakeups, descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));

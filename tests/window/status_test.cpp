@@ -29,6 +29,12 @@ TEST_F(WindowTest, StatusLineSaysWhatTheSearchFound) {
       {"норбоев", "топилди: 2", "Velmorin Tel — топилди: 2"},
       {"кодиров", "топилди: 1", "Velmorin Tel — топилди: 1"},
       {"йул", "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
+      // Nothing exact, so the search's second pass finds what was meant.
+      {"norboev", "«norboev» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2",
+       "Velmorin Tel — ўхшаш ёзувлар топилди: 2"},
+      {"+998 71 145 12 09", "«+998 71 145 12 09» бўйича ёзув топилмади. Ўхшаш ёзувлар: 1",
+       "Velmorin Tel — ўхшаш ёзувлар топилди: 1"},
+      {"rjlbhjd", "«rjlbhjd» бўйича ёзув топилмади. Ўхшаш ёзувлар: 1", "Velmorin Tel — ўхшаш ёзувлар топилди: 1"},
       {"   ", "", "Velmorin Tel"},  // nothing searched, so nothing to say
   };
   for (const auto& c : cases) {
