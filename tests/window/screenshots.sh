@@ -66,6 +66,8 @@ xdotool key Tab; shot button-focus
 xdotool key Tab; shot list-focus
 start C.UTF-8 "$work/data"; query "1"; xdotool key Return; shot bound
 start C.UTF-8 "$work/data"; query "xyzzy"; xdotool key Return; shot none
+start C.UTF-8 "$work/data"; query "Toshyorov"; xdotool key Return; shot similar-latin
+start C.UTF-8 "$work/data"; query "+998 71 898 50 49"; xdotool key Return; shot similar-number
 start C.UTF-8 "$work/data"; xdotool windowsize "$window" 10 10; sleep 0.3
 query "норбоев"; xdotool key Return; shot small
 start ru_RU.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; shot russian
