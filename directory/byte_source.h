@@ -31,6 +31,9 @@ class ByteSource {
   /// The same bytes read at any offset, or nullptr when the source cannot (a pipe) or its
   /// size is unknown.
   virtual PositionalSource* Positional() { return nullptr; }
+  /// Starts over at the first byte, for a second search; false when the source cannot (a
+  /// pipe), and then it is as it was.
+  virtual bool Rewind() { return false; }
 };
 
 /// A file opened read-only, closed when the object goes. It is read until a read returns
@@ -50,6 +53,8 @@ class FileSource final : public ByteSource, public PositionalSource {
   std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
   std::uint64_t SizeHint() const override;
   bool EndsAt(std::uint64_t offset) const override;
+  /// Seeks back to the start; false when the file cannot seek (a pipe, a terminal).
+  bool Rewind() override;
 
  private:
   // True when the file is now longer than what was read: the hint is raised to its new size.

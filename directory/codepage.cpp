@@ -37,10 +37,11 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
 constexpr std::array<unsigned char, 256> UpperTable = MakeUpperTable();
 
 // Uzbek letters the code page lacks, and the letters the directory writes for them.
-constexpr std::array<std::pair<char32_t, char32_t>, 6> UzbekFolds = {{
+constexpr std::array<std::pair<char32_t, char32_t>, 8> UzbekFolds = {{
     {0x049A, 0x041A}, {0x049B, 0x043A},  // Қ қ -> К к
     {0x0492, 0x0413}, {0x0493, 0x0433},  // Ғ ғ -> Г г
     {0x04B2, 0x0425}, {0x04B3, 0x0445},  // Ҳ ҳ -> Х х
+    {0x02BB, 0x2018}, {0x02BC, 0x2019},  // Uzbek Latin apostrophes ʻ ʼ -> ‘ ’
 }};
 
 void AppendUtf8(char32_t ch, std::string& out) {

@@ -70,4 +70,11 @@ bool FileSource::EndsAt(std::uint64_t offset) const {
   return ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= offset;
 }
 
+bool FileSource::Rewind() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  position_ = 0;
+  ended_ = false;
+  return true;
+}
+
 }  // namespace velmorin

@@ -9,6 +9,7 @@
 #include "directory/codec.h"
 #include "directory/error.h"
 #include "directory/separators.h"
+#include "directory/similar_words.h"
 
 namespace velmorin {
 namespace {
@@ -57,11 +58,7 @@ std::optional<std::size_t> ChooseLead(const std::vector<std::string>& words, std
   return lead;
 }
 
-RecordMatcher::RecordMatcher(const std::vector<std::string>& words, std::string_view sample, std::uint64_t start,
-                             RecordDecoder decode, ResultSink& sink, std::size_t maxRecordSize, const std::string& path)
-    : decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
-      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), recStart_(start), clearTo_(start),
-      searchFrom_(start) {
+ExactWords::ExactWords(const std::vector<std::string>& words, std::string_view sample) {
   const std::optional<std::size_t> lead = ChooseLead(words, sample);
   if (!lead) return;
   lead_.emplace(words[*lead]);
@@ -72,57 +69,67 @@ RecordMatcher::RecordMatcher(const std::vector<std::string>& words, std::string_
   }
 }
 
+template <class Match>
+BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode,
+                                              ResultSink& sink, std::size_t maxRecordSize, const std::string& path)
+    : match_(std::move(match)), decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
+      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), recStart_(start), clearTo_(start),
+      searchFrom_(start) {}
+
 // In line in the scan: every candidate record passes here.
-[[gnu::always_inline]] inline SinkReply RecordMatcher::Report(std::string_view record) {
-  for (const Finder& word : others_) {
-    if (!word.In(record)) return SinkReply::GoOn;
-  }
+template <class Match>
+[[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {
+  if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
   decode_(record.data(), record.size(), line_.get());  // DecodeRecord(record, shift), in place, vectorised
+  ++reported_;
   return sink_.Record(std::string_view(line_.get(), record.size()));
 }
 
-SinkReply RecordMatcher::ScanTaken(const RollingWindow& window) {
+template <class Match>
+SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
   const std::uint64_t taken = window.taken();
+  const RollingWindow::Map held = window.map();
   while (true) {
     if (hitOpen_) {
-      const char* const sep = NextSeparator(window.At(clearTo_), window.At(taken));
+      const char* const sep = NextSeparator(held.At(clearTo_), held.At(taken));
       if (sep == nullptr) {
         clearTo_ = taken;
         CheckBound(window, taken);
         break;
       }
-      const std::uint64_t end = window.OffsetOf(sep);
+      const std::uint64_t end = held.OffsetOf(sep);
       clearTo_ = end;
       CheckBound(window, end);  // raises if this record is the one too long
       hitOpen_ = false;
-      const std::string_view record(window.At(recStart_), end - recStart_);
+      const std::string_view record(held.At(recStart_), end - recStart_);
       recStart_ = clearTo_ = searchFrom_ = end + 1;
       if (Report(record) == SinkReply::Stop) return SinkReply::Stop;
       continue;
     }
-    const char* const hit = lead_ ? lead_->Find(window.At(searchFrom_), window.At(taken)) : nullptr;
+    const char* const hit = match_.HasLead() ? match_.Find(window, held.At(searchFrom_), held.At(taken)) : nullptr;
     if (hit == nullptr) {
       CheckBound(window, taken);
       // The next hit may begin in the last size - 1 bytes, never in a record already closed.
-      const std::uint64_t overlap = lead_ ? std::min<std::uint64_t>(taken, lead_->size() - 1) : 0;
+      const std::uint64_t overlap = match_.HasLead() ? std::min<std::uint64_t>(taken, match_.Overlap()) : 0;
       searchFrom_ = std::max({searchFrom_, recStart_, taken - overlap});
       break;
     }
-    const std::uint64_t at = window.OffsetOf(hit);
+    const std::uint64_t at = held.OffsetOf(hit);
     CheckBound(window, at);  // every record before the hit's is within the bound
     if (clearTo_ < at) {
       // LastBytePos(RecordSeparator, ...) of the bytes before the hit, searched in line.
-      if (const char* const sep = LastSeparator(window.At(clearTo_), hit)) recStart_ = window.OffsetOf(sep) + 1;
+      if (const char* const sep = LastSeparator(held.At(clearTo_), hit)) recStart_ = held.OffsetOf(sep) + 1;
     }
-    clearTo_ = std::max(clearTo_, at + lead_->size());  // the word holds no separator
+    clearTo_ = std::max(clearTo_, at + match_.HitSize());  // the hit holds no separator
     hitOpen_ = true;
   }
   AssertOrder(window);
   return SinkReply::GoOn;
 }
 
-void RecordMatcher::Settle(const RollingWindow& window) {
+template <class Match>
+void BasicRecordMatcher<Match>::Settle(const RollingWindow& window) {
   if (!hitOpen_ && clearTo_ < searchFrom_) {
     if (const char* const sep = LastSeparator(window.At(clearTo_), window.At(searchFrom_))) {
       recStart_ = window.OffsetOf(sep) + 1;
@@ -132,7 +139,8 @@ void RecordMatcher::Settle(const RollingWindow& window) {
   AssertOrder(window);
 }
 
-void RecordMatcher::CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo) {
+template <class Match>
+void BasicRecordMatcher<Match>::CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo) {
   while (upTo - recStart_ > maxRecordSize_) {
     // The record at the record start must end before past; the last separator before past
     // is where the next record that might be too long begins.
@@ -151,11 +159,15 @@ void RecordMatcher::CheckBoundFrom(const RollingWindow& window, std::uint64_t up
   }
 }
 
-void RecordMatcher::AssertOrder([[maybe_unused]] const RollingWindow& window) const {
+template <class Match>
+void BasicRecordMatcher<Match>::AssertOrder([[maybe_unused]] const RollingWindow& window) const {
   assert(window.origin() <= recStart_ && recStart_ <= clearTo_ && clearTo_ <= window.taken());
   assert(window.taken() <= window.dataEnd());
   assert(hitOpen_ || (recStart_ <= searchFrom_ && searchFrom_ <= window.taken()));
   assert(window.taken() - recStart_ <= maxRecordSize_);
 }
+
+template class BasicRecordMatcher<ExactWords>;
+template class BasicRecordMatcher<SimilarWords>;
 
 }  // namespace velmorin

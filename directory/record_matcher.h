@@ -26,8 +26,41 @@ inline constexpr std::size_t LeadSample = 256 << 10;
 /// holds a separator in stored form: it could only match across two records, so none matches.
 std::optional<std::size_t> ChooseLead(const std::vector<std::string>& words, std::string_view sample);
 
-/// Finds, in the bytes a RollingWindow takes, the records that hold every word, and hands
-/// each one's display text to the sink.
+/// The exact words: the lead word's hits locate candidate records, the other distinct words
+/// not inside the lead each must occur in a candidate. The matcher's lead and record test.
+class ExactWords {
+ public:
+  /// words in stored form; sample, the first bytes read, chooses the lead.
+  ExactWords(const std::vector<std::string>& words, std::string_view sample);
+
+  /// False when no record can match, so nothing is sought.
+  bool HasLead() const { return lead_.has_value(); }
+  /// The first hit of the lead wholly inside [begin, end), or nullptr.
+  const char* Find(const RollingWindow& /*window*/, const char* begin, const char* end) const {
+    return lead_->Find(begin, end);
+  }
+  /// Bytes from the last hit on that hold no separator.
+  std::size_t HitSize() const { return lead_->size(); }
+  /// Bytes before a searched range's end where a hit may begin that the search could not see whole.
+  std::size_t Overlap() const { return lead_->size() - 1; }
+  /// Whether a candidate record (stored form) holds every other word. In line in the scan:
+  /// every candidate record passes here.
+  [[gnu::always_inline]] bool Holds(std::string_view record) const {
+    for (const Finder& word : others_) {
+      if (!word.In(record)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::optional<Finder> lead_;  // empty when no record can match
+  std::vector<Finder> others_;  // the other distinct words not inside the lead, longest first
+};
+
+/// Finds, in the bytes a RollingWindow takes, the records that Match accepts, and hands each
+/// one's display text to the sink. Match gives the lead (HasLead, Find, HitSize, Overlap) and
+/// the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
+/// inner loop calls it directly.
 ///
 /// The scan's positions, all absolute file offsets, stand in this order:
 ///
@@ -51,12 +84,12 @@ std::optional<std::size_t> ChooseLead(const std::vector<std::string>& words, std
 /// Each byte is searched for the lead word once (but for a hit's length at the end of a
 /// pass) and for separators a bounded number of times: backwards from a hit to the record
 /// start, forwards to the record end, and for the bound once per maxRecordSize bytes.
-class RecordMatcher {
+template <class Match>
+class BasicRecordMatcher {
  public:
-  /// words in stored form; sample, the first bytes read, chooses the lead; the scan starts
-  /// at file offset start, a record start.
-  RecordMatcher(const std::vector<std::string>& words, std::string_view sample, std::uint64_t start,
-                RecordDecoder decode, ResultSink& sink, std::size_t maxRecordSize, const std::string& path);
+  /// The scan starts at file offset start, a record start.
+  BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
+                     std::size_t maxRecordSize, const std::string& path);
 
   /// Reports every record that ends before the window's taken end, checking the bound as far;
   /// Stop when the sink answered Stop (nothing more may be read or reported).
@@ -65,6 +98,8 @@ class RecordMatcher {
   void Settle(const RollingWindow& window);
   /// The first byte the next scan needs.
   std::uint64_t keepFrom() const { return recStart_; }
+  /// How many records went to the sink.
+  std::uint64_t reported() const { return reported_; }
 
  private:
   // Raises when a record at or after the record start is longer than the bound within
@@ -77,8 +112,7 @@ class RecordMatcher {
   SinkReply Report(std::string_view record);
   void AssertOrder(const RollingWindow& window) const;
 
-  std::optional<Finder> lead_;  // empty when no record can match
-  std::vector<Finder> others_;  // the other distinct words not inside the lead, longest first
+  Match match_;
   const RecordDecoder decode_;
   ResultSink& sink_;
   const std::size_t maxRecordSize_;
@@ -89,6 +123,10 @@ class RecordMatcher {
   std::uint64_t clearTo_;
   std::uint64_t searchFrom_;
   bool hitOpen_ = false;
+  std::uint64_t reported_ = 0;
 };
+
+/// The exact search's matcher.
+using RecordMatcher = BasicRecordMatcher<ExactWords>;
 
 }  // namespace velmorin

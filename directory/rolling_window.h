@@ -50,6 +50,20 @@ class RollingWindow {
   /// The file offset of a byte held at p.
   std::uint64_t OffsetOf(const char* p) const { return origin_ + static_cast<std::uint64_t>(p - front_); }
 
+  /// At and OffsetOf as a value, valid until the next Fill: a loop over many positions keeps
+  /// it in registers, where the window's own fields would be loaded again after each call out,
+  /// and each conversion is one addition (the address of offset 0, were it held, as a number).
+  struct Map {
+    std::uintptr_t zero;
+    std::uint64_t origin, end;  // for the asserts
+    const char* At(std::uint64_t offset) const {
+      assert(origin <= offset && offset <= end);
+      return reinterpret_cast<const char*>(zero + offset);
+    }
+    std::uint64_t OffsetOf(const char* p) const { return reinterpret_cast<std::uintptr_t>(p) - zero; }
+  };
+  Map map() const { return {reinterpret_cast<std::uintptr_t>(front_) - origin_, origin_, dataEnd_}; }
+
   /// The first byte held.
   std::uint64_t origin() const { return origin_; }
   /// One past the last byte of the whole blocks taken: the end of what may be scanned.

@@ -2,13 +2,16 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
 #include "directory/parallel_search.h"
+#include "directory/readings.h"
 #include "directory/record_decoder.h"
 #include "directory/record_matcher.h"
 #include "directory/rolling_window.h"
+#include "directory/similar_words.h"
 
 namespace velmorin {
 
@@ -51,13 +54,36 @@ std::vector<std::string> SearchWords(std::string_view query, unsigned char shift
 
 namespace {
 
+// The file's shift, decided from its first read and only there: forced by the options, else
+// the one the file was written with (for now always CodecShift).
+// DetectShift(firstRead) from directory/shift.h goes here.
+unsigned char FileShift([[maybe_unused]] std::string_view firstRead, const SearchOptions& options) {
+  return options.shift.value_or(CodecShift);
+}
+
 // Reports, through the matcher, every record the window's source holds, until it ends or
 // the sink answers Stop.
-void ScanWindow(RollingWindow& window, RecordMatcher& matcher) {
+template <class Matcher>
+void ScanWindow(RollingWindow& window, Matcher& matcher) {
   while (matcher.ScanTaken(window) == SinkReply::GoOn && !window.ended()) {
     matcher.Settle(window);
     window.Fill(matcher.keepFrom());
   }
+}
+
+// One pass over the source in sequence with a matcher of Match, made from the shift and the
+// first read; the number of records reported.
+template <class MakeMatch>
+std::uint64_t Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
+                   const MakeMatch& makeMatch) {
+  RollingWindow window(source, sink, options);
+  window.Fill(window.origin());
+  const unsigned char shift = FileShift(window.Held(SIZE_MAX), options);
+  // The words go into stored form with that shift; the lead is chosen from the same read.
+  BasicRecordMatcher matcher(makeMatch(shift, window.Held(LeadSample)), window.origin(), RecordDecoder(shift), sink,
+                             options.maxRecordSize, path);
+  ScanWindow(window, matcher);
+  return matcher.reported();
 }
 
 // A worker's scan of its ranges: one window, moved from range to range, and a matcher made
@@ -86,6 +112,30 @@ std::unique_ptr<RangeScanner> MakeWindowScanner(ByteSource& source, ResultSink& 
   return std::make_unique<WindowScanner<MakeMatcher>>(source, sink, options, std::move(makeMatcher));
 }
 
+// The same pass over ranges of the file on several threads, with the shift and the first
+// read given: the match is made once and copied for each range (made anew for each where it
+// cannot be copied), so the lead is chosen once.
+template <class MakeMatch>
+std::uint64_t RangePass(const RangePlan& plan, std::string_view first, unsigned char shift, const std::string& path,
+                        ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
+  const std::string_view sample = first.substr(0, LeadSample);
+  const auto match = makeMatch(shift, sample);
+  using Match = std::remove_const_t<decltype(match)>;
+  const auto matchForRange = [&]() -> Match {
+    if constexpr (std::is_copy_constructible_v<Match>) {
+      return match;
+    } else {
+      return makeMatch(shift, sample);
+    }
+  };
+  return ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
+    return MakeWindowScanner(range, rangeSink, options, [&, &rangeSink = rangeSink](std::uint64_t start) {
+      return BasicRecordMatcher<Match>(matchForRange(), start, RecordDecoder(shift), rangeSink,
+                                       options.maxRecordSize, path);
+    });
+  });
+}
+
 }  // namespace
 
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
@@ -94,32 +144,30 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // A block size of 0 takes no block, so nothing is read.
   if (words.empty() || options.blockSize == 0) return;
 
-  if (const std::optional<RangePlan> plan = PlanRanges(source, options)) {
-    // The shift and the lead, decided once from the file's first read, before any range.
-    const std::string first = FirstRead(*plan, options.readSize);
-    const unsigned char shift = options.shift.value_or(CodecShift);
-    const std::vector<std::string> stored = StoredWords(words, shift);
-    const std::string_view sample = std::string_view(first).substr(0, LeadSample);
-    ScanRanges(*plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
-      return MakeWindowScanner(range, rangeSink, options, [&, &rangeSink = rangeSink](std::uint64_t start) {
-        return RecordMatcher(stored, sample, start, RecordDecoder(shift), rangeSink, options.maxRecordSize, path);
-      });
-    });
-    return;
-  }
+  // A large file that can be read at offsets is scanned in ranges on several threads. Its
+  // first read, and the shift and the lead decided from it, come once, from the file's start,
+  // before any range; both passes use them.
+  const std::optional<RangePlan> plan = PlanRanges(source, options);
+  const std::string first = plan ? FirstRead(*plan, options.readSize) : std::string();
+  const unsigned char shift = plan ? FileShift(first, options) : 0;
+  const auto pass = [&](const auto& makeMatch) {
+    return plan ? RangePass(*plan, first, shift, path, sink, options, makeMatch)
+                : Pass(source, path, sink, options, makeMatch);
+  };
 
-  RollingWindow window(source, sink, options);
-  window.Fill(window.origin());
+  const auto exact = [&](unsigned char fileShift, std::string_view sample) {
+    return ExactWords(StoredWords(words, fileShift), sample);
+  };
+  if (pass(exact) > 0) return;
 
-  // The file's shift, decided here and only here, from the first read: forced by the
-  // options, else the one the file was written with (for now always CodecShift).
-  // DetectShift(window.Held(...)) from directory/shift.h goes here.
-  const unsigned char shift = options.shift.value_or(CodecShift);
-
-  // The words go into stored form with that shift; the lead is chosen from the same read.
-  RecordMatcher matcher(StoredWords(words, shift), window.Held(LeadSample), window.origin(), RecordDecoder(shift),
-                        sink, options.maxRecordSize, path);
-  ScanWindow(window, matcher);
+  // Nothing as typed: similar entries, when the query may mean something else, the source
+  // can be read again (in ranges it is read at offsets) and the sink wants them.
+  const Readings readings = QueryReadings(query);
+  if (!HasOtherReadings(readings) || (!plan && !source.Rewind()) || sink.BeginSimilar() == SinkReply::Stop) return;
+  const auto similar = [&](unsigned char fileShift, std::string_view sample) {
+    return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
+  };
+  pass(similar);
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

@@ -32,8 +32,10 @@ class ResultSink {
   virtual ~ResultSink() = default;
   /// A record that holds every word: its display text, valid only during the call.
   virtual SinkReply Record(std::string_view line) = 0;
-  /// Nothing exact was found: the records after this call are similar entries, not exact ones.
-  virtual void BeginSimilar() {}
+  /// Nothing exact was found, and similar entries may be: GoOn to take them (the records
+  /// after this call), Stop for none. By default none, since a sink that does not hear this
+  /// cannot tell them from exact ones.
+  virtual SinkReply BeginSimilar() { return SinkReply::Stop; }
   /// Before each read of the file, so a caller can show progress while nothing is found.
   virtual void BeforeRead() {}
 };
@@ -83,12 +85,15 @@ std::vector<std::string> StoredWords(const std::vector<std::string>& words, unsi
 /// The query's words in stored form: StoredWords(QueryWords(query), shift).
 std::vector<std::string> SearchWords(std::string_view query, unsigned char shift = CodecShift);
 
-/// Sends every record of the file that holds all of the query's words to the sink.
+/// Sends every record of the file that holds all of the query's words to the sink. When none
+/// does and the query has other readings, the sink hears BeginSimilar; if it answers GoOn, a
+/// second pass sends it every record that holds each word in one of its readings (readings.h).
 /// An empty or blank query returns without opening the file. Raises DirectoryError.
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
                      const SearchOptions& options = {});
 
-/// The same search over any byte source; path only names it in errors.
+/// The same search over any byte source; path only names it in errors. The similar pass
+/// needs the source to start over (ByteSource::Rewind): a source that cannot gets none.
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
                   ResultSink& sink, const SearchOptions& options = {});
 

@@ -79,6 +79,25 @@ done
 for mb in 64 128; do add "limit|read 1 MiB|$mb" "$(q "$limit") $(q "$data/demo-$mb.tel")"; done
 add "long word, one letter|velmorin-find|letters" "$(q "$find") --file $(q "$letters") --count \"\$(cat $(q "$data/long-word"))\""
 
+# Similar entries: queries that find nothing as typed, so velmorin-find -s searches again with
+# the readings; each beside the exact search of the same query, and on the 100,000-entry demo.
+demo100k=$data/demo-100k.tel
+[ -f "$demo100k" ] || "$build/tools/velmorin-pack" --demo 100000 "$demo100k"
+similar=(
+  "similar: Latin|Toshyorov"
+  "similar: Е for Ё|тошеров"
+  "similar: У for Ў|йул"
+  "similar: Latin layout|yjh,jtd"
+  "similar: number|8985049"
+  "similar: pasted number|+998 71 898 50 49"
+)
+for query in "${similar[@]}"; do
+  label=${query%%|*} typed=${query#*|}
+  add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $(q "$typed")"
+  add "$label|velmorin-find -s|256" "$(q "$find") --file $(q "$file") -s --count $(q "$typed")"
+  add "$label|velmorin-find -s|demo-100k" "$(q "$find") --file $(q "$demo100k") -s --count $(q "$typed")"
+done
+
 # Peak RSS of each command (of the larger process for a pipe), one run each.
 rss=$data/rss.txt
 : >"$rss"
@@ -96,6 +115,7 @@ hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$json" "$
 
 printf '%s\n' "${names[@]}" >"$data/names.txt"
 python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" \
-  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")"
+  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")" \
+  "demo-100k=$(stat -c %s "$demo100k")"
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, $(uname -r); load average $(cut -d' ' -f1-3 /proc/loadavg)"

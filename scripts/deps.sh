@@ -7,6 +7,7 @@ packages=("$@")
 [ $# -gt 0 ] || packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev xkb-data x11proto-dev
   qt6-base-dev fontconfig fonts-dejavu-core xvfb xauth xdotool xclip x11-utils
   clang libclang-rt-14-dev llvm-14
   desktop-file-utils appstream dpkg-dev file groff-base

@@ -41,6 +41,10 @@ class MemorySource : public ByteSource {
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   std::size_t Read(char* dest, std::size_t size) override;
   bool AtEnd() const override { return pos_ == bytes_.size(); }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
 
  protected:
   /// How many of the available bytes the read at pos delivers (at most available); may throw.

@@ -11,11 +11,13 @@ namespace velmorin {
 namespace {
 
 constexpr const char* Usage =
-    "usage: velmorin-find [--file PATH] [--count] [--raw] [--] WORD...\n"
+    "usage: velmorin-find [--file PATH] [--count] [--raw] [-s] [--] WORD...\n"
     "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
     "  --file PATH  the directory file (default: velmorin.tel in the working directory)\n"
     "  --count      print only the number of entries found\n"
     "  --raw        print entries as their Windows-1251 bytes, not UTF-8\n"
+    "  -s, --similar  when no entry holds the words as typed, list similar ones (Latin script,\n"
+    "               keyboard layout, Е for Ё and У for Ў, numbers as typed), saying so on stderr\n"
     "  --           ends the options, so a word may begin with '-'\n"
     "Exit status: 0 found, 1 nothing found, 2 error.\n";
 
@@ -23,6 +25,7 @@ struct Options {
   std::string file{DirectoryFileName};
   bool count = false;
   bool raw = false;
+  bool similar = false;
   std::vector<std::string> words;
 };
 
@@ -39,6 +42,8 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options,
       options.count = true;
     } else if (arg == "--raw") {
       options.raw = true;
+    } else if (arg == "-s" || arg == "--similar") {
+      options.similar = true;
     } else if (arg == "--file" && i + 1 < args.size()) {
       options.file = args[++i];
     } else if (arg.starts_with("--file=")) {
@@ -58,6 +63,31 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options,
   return std::nullopt;
 }
 
+// Hands each record to a function; takes similar entries only when asked for them, and says
+// on err, before the first, that they are similar.
+template <class F>
+class FindSink final : public ResultSink {
+ public:
+  FindSink(F f, bool similar, std::FILE* err) : f_(std::move(f)), similar_(similar), err_(err) {}
+  SinkReply Record(std::string_view line) override {
+    if (announce_) {
+      std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
+      announce_ = false;
+    }
+    return f_(line);
+  }
+  SinkReply BeginSimilar() override {
+    announce_ = similar_;
+    return similar_ ? SinkReply::GoOn : SinkReply::Stop;
+  }
+
+ private:
+  F f_;
+  bool similar_;
+  std::FILE* err_;
+  bool announce_ = false;
+};
+
 }  // namespace
 
 int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bool flushEachLine) {
@@ -71,7 +101,7 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
   }
   std::size_t found = 0;
   std::string shown;
-  RecordSink sink([&](std::string_view line) {
+  FindSink sink([&](std::string_view line) {
     ++found;
     if (options.count) return SinkReply::GoOn;
     if (options.raw) {
@@ -83,7 +113,7 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     std::fputc('\n', out);
     if (flushEachLine) std::fflush(out);
     return SinkReply::GoOn;
-  });
+  }, options.similar, err);
   try {
     SearchDirectory(QueryFromUtf8(typed), options.file, sink);
   } catch (const DirectoryError& e) {

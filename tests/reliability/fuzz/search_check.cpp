@@ -6,8 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include "directory/codec.h"
 #include "directory/codepage.h"
 #include "directory/error.h"
+#include "directory/readings.h"
 #include "directory/search.h"
 #include "tests/support.h"
 
@@ -16,14 +18,19 @@ namespace {
 
 // Layout of an input: blockSize, readSize, maxRecordSize, flags, failAt, stopAfter, query length;
 // then the query, then the directory file. Flags: bits 0-4 the read chunk, 5 reads fail,
-// 6 the sink throws rather than stops, 7 the query is UTF-8.
+// 6 the sink throws rather than stops, 7 the query is UTF-8. stopAfter: bits 0-3 the line,
+// bit 7 the sink takes similar entries.
 struct Plan {
   SearchOptions options;
   std::size_t chunk = 0;               // most bytes one Read delivers; 0 is no limit
   std::optional<std::size_t> failAt;   // reads fail with EIO once this many bytes went
   std::size_t stopAfter = 0;           // the sink ends the search at this line; 0 never
   bool sinkThrows = false;             // ... by throwing rather than answering Stop
+  bool similar = false;                // the sink takes similar entries
 };
+
+// Where the sink heard that similar entries follow, among its lines.
+constexpr std::string_view SimilarMark = "<similar>";
 
 // What the sink throws to end a search, so it cannot be mistaken for a library error.
 struct SinkQuit {};
@@ -101,6 +108,24 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
     }
   }
   const auto matches = Matches(query, file.substr(0, perhaps));
+  if (matches.empty() && end.code == 0 && plan.similar) {
+    // Nothing as typed and nothing went wrong: the second pass reads the same bytes the same
+    // way, so it too ends cleanly, with the similar entries after the mark.
+    const Readings readings = QueryReadings(query);
+    if (!HasOtherReadings(readings)) return {Outcome{}};
+    Outcome out;
+    out.lines.emplace_back(SimilarMark);
+    for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
+      std::string display = DecodeRecord(file.substr(start, sep - start));
+      if (!IsSimilar(display, readings)) continue;
+      out.lines.push_back(std::move(display));
+      if (plan.stopAfter != 0 && out.lines.size() - 1 == plan.stopAfter) {
+        out.code = plan.sinkThrows ? -1 : 0;
+        break;
+      }
+    }
+    return {out};
+  }
   std::size_t fewest = 0;
   while (fewest < matches.size() && matches[fewest].first < surely) ++fewest;
   std::vector<Outcome> outcomes;
@@ -117,16 +142,34 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
   return outcomes;
 }
 
+// Collects the lines; ends the search at the planned line (the mark not counted).
+class PlannedSink final : public ResultSink {
+ public:
+  PlannedSink(Outcome& out, const Plan& plan) : out_(out), plan_(plan) {}
+  SinkReply Record(std::string_view line) override {
+    out_.lines.emplace_back(line);
+    if (plan_.stopAfter == 0 || ++count_ < plan_.stopAfter) return SinkReply::GoOn;
+    if (plan_.sinkThrows) throw SinkQuit{};
+    return SinkReply::Stop;
+  }
+  SinkReply BeginSimilar() override {
+    if (!plan_.similar) return SinkReply::Stop;
+    out_.lines.emplace_back(SimilarMark);
+    return SinkReply::GoOn;
+  }
+
+ private:
+  Outcome& out_;
+  const Plan& plan_;
+  std::size_t count_ = 0;
+};
+
 Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) {
   Outcome out;
   PlannedSource source(file, plan);
+  PlannedSink sink(out, plan);
   try {
-    SearchSource(query, source, "velmorin.tel", RecordSink([&](std::string_view line) {
-      out.lines.emplace_back(line);
-      if (plan.stopAfter == 0 || out.lines.size() < plan.stopAfter) return SinkReply::GoOn;
-      if (plan.sinkThrows) throw SinkQuit{};
-      return SinkReply::Stop;
-    }), plan.options);
+    SearchSource(query, source, "velmorin.tel", sink, plan.options);
   } catch (const DirectoryError& e) {
     out.code = e.code();
     out.message = e.what();
@@ -162,6 +205,7 @@ std::string CheckSearchInput(std::string_view input) {
   if (byte(3) & 0x20) small.failAt = byte(4) * 5u;
   small.sinkThrows = (byte(3) & 0x40) != 0;
   small.stopAfter = byte(5) % 16;
+  small.similar = (byte(5) & 0x80) != 0;
 
   Plan normal = small;
   normal.options = {};

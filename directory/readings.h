@@ -1,0 +1,56 @@
+#pragma once
+// What a query may have meant when it finds nothing as typed: Latin script, the keyboard left
+// on the Latin layout, Е typed for Ё and У for Ў, telephone numbers written as people write them.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmorin {
+
+/// Most readings kept for one word (why this number: see readings.cpp).
+inline constexpr std::size_t MaxReadings = 32;
+/// Longest word that is read in other ways; a longer one is no name or street anyone typed.
+inline constexpr std::size_t MaxReadWordSize = 256;
+/// Fewest digits that make a word of digits and + - ( ) . a telephone number.
+inline constexpr std::size_t MinNumberDigits = 5;
+/// Fewest digits of an entry's number that a longer typed number may end with.
+inline constexpr std::size_t MinNumberTail = 6;
+/// Most digits of a typed number: one bit per digit in the matcher's state.
+inline constexpr std::size_t MaxNumberDigits = 64;
+
+/// One query word and what it may stand for.
+struct WordReadings {
+  /// Display-form readings (upper case, code page), the literal word first; empty for a number.
+  std::vector<std::string> texts;
+  /// A telephone number's digits; empty for a word.
+  std::string digits;
+  /// Bit j of digitMasks[d] is set when digits[j] is the digit d.
+  std::array<std::uint64_t, 10> digitMasks{};
+};
+
+/// The words of a query, in order, each with its readings.
+using Readings = std::vector<WordReadings>;
+
+/// A position and a length in a display line.
+using Span = std::pair<std::size_t, std::size_t>;
+
+/// The query's words, split as the search splits them, with their readings; empty when blank.
+Readings QueryReadings(std::string_view query);
+/// Whether the query may mean something its literal words do not, so a second search can help.
+bool HasOtherReadings(const Readings& readings);
+/// Whether every word, in at least one of its readings, is inside the display record; false when blank.
+bool IsSimilar(std::string_view record, const Readings& readings);
+/// The first number of text from position from on that the typed number finds: its first to last digit.
+std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);
+/// Where the readings and numbers that match stand in a display line; sorted, overlaps merged.
+std::vector<Span> MatchSpans(std::string_view line, const Readings& readings);
+/// The Russian layout's upper-case character on the key that types latin on the Latin layout; 0 if none.
+char RussianKeyFor(char latin);
+
+}  // namespace velmorin

@@ -1,0 +1,148 @@
+#include "tools/check.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "directory/byte_source.h"
+#include "directory/error.h"
+#include "directory/search.h"
+#include "directory/shift.h"
+
+namespace velmorin {
+namespace {
+
+// Records with a control or 0x98 whose numbers are printed; the count covers the rest.
+constexpr std::size_t ShownOddRecords = 5;
+
+// Why a file is not a directory file; the message is the reason.
+struct NotDirectory {
+  std::string reason;
+};
+
+std::string Percent(double share) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f %%", share * 100);
+  return text;
+}
+
+std::string Hex(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+// The shift to read the file with, and the line that says how sure it is.
+unsigned char ChooseShift(std::string_view sample, std::optional<unsigned char> forced, std::string& line) {
+  ByteHistogram histogram{};
+  CountBytes(sample, histogram);
+  const ShiftGuess guess = DetectShift(histogram);
+  const auto share = [](unsigned char shift, double value) { return Hex(shift) + ": " + Percent(value); };
+  const std::string best = share(guess.best, guess.bestShare);
+  const std::string next = "next best " + share(guess.runnerUp, guess.runnerUpShare);
+  if (forced) {
+    const double forcedShare = TextShare(histogram, *forced);
+    if (guess.detected && guess.shift != *forced) {
+      throw NotDirectory{"written with shift " + Hex(guess.shift) + " (" + Percent(guess.bestShare) +
+                         " text), not " + Hex(*forced) + " (" + Percent(forcedShare) + ")"};
+    }
+    if (forcedShare < MinTextShare) {
+      throw NotDirectory{"shift " + Hex(*forced) + " decodes only " + Percent(forcedShare) + " of it to text"};
+    }
+    line = "shift: " + Hex(*forced) + ", forced (" + Percent(forcedShare) + " text)";
+    return *forced;
+  }
+  if (guess.bestShare < MinTextShare) throw NotDirectory{"no shift decodes it to text (best " + best + ")"};
+  if (!guess.detected) {
+    throw NotDirectory{"the shift cannot be told (" + best + " text, " + next + "); give it with --shift"};
+  }
+  line = "shift: " + Hex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
+  return guess.shift;
+}
+
+// Counts over the records, fed one read at a time.
+class RecordCounter {
+ public:
+  explicit RecordCounter(unsigned char shift) {
+    for (int b = 1; b < 256; ++b) {
+      const auto shown = static_cast<unsigned char>(b + shift);
+      odd_[b] = shown < 0x20 || shown == 0x7F || shown == 0x98;
+    }
+  }
+
+  void Feed(std::string_view bytes) {
+    for (char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b == 0) {
+        EndRecord();
+      } else if (++length_ > MaxRecordSize) {
+        throw NotDirectory{"record " + std::to_string(records_ + 1) + " is longer than " +
+                           std::to_string(MaxRecordSize) + " bytes"};
+      } else {
+        oddInRecord_ |= odd_[b];
+      }
+    }
+  }
+
+  void Print(std::FILE* out, const std::string& shiftLine) const {
+    std::fprintf(out, "records: %zu\n", records_);
+    std::fprintf(out, "%s\n", shiftLine.c_str());
+    std::fprintf(out, "longest record: %zu bytes, record %zu\n", longest_, longestNumber_);
+    std::fprintf(out, "empty records: %zu\n", empty_);
+    if (length_ == 0) {
+      std::fprintf(out, "bytes after the last separator: 0\n");
+    } else {
+      std::fprintf(out, "bytes after the last separator: %zu (in no record: the file may be cut short)\n", length_);
+    }
+    std::fprintf(out, "records holding a control character or 0x98: %zu", oddRecords_);
+    for (std::size_t i = 0; i < oddNumbers_.size(); ++i) {
+      std::fprintf(out, "%s%zu", i == 0 ? " (records " : ", ", oddNumbers_[i]);
+    }
+    std::fputs(oddNumbers_.empty() ? "\n" : oddRecords_ > oddNumbers_.size() ? ", ...)\n" : ")\n", out);
+  }
+
+ private:
+  void EndRecord() {
+    ++records_;
+    if (length_ == 0) ++empty_;
+    if (length_ > longest_) longest_ = length_, longestNumber_ = records_;
+    if (oddInRecord_) {
+      ++oddRecords_;
+      if (oddNumbers_.size() < ShownOddRecords) oddNumbers_.push_back(records_);
+    }
+    length_ = 0;
+    oddInRecord_ = false;
+  }
+
+  std::array<bool, 256> odd_{};  // stored bytes that decode to a control or 0x98
+  std::size_t records_ = 0, empty_ = 0, longest_ = 0, longestNumber_ = 0, length_ = 0, oddRecords_ = 0;
+  bool oddInRecord_ = false;
+  std::vector<std::size_t> oddNumbers_;
+};
+
+}  // namespace
+
+int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
+                       std::optional<unsigned char> forcedShift) {
+  try {
+    FileSource source(path);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(ShiftSampleSize);
+    const std::string_view first(buffer.get(), source.Read(buffer.get(), ShiftSampleSize));
+    if (first.empty()) throw NotDirectory{"the file is empty"};
+    if (first.find('\0') == std::string_view::npos) throw NotDirectory{"no separator (0x00) in the first MiB"};
+    std::string shiftLine;
+    RecordCounter counter(ChooseShift(first, forcedShift, shiftLine));
+    counter.Feed(first);
+    while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ShiftSampleSize)});
+    counter.Print(out, shiftLine);
+    return 0;
+  } catch (const NotDirectory& e) {
+    std::fprintf(err, "velmorin-pack: %s: not a directory file: %s\n", path.c_str(), e.reason.c_str());
+  } catch (const DirectoryError& e) {
+    std::fprintf(err, "velmorin-pack: %s: %s\n", e.path().c_str(), e.what());
+  }
+  return 2;
+}
+
+}  // namespace velmorin
