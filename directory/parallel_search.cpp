@@ -19,13 +19,15 @@ namespace {
 // Lines go from a worker to the calling thread in chunks of about this many bytes, so the
 // hand-over costs one lock per chunk, not per line.
 constexpr std::size_t ChunkSize = 128 << 10;
-// Chunks all ranges ahead of the one being delivered may hold ready together (16 MiB): the
+// Bytes of chunks all ranges ahead of the one being delivered may hold ready together: the
 // memory that lets workers scan ahead of a slow sink, whatever matches. A worker that finds
-// it spent waits until a quarter is free again, so a fast worker and a slow sink do not wake
-// each other for every chunk.
-constexpr std::size_t AheadChunks = 128;
-// Chunks the range being delivered may hold ready: its worker runs just ahead of the sink.
-constexpr std::size_t HeadChunks = 4;
+// it spent waits until the range being delivered moves on.
+constexpr std::size_t AheadBytes = 16 << 20;
+// Bytes of chunks the range being delivered may hold ready: its worker runs just ahead of the
+// sink, and waits until half is taken, so the two do not wake each other for every chunk.
+constexpr std::size_t HeadBytes = 4 * ChunkSize;
+// Spare chunks kept for reuse; more, and chunks grown for a long record, are freed.
+constexpr std::size_t SpareChunks = 32;
 // Ranges of a file per thread, within these sizes: several, so a thread that finishes early
 // takes another and a range's results mostly fit in the room ahead; not so small that the
 // work of starting one (a lookup of its first record, a matcher) counts beside its scan.
@@ -39,8 +41,6 @@ constexpr std::chrono::milliseconds TickInterval{5};
 // The first bytes read after a range's nominal end, looking for the separator that ends it;
 // each further read there doubles, up to the read size.
 constexpr std::size_t TailRead = 4 << 10;
-// Reads land at file offsets aligned to this, as the sequential scan's do.
-constexpr std::uint64_t RangeAlign = 64;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
 
@@ -56,6 +56,7 @@ struct Chunk {
 
 struct RangeState {
   std::deque<Chunk> ready;
+  std::size_t readyBytes = 0;  // the capacity of the chunks in ready
   bool done = false;
   std::exception_ptr error;
 };
@@ -69,7 +70,7 @@ struct Hub {
   std::condition_variable room;        // the range being delivered moved
   std::condition_variable headRoom;    // the range being delivered has room again
   std::size_t roomWaiters = 0;         // workers waiting on either
-  std::size_t queuedAhead = 0;         // chunks ready in the ranges after head
+  std::size_t queuedAhead = 0;         // bytes of chunks ready in the ranges after head
   std::vector<RangeState> ranges;
   std::vector<Chunk> spare;
   std::size_t next = 0;                // the next range to start
@@ -89,7 +90,15 @@ struct Hub {
   // Under mutex: whether range k may take one more chunk now.
   bool HasRoom(std::size_t k) const {
     const std::size_t h = head.load(std::memory_order_relaxed);
-    return k == h ? ranges[k].ready.size() < HeadChunks : queuedAhead < AheadChunks;
+    return k == h ? ranges[k].readyBytes < HeadBytes : queuedAhead < AheadBytes;
+  }
+  // Under mutex: keeps a taken chunk for reuse, or frees it.
+  void Recycle(Chunk&& chunk) {
+    if (spare.size() < SpareChunks && chunk.capacity == ChunkSize) {
+      chunk.used = 0;
+      spare.push_back(std::move(chunk));
+    }
+    chunk = Chunk{};
   }
   // Under mutex: ends every wait of the workers.
   void WakeAll() {
@@ -174,8 +183,7 @@ class RangeSink final : public ResultSink {
   ~RangeSink() override {
     if (chunk_.bytes) {
       std::lock_guard lock(hub_.mutex);
-      chunk_.used = 0;
-      hub_.spare.push_back(std::move(chunk_));
+      hub_.Recycle(std::move(chunk_));
     }
   }
   RangeSink(const RangeSink&) = delete;
@@ -224,7 +232,8 @@ class RangeSink final : public ResultSink {
       --hub_.roomWaiters;
     }
     if (hub_.Unwanted(k_)) throw Cancelled{};
-    if (k_ != hub_.head.load(std::memory_order_relaxed)) ++hub_.queuedAhead;
+    if (k_ != hub_.head.load(std::memory_order_relaxed)) hub_.queuedAhead += chunk_.capacity;
+    range.readyBytes += chunk_.capacity;
     range.ready.push_back(std::move(chunk_));
     chunk_ = Chunk{};
     hub_.TellCaller(k_);
@@ -234,7 +243,7 @@ class RangeSink final : public ResultSink {
   void Take(std::size_t need) {
     {
       std::lock_guard lock(hub_.mutex);
-      if (!hub_.spare.empty() && hub_.spare.back().capacity >= need) {
+      if (!hub_.spare.empty() && need <= ChunkSize) {
         chunk_ = std::move(hub_.spare.back());
         hub_.spare.pop_back();
         return;
@@ -268,15 +277,27 @@ class Worker {
           k == 0 ? std::optional<std::uint64_t>(0) : RangeStart(*plan_.source, nominal, options_.maxRecordSize);
       // A range whose first record starts after its end has none of its own.
       if (start && *start <= end) {
-        const std::uint64_t from = *start / RangeAlign * RangeAlign;
-        source_.Reset(from, end);
-        scanner_->Scan(from, *start);
+        source_.Reset(*start, end);
+        scanner_->Scan(*start, *start);
       }
+    } catch (const Cancelled&) {
+      Done(k, nullptr);
+      return;
+    } catch (...) {
+      error = std::current_exception();  // what was found before the failure still goes out
+    }
+    try {
       sink_.Finish();
     } catch (const Cancelled&) {
     } catch (...) {
-      error = std::current_exception();
+      if (!error) error = std::current_exception();
     }
+    Done(k, error);
+  }
+
+ private:
+  // Marks range k scanned, failed with error when there is one.
+  void Done(std::size_t k, std::exception_ptr error) {
     std::lock_guard lock(hub_.mutex);
     RangeState& range = hub_.ranges[k];
     range.done = true;
@@ -289,7 +310,6 @@ class Worker {
     hub_.TellCaller(k);
   }
 
- private:
   Hub& hub_;
   const RangePlan& plan_;
   const SearchOptions& options_;
@@ -427,19 +447,19 @@ std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, Re
       }
       Chunk chunk = std::move(range.ready.front());
       range.ready.pop_front();
-      // Room for the worker of this range, once half its chunks are taken.
-      if (hub.roomWaiters > 0 && range.ready.size() == HeadChunks / 2) hub.headRoom.notify_one();
+      range.readyBytes -= chunk.capacity;
+      // Room for the worker of this range, once half its room is free.
+      if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
       lock.unlock();
       if (!Deliver(chunk, sink, delivered)) return delivered;
       sink.BeforeRead();
-      chunk.used = 0;
       lock.lock();
-      hub.spare.push_back(std::move(chunk));
+      hub.Recycle(std::move(chunk));
     }
     std::lock_guard lock(hub.mutex);
     hub.head = k + 1;
     // The next range's chunks are no longer ahead.
-    if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].ready.size();
+    if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;
     hub.toWorkers.notify_all();
     if (hub.roomWaiters > 0) {
       hub.room.notify_all();
