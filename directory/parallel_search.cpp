@@ -38,9 +38,11 @@ constexpr std::uint64_t MaxRange = 16 << 20;
 constexpr std::size_t LookaheadPerThread = 4;
 // How long the calling thread waits for a worker before it ticks the sink.
 constexpr std::chrono::milliseconds TickInterval{5};
-// The first bytes read after a range's nominal end, looking for the separator that ends it;
-// each further read there doubles, up to the read size.
-constexpr std::size_t TailRead = 4 << 10;
+// The first bytes read after a range's nominal end, looking for the separator that ends it,
+// and at its nominal start, looking for the one before its first record: a few records. Each
+// further read there doubles, up to the read size (at the start, up to StartBuffer).
+constexpr std::size_t TailRead = 256;
+constexpr std::size_t StartBuffer = 16 << 10;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
 
@@ -66,6 +68,7 @@ struct Hub {
   Hub(std::size_t ranges, std::size_t lookahead) : ranges(ranges), lookahead(lookahead) {}
   std::mutex mutex;
   std::condition_variable toWorkers;   // the lookahead moved, a range failed, or cancelled
+  std::size_t startWaiters = 0;        // workers waiting on toWorkers
   std::condition_variable toCaller;    // a chunk or an end in the range being delivered
   std::condition_variable room;        // the range being delivered moved
   std::condition_variable headRoom;    // the range being delivered has room again
@@ -160,11 +163,14 @@ class RangeSource final : public ByteSource {
 // One past the first separator at or after offset: where the range starting there begins.
 // Empty when none lies within a record's bound of it (the record across offset is too long, and
 // the range before raises that) or before the end of the file.
-std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t offset, std::size_t maxRecordSize) {
-  char buffer[4096];
+// Before each read it tells the sink, which ends the search there once it is not wanted.
+std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t offset, std::size_t maxRecordSize,
+                                        ResultSink& sink) {
+  char buffer[StartBuffer];
   const std::uint64_t last = offset + maxRecordSize;  // a separator must come by here
-  for (std::uint64_t pos = offset; pos <= last;) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, last - pos + 1));
+  for (std::uint64_t pos = offset, size = TailRead; pos <= last; size = std::min(size * 2, StartBuffer)) {
+    sink.BeforeRead();
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size, last - pos + 1));
     const std::size_t got = file.ReadAt(buffer, want, pos);
     if (got == 0) return std::nullopt;
     if (const auto* sep = static_cast<const char*>(std::memchr(buffer, RecordSeparator, got))) {
@@ -274,7 +280,7 @@ class Worker {
       const std::uint64_t nominal = k * plan_.rangeSize;
       const std::uint64_t end = k + 1 < plan_.ranges ? nominal + plan_.rangeSize : NoEnd;
       const std::optional<std::uint64_t> start =
-          k == 0 ? std::optional<std::uint64_t>(0) : RangeStart(*plan_.source, nominal, options_.maxRecordSize);
+          k == 0 ? std::optional<std::uint64_t>(0) : RangeStart(*plan_.source, nominal, options_.maxRecordSize, sink_);
       // A range whose first record starts after its end has none of its own.
       if (start && *start <= end) {
         source_.Reset(*start, end);
@@ -324,8 +330,14 @@ void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const M
     std::size_t k;
     {
       std::unique_lock lock(hub.mutex);
-      hub.toWorkers.wait(lock, [&] { return hub.Unwanted(hub.next) || hub.next >= plan.ranges ||
-                                            hub.next < hub.head.load() + hub.lookahead; });
+      const auto mayStart = [&] {
+        return hub.Unwanted(hub.next) || hub.next >= plan.ranges || hub.next < hub.head.load() + hub.lookahead;
+      };
+      if (!mayStart()) {
+        ++hub.startWaiters;
+        hub.toWorkers.wait(lock, mayStart);
+        --hub.startWaiters;
+      }
       if (hub.Unwanted(hub.next) || hub.next >= plan.ranges) return;
       k = hub.next++;
     }
@@ -460,7 +472,7 @@ std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, Re
     hub.head = k + 1;
     // The next range's chunks are no longer ahead.
     if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;
-    hub.toWorkers.notify_all();
+    if (hub.startWaiters > 0) hub.toWorkers.notify_one();  // one more range may start
     if (hub.roomWaiters > 0) {
       hub.room.notify_all();
       hub.headRoom.notify_all();

@@ -154,6 +154,12 @@ std::vector<Sizes> SizeVariants() {
   return sizes;
 }
 
+SearchOptions InSequence() {
+  SearchOptions options;
+  options.parallelFrom = UINT64_MAX;
+  return options;
+}
+
 SearchOptions InRanges(unsigned threads, std::uint64_t rangeSize, std::size_t blockSize, std::size_t readSize,
                        std::size_t maxRecordSize) {
   return {.blockSize = blockSize, .readSize = readSize, .maxRecordSize = maxRecordSize, .threads = threads,

@@ -103,6 +103,8 @@ struct Sizes {
 std::vector<Sizes> SizeVariants();
 /// Tiny ranges, blocks and reads on 1 to 8 threads, for any file size.
 std::vector<Sizes> ParallelVariants();
+/// The program's options, but scanned in sequence whatever the file's size.
+SearchOptions InSequence();
 /// Options for a search through ranges of any file, with the sizes given.
 SearchOptions InRanges(unsigned threads, std::uint64_t rangeSize, std::size_t blockSize, std::size_t readSize,
                        std::size_t maxRecordSize = MaxRecordSize);

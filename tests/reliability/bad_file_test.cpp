@@ -22,30 +22,49 @@ using Lines = std::vector<std::string>;
 
 constexpr std::size_t Huge = 200u << 20;  // 200 MiB, streamed, never on disk
 constexpr std::size_t MemoryBound = 32u << 20;
+// Through ranges: each thread's window and line buffer, and the results held ahead of the sink.
+constexpr std::size_t RangesMemoryBound = 64u << 20;
+
+// The two ways a large source is searched: in sequence, and in ranges on this machine's threads.
+struct Way {
+  const char* label;
+  SearchOptions options;
+  std::size_t memoryBound;
+};
+std::vector<Way> Ways() {
+  return {{"in sequence", testing::InSequence(), MemoryBound}, {"in ranges", SearchOptions{}, RangesMemoryBound}};
+}
 
 // 200 MiB without a separator, where the lead word occurs everywhere: the search gives up
-// after about one record bound of bytes, having read no further than its buffer allows.
+// after about one record bound of bytes, having read no further than its buffer allows (in
+// ranges, than the ranges started ahead of the first one allow).
 TEST(BadFiles, NoSeparatorAtAll) {
-  for (const std::string& prefix : {std::string(), StoredFile({"AB", "XAB"})}) {
-    const std::string pattern = EncodeWord("AB CAB ");
-    testing::PatternSource source(pattern, Huge, prefix);
-    Lines lines;
-    int code = 0;
-    std::string message;
-    const std::size_t growth = testing::PeakGrowth([&] {
-      try {
-        testing::SearchInto("AB", source, lines);
-      } catch (const DirectoryError& e) {
-        code = e.code();
-        message = e.what();
+  for (const Way& way : Ways()) {
+    for (const std::string& prefix : {std::string(), StoredFile({"AB", "XAB"})}) {
+      const std::string pattern = EncodeWord("AB CAB ");
+      testing::PatternSource source(pattern, Huge, prefix);
+      Lines lines;
+      int code = 0;
+      std::string message;
+      const std::size_t growth = testing::PeakGrowth([&] {
+        try {
+          testing::SearchInto("AB", source, lines, way.options);
+        } catch (const DirectoryError& e) {
+          code = e.code();
+          message = e.what();
+        }
+      });
+      EXPECT_EQ(code, EOVERFLOW) << way.label;
+      EXPECT_EQ(message, OverlongMessage(prefix.size())) << way.label;
+      EXPECT_EQ(lines, OracleSearch("AB", prefix)) << way.label;
+      const SearchOptions defaults;
+      if (way.options.parallelFrom == UINT64_MAX) {
+        EXPECT_LE(source.served(), defaults.maxRecordSize + defaults.blockSize + defaults.readSize);
+      } else {
+        EXPECT_LE(source.served(), Huge / 4) << way.label;
       }
-    });
-    EXPECT_EQ(code, EOVERFLOW);
-    EXPECT_EQ(message, OverlongMessage(prefix.size()));
-    EXPECT_EQ(lines, OracleSearch("AB", prefix));
-    const SearchOptions defaults;
-    EXPECT_LE(source.served(), defaults.maxRecordSize + defaults.blockSize + defaults.readSize);
-    EXPECT_LT(growth, MemoryBound);
+      EXPECT_LT(growth, way.memoryBound) << way.label;
+    }
   }
 }
 
@@ -54,29 +73,37 @@ TEST(BadFiles, NoSeparatorAtAll) {
 TEST(BadFiles, RecordsAtTheBoundStreamedThrough) {
   const std::string entry = "ZQ" + std::string(MaxRecordSize - 2, 'K');
   const std::string pattern = StoredFile({entry});
-  testing::PatternSource source(pattern, Huge / pattern.size() * pattern.size());
-  std::size_t count = 0;
-  bool whole = true;
-  const std::size_t growth = testing::PeakGrowth([&] {
-    SearchSource("zq", source, "velmorin.tel", RecordSink([&](std::string_view line) {
-      ++count;
-      whole = whole && line == entry;
-      return SinkReply::GoOn;
-    }));
-  });
-  EXPECT_EQ(count, Huge / pattern.size());
-  EXPECT_TRUE(whole);
-  EXPECT_LT(growth, MemoryBound);
+  for (const Way& way : Ways()) {
+    testing::PatternSource source(pattern, Huge / pattern.size() * pattern.size());
+    std::size_t count = 0;
+    bool whole = true;
+    const std::size_t growth = testing::PeakGrowth([&] {
+      SearchSource("zq", source, "velmorin.tel", RecordSink([&](std::string_view line) {
+        ++count;
+        whole = whole && line == entry;
+        return SinkReply::GoOn;
+      }), way.options);
+    });
+    EXPECT_EQ(count, Huge / pattern.size()) << way.label;
+    EXPECT_TRUE(whole) << way.label;
+    EXPECT_LT(growth, way.memoryBound) << way.label;
+  }
 }
 
 // 200 MiB of separators only: empty records, nothing reported, nothing raised.
 TEST(BadFiles, SeparatorsOnly) {
-  testing::PatternSource source(std::string(4096, '\0'), Huge);
-  Lines lines;
-  const std::size_t growth = testing::PeakGrowth([&] { testing::SearchInto("A", source, lines); });
-  EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(source.served(), Huge);
-  EXPECT_LT(growth, MemoryBound);
+  for (const Way& way : Ways()) {
+    testing::PatternSource source(std::string(4096, '\0'), Huge);
+    Lines lines;
+    const std::size_t growth = testing::PeakGrowth([&] { testing::SearchInto("A", source, lines, way.options); });
+    EXPECT_TRUE(lines.empty()) << way.label;
+    if (way.options.parallelFrom == UINT64_MAX) {
+      EXPECT_EQ(source.served(), Huge);
+    } else {
+      EXPECT_GE(source.served(), Huge) << way.label;  // each range's first lookup reads a little twice
+    }
+    EXPECT_LT(growth, way.memoryBound) << way.label;
+  }
 }
 
 // One record at the bound is an entry; one past a block beyond it is not, and ends the search
