@@ -148,6 +148,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // first read, and the shift and the lead decided from it, come once, from the file's start,
   // before any range; both passes use them.
   const std::optional<RangePlan> plan = PlanRanges(source, options);
+  if (plan) sink.BeforeRead();  // as before the first read in sequence
   const std::string first = plan ? FirstRead(*plan, options.readSize) : std::string();
   const unsigned char shift = plan ? FileShift(first, options) : 0;
   const auto pass = [&](const auto& makeMatch) {

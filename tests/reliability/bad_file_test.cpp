@@ -90,6 +90,28 @@ TEST(BadFiles, RecordsAtTheBoundStreamedThrough) {
   }
 }
 
+// 200 MiB of short records that all hold the word, to a sink slower than the scan: in ranges,
+// the workers wait for it rather than hold the results (the one-letter query's case).
+TEST(BadFiles, EveryRecordFoundForASlowSink) {
+  const std::string pattern = StoredFile({"A 12-34-56 QWERTY", "BA 98-76-54 ASDFGH ZXCV"});
+  for (const Way& way : Ways()) {
+    testing::PatternSource source(pattern, Huge / pattern.size() * pattern.size());
+    std::size_t count = 0, mixed = 0;
+    const std::size_t growth = testing::PeakGrowth([&] {
+      SearchSource("a", source, "velmorin.tel", RecordSink([&](std::string_view line) {
+        ++count;
+        for (int round = 0; round < 8; ++round) {
+          for (const char c : line) mixed = mixed * 31 + static_cast<unsigned char>(c);
+        }
+        return SinkReply::GoOn;
+      }), way.options);
+    });
+    EXPECT_EQ(count, Huge / pattern.size() * 2) << way.label;
+    EXPECT_NE(mixed, 0u);
+    EXPECT_LT(growth, way.memoryBound) << way.label;
+  }
+}
+
 // 200 MiB of separators only: empty records, nothing reported, nothing raised.
 TEST(BadFiles, SeparatorsOnly) {
   for (const Way& way : Ways()) {
