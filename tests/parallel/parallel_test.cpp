@@ -32,6 +32,17 @@ int ThreadCount() {
   return count;
 }
 
+// The thread count once it is back to expected, or after a second: a joined thread may stay
+// listed a moment, until the kernel has released it.
+int ThreadCountSettled(int expected) {
+  int count = ThreadCount();
+  for (int i = 0; i < 1000 && count != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    count = ThreadCount();
+  }
+  return count;
+}
+
 Lines Entries() {
   Lines entries;
   for (int i = 0; i < 40; ++i) entries.push_back(std::to_string(500 + i) + (i % 4 ? " AB" : " CD") + std::string(i % 9, 'Q'));
@@ -93,7 +104,7 @@ TEST(Ranges, StopOrThrowAtEveryRecordEndsTheSearchThere) {
             EXPECT_NO_THROW(SearchDirectory("ab", path, sink, options)) << label;
           }
           ASSERT_EQ(sink.lines, Lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at))) << label;
-          ASSERT_EQ(ThreadCount(), threads) << label;
+          ASSERT_EQ(ThreadCountSettled(threads), threads) << label;
           ASSERT_EQ(testing::OpenDescriptorCount(), descriptors) << label;
         }
       }
@@ -158,7 +169,7 @@ TEST(Ranges, ATickThatThrowsEndsTheSearch) {
     } slow(bytes);
     EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(3, 50, 4, 4)), SinkQuit);
     EXPECT_EQ(sink.ticks, throwAt);
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(ThreadCountSettled(threads), threads);
   }
 }
 
