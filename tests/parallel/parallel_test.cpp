@@ -4,6 +4,7 @@
 // sequence.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <dirent.h>
 #include <stdexcept>
@@ -89,6 +90,8 @@ TEST(Ranges, StopOrThrowAtEveryRecordEndsTheSearchThere) {
   testing::WriteFile(path, bytes);
   const Lines all = OracleSearch("AB", bytes);
   ASSERT_EQ(all.size(), 30u);
+  // One search first: a sanitizer's runtime starts a thread of its own with the first thread.
+  EXPECT_EQ(testing::Collect("ab", path, InRanges(2, 9, 5, 11)), all);
   const int threads = ThreadCount(), descriptors = testing::OpenDescriptorCount();
   for (const unsigned t : {2u, 3u, 8u}) {
     for (const std::uint64_t range : {1u, 9u, 64u}) {
@@ -142,7 +145,7 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
   // calling thread ticks every 5 ms it waits.
   SearchSource("ab", source, "velmorin.tel", sink, InRanges(4, 200, 16, 16));
   EXPECT_EQ(sink.lines, OracleSearch("AB", bytes));
-  EXPECT_GE(sink.ticksBeforeFirst, 3);
+  EXPECT_GE(sink.ticksBeforeFirst, 2);  // the tick before the first read, and one while waiting
 }
 
 // A tick that throws ends the search as a record that throws does.
@@ -158,6 +161,11 @@ TEST(Ranges, ATickThatThrowsEndsTheSearch) {
       }
       int at, ticks = 0;
     } sink(throwAt);
+    if (throwAt == 1) {  // a sanitizer's runtime starts a thread of its own with the first thread
+      testing::MemorySource warm(bytes);
+      Lines lines;
+      testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
+    }
     const int threads = ThreadCount();
     // Reads of one byte a millisecond keep the workers busy past the throw.
     struct Slow final : testing::MemorySource {
@@ -208,7 +216,7 @@ TEST(Ranges, SmallFilesAndPipesGoInSequence) {
       ++atOffsets;
       return MemorySource::ReadAt(dest, size, offset);
     }
-    int atOffsets = 0;
+    std::atomic<int> atOffsets{0};
   };
   const std::string bytes = testing::StoredFile(Entries());
   SearchOptions options = InRanges(4, 16, 8, 8);
