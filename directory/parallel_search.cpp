@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -406,8 +407,15 @@ bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
   return true;
 }
 
+// The cores this process may run on (fewer than the machine's when it is pinned), capped.
 unsigned MachineThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const auto usable = static_cast<unsigned>(CPU_COUNT(&allowed));
+    if (usable > 0 && (cores == 0 || usable < cores)) cores = usable;
+  }
   return std::min(cores == 0 ? 1u : cores, MaxSearchThreads);
 }
 

@@ -65,8 +65,8 @@ struct SearchOptions {
   std::size_t maxRecordSize = MaxRecordSize;
   /// The shift to read the file with; empty: the one the file was written with.
   std::optional<unsigned char> shift = std::nullopt;
-  /// Threads that scan ranges of a large file at once; 0: as many as help on this machine
-  /// (on one core, none: the sequential scan).
+  /// Threads that scan ranges of a large file at once; 0: one per core this process may run
+  /// on, up to MaxSearchThreads (on one core, none: the sequential scan).
   unsigned threads = 0;
   /// Nominal bytes of each range; 0: chosen from the file's size and the threads.
   std::uint64_t rangeSize = 0;
