@@ -27,8 +27,8 @@ constexpr std::size_t AheadBytes = 16 << 20;
 // Bytes of chunks the range being delivered may hold ready: its worker runs just ahead of the
 // sink, and waits until half is taken, so the two do not wake each other for every chunk.
 constexpr std::size_t HeadBytes = 4 * ChunkSize;
-// Spare chunks kept for reuse; more, and chunks grown for a long record, are freed.
-constexpr std::size_t SpareChunks = 32;
+// Bytes of spare chunks kept for reuse (chunks grown for a long record among them); more are freed.
+constexpr std::size_t SpareBytes = 4 << 20;
 // Ranges of a file per thread, within these sizes: several, so a thread that finishes early
 // takes another and a range's results mostly fit in the room ahead; not so small that the
 // work of starting one (a lookup of its first record, a matcher) counts beside its scan.
@@ -77,6 +77,7 @@ struct Hub {
   std::size_t queuedAhead = 0;         // bytes of chunks ready in the ranges after head
   std::vector<RangeState> ranges;
   std::vector<Chunk> spare;
+  std::size_t spareBytes = 0;
   std::size_t next = 0;                // the next range to start
   std::atomic<std::size_t> head{0};    // the range being delivered
   bool callerWaits = false;            // the calling thread waits on range head
@@ -98,11 +99,24 @@ struct Hub {
   }
   // Under mutex: keeps a taken chunk for reuse, or frees it.
   void Recycle(Chunk&& chunk) {
-    if (spare.size() < SpareChunks && chunk.capacity == ChunkSize) {
+    if (spareBytes + chunk.capacity <= SpareBytes) {
       chunk.used = 0;
+      spareBytes += chunk.capacity;
       spare.push_back(std::move(chunk));
     }
     chunk = Chunk{};
+  }
+  // Under mutex: a spare chunk with room for need bytes, or an empty one.
+  Chunk TakeSpare(std::size_t need) {
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+      if (it->capacity >= need) {
+        Chunk chunk = std::move(*it);
+        spare.erase(it);
+        spareBytes -= chunk.capacity;
+        return chunk;
+      }
+    }
+    return Chunk{};
   }
   // Under mutex: ends every wait of the workers.
   void WakeAll() {
@@ -250,11 +264,8 @@ class RangeSink final : public ResultSink {
   void Take(std::size_t need) {
     {
       std::lock_guard lock(hub_.mutex);
-      if (!hub_.spare.empty() && need <= ChunkSize) {
-        chunk_ = std::move(hub_.spare.back());
-        hub_.spare.pop_back();
-        return;
-      }
+      chunk_ = hub_.TakeSpare(need);
+      if (chunk_.bytes) return;
     }
     chunk_.capacity = std::max(ChunkSize, need);
     chunk_.bytes = std::make_unique_for_overwrite<char[]>(chunk_.capacity);

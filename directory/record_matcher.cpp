@@ -76,6 +76,13 @@ BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, 
       line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), recStart_(start), clearTo_(start),
       searchFrom_(start) {}
 
+template <class Match>
+void BasicRecordMatcher<Match>::Restart(Match match, std::uint64_t start) {
+  match_ = std::move(match);
+  recStart_ = clearTo_ = searchFrom_ = start;
+  hitOpen_ = false;
+}
+
 // In line in the scan: every candidate record passes here.
 template <class Match>
 [[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {

@@ -100,6 +100,9 @@ class BasicRecordMatcher {
   std::uint64_t keepFrom() const { return recStart_; }
   /// How many records went to the sink.
   std::uint64_t reported() const { return reported_; }
+  /// Starts over at file offset start, a record start, with a fresh match, keeping the line
+  /// buffer: a search in ranges moves one matcher from range to range.
+  void Restart(Match match, std::uint64_t start);
 
  private:
   // Raises when a record at or after the record start is longer than the bound within

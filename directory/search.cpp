@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "directory/codec.h"
@@ -86,31 +87,36 @@ std::uint64_t Pass(ByteSource& source, const std::string& path, ResultSink& sink
   return matcher.reported();
 }
 
-// A worker's scan of its ranges: one window, moved from range to range, and a matcher made
-// for each range by makeMatcher(recordStart).
-template <class MakeMatcher>
+// A worker's scan of its ranges: one window and one matcher, moved from range to range, with
+// a match from makeMatch() for each range.
+template <class Match, class MakeMatch>
 class WindowScanner final : public RangeScanner {
  public:
-  WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, MakeMatcher makeMatcher)
-      : window_(source, sink, options), makeMatcher_(std::move(makeMatcher)) {}
+  WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, unsigned char shift,
+                const std::string& path, MakeMatch makeMatch)
+      : window_(source, sink, options), sink_(sink), options_(options), shift_(shift), path_(path),
+        makeMatch_(std::move(makeMatch)) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
-    auto matcher = makeMatcher_(recordStart);
+    if (matcher_) {
+      matcher_->Restart(makeMatch_(), recordStart);
+    } else {
+      matcher_.emplace(makeMatch_(), recordStart, RecordDecoder(shift_), sink_, options_.maxRecordSize, path_);
+    }
     window_.Fill(window_.origin());
-    ScanWindow(window_, matcher);
+    ScanWindow(window_, *matcher_);
   }
 
  private:
   RollingWindow window_;
-  MakeMatcher makeMatcher_;
+  ResultSink& sink_;
+  const SearchOptions& options_;
+  const unsigned char shift_;
+  const std::string& path_;
+  MakeMatch makeMatch_;
+  std::optional<BasicRecordMatcher<Match>> matcher_;
 };
-
-template <class MakeMatcher>
-std::unique_ptr<RangeScanner> MakeWindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options,
-                                                MakeMatcher makeMatcher) {
-  return std::make_unique<WindowScanner<MakeMatcher>>(source, sink, options, std::move(makeMatcher));
-}
 
 // The same pass over ranges of the file on several threads, with the shift and the first
 // read given: the match is made once and copied for each range (made anew for each where it
@@ -129,10 +135,8 @@ std::uint64_t RangePass(const RangePlan& plan, std::string_view first, unsigned 
     }
   };
   return ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
-    return MakeWindowScanner(range, rangeSink, options, [&, &rangeSink = rangeSink](std::uint64_t start) {
-      return BasicRecordMatcher<Match>(matchForRange(), start, RecordDecoder(shift), rangeSink,
-                                       options.maxRecordSize, path);
-    });
+    return std::make_unique<WindowScanner<Match, decltype(matchForRange)>>(range, rangeSink, options, shift, path,
+                                                                           matchForRange);
   });
 }
 
