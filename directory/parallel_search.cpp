@@ -37,6 +37,8 @@ constexpr std::uint64_t MinRange = 1 << 20;
 constexpr std::uint64_t MaxRange = 16 << 20;
 // Ranges a worker may scan ahead of the one being delivered, per thread.
 constexpr std::size_t LookaheadPerThread = 4;
+// Rounds of the calling thread's spin before it sleeps (about 20 microseconds).
+constexpr int SpinRounds = 2000;
 // How long the calling thread waits for a worker before it ticks the sink.
 constexpr std::chrono::milliseconds TickInterval{5};
 // The first bytes read after a range's nominal end, looking for the separator that ends it,
@@ -46,6 +48,13 @@ constexpr std::size_t TailRead = 256;
 constexpr std::size_t StartBuffer = 16 << 10;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
+
+// A pause in a spin, kind to the other hardware thread of the core.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 // Thrown inside a worker when its results are no longer wanted.
 struct Cancelled {};
@@ -81,6 +90,7 @@ struct Hub {
   std::size_t next = 0;                // the next range to start
   std::atomic<std::size_t> head{0};    // the range being delivered
   bool callerWaits = false;            // the calling thread waits on range head
+  std::atomic<std::uint64_t> events{0};  // chunks and ends told so far, for the caller's spin
   std::atomic<std::size_t> lastWanted{SIZE_MAX};  // ranges after the first failed one are not
   std::atomic<bool> cancelled{false};
   const std::size_t lookahead;
@@ -90,6 +100,7 @@ struct Hub {
   }
   // Under mutex: wakes the calling thread if it waits on range k.
   void TellCaller(std::size_t k) {
+    events.fetch_add(1, std::memory_order_release);
     if (callerWaits && head.load(std::memory_order_relaxed) == k) toCaller.notify_one();
   }
   // Under mutex: whether range k may take one more chunk now.
@@ -462,6 +473,16 @@ std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, Re
     RangeState& range = hub.ranges[k];
     while (true) {
       std::unique_lock lock(hub.mutex);
+      if (range.ready.empty() && !range.done) {
+        // A range mostly ends soon after the one before: a short spin spares the sleep and
+        // the wake-up, which cost more than a small range's scan.
+        const std::uint64_t seen = hub.events.load(std::memory_order_relaxed);
+        lock.unlock();
+        for (int spin = 0; spin < SpinRounds && hub.events.load(std::memory_order_acquire) == seen; ++spin) {
+          CpuRelax();
+        }
+        lock.lock();
+      }
       if (range.ready.empty() && !range.done) {
         hub.callerWaits = true;
         const bool woken = hub.toCaller.wait_for(lock, TickInterval, [&] { return !range.ready.empty() || range.done; });

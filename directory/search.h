@@ -53,9 +53,9 @@ class RecordSink final : public ResultSink {
 
 /// Below this many bytes a file is scanned in sequence: starting threads and merging their
 /// results cost more than they save there (measured: bench/README.md).
-inline constexpr std::uint64_t ParallelFrom = 24 << 20;
+inline constexpr std::uint64_t ParallelFrom = 96 << 20;
 /// More threads than this stop helping: the reads share the memory bus (measured).
-inline constexpr unsigned MaxSearchThreads = 8;
+inline constexpr unsigned MaxSearchThreads = 4;
 
 /// Tuning that tests vary; the defaults are the program's.
 struct SearchOptions {

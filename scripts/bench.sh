@@ -19,7 +19,7 @@ encode=$PWD/$build/bench/velmorin-encode
 limit=$PWD/$build/bench/velmorin-read-limit
 threads=$PWD/$build/bench/velmorin-search-threads
 # The threads the search takes here: one per core it may run on, up to its cap.
-nthreads=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+nthreads=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 data=$PWD/$build/bench-data
 mkdir -p "$data"
 # About 45.9 bytes an entry: these counts give 64, 128 and 256 MiB.
