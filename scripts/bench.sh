@@ -131,7 +131,7 @@ hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$json" "$
 printf '%s\n' "${names[@]}" >"$data/names.txt"
 python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" \
   "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")" \
-  "2048=$(stat -c %s "$big")" "demo=$(stat -c %s "$data/demo-100k.tel")"
+  "2048=$(stat -c %s "$big")" "demo=$(stat -c %s "$data/demo-100k.tel")" "demo-100k=$(stat -c %s "$demo100k")"
 
 # Pinned to two cores: the search takes two threads there, beside the sequential scan.
 names=() commands=()
@@ -163,7 +163,6 @@ printf '%s\n' "${names[@]}" >"$data/scaling-names.txt"
 echo
 echo "Scaling by thread count at 256 MiB (median ms):"
 echo
-python3 bench/table.py --scaling "$data/scaling.json" "$data/scaling-names.txt" \
-  "demo-100k=$(stat -c %s "$demo100k")"
+python3 bench/table.py --scaling "$data/scaling.json" "$data/scaling-names.txt"
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, $(uname -r); load average $(cut -d' ' -f1-3 /proc/loadavg)"
