@@ -14,13 +14,15 @@ def medians(results_path, names_path):
 def pairs(results_path, names_path):
     """The search beside the sequential scan, per query."""
     median = medians(results_path, names_path)
-    print("| query | velmorin-find ms | sequential ms | × sequential |")
-    print("|---|---:|---:|---:|")
+    print("| query | velmorin-find ms | sequential ms | × sequential | 2 threads forced ms | × sequential |")
+    print("|---|---:|---:|---:|---:|---:|")
     for (query, tool, mb), ms in median.items():
         if tool != "velmorin-find":
             continue
         seq = median[(query, "sequential", mb)]
-        print(f"| {query} | {ms:.1f} | {seq:.1f} | {ms / seq:.2f} |")
+        two = median.get((query, "2 threads", mb))
+        forced = f"{two:.1f} | {two / seq:.2f}" if two else " | "
+        print(f"| {query} | {ms:.1f} | {seq:.1f} | {ms / seq:.2f} | {forced} |")
     for (query, tool, mb), ms in median.items():
         if query == "limit":
             print(f"| limit: {tool} | {ms:.1f} | | |")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -37,8 +38,9 @@ constexpr std::uint64_t MinRange = 1 << 20;
 constexpr std::uint64_t MaxRange = 16 << 20;
 // Ranges a worker may scan ahead of the one being delivered, per thread.
 constexpr std::size_t LookaheadPerThread = 4;
-// Rounds of the calling thread's spin before it sleeps (about 20 microseconds).
-constexpr int SpinRounds = 2000;
+// The range being delivered hands over its lines at least this often (far within the
+// window's frame), not at every read: each hand-over wakes the calling thread.
+constexpr std::chrono::milliseconds HandOverInterval{2};
 // How long the calling thread waits for a worker before it ticks the sink.
 constexpr std::chrono::milliseconds TickInterval{5};
 // The first bytes read after a range's nominal end, looking for the separator that ends it,
@@ -48,13 +50,6 @@ constexpr std::size_t TailRead = 256;
 constexpr std::size_t StartBuffer = 16 << 10;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
-
-// A pause in a spin, kind to the other hardware thread of the core.
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 // Thrown inside a worker when its results are no longer wanted.
 struct Cancelled {};
@@ -90,7 +85,6 @@ struct Hub {
   std::size_t next = 0;                // the next range to start
   std::atomic<std::size_t> head{0};    // the range being delivered
   bool callerWaits = false;            // the calling thread waits on range head
-  std::atomic<std::uint64_t> events{0};  // chunks and ends told so far, for the caller's spin
   std::atomic<std::size_t> lastWanted{SIZE_MAX};  // ranges after the first failed one are not
   std::atomic<bool> cancelled{false};
   const std::size_t lookahead;
@@ -100,7 +94,6 @@ struct Hub {
   }
   // Under mutex: wakes the calling thread if it waits on range k.
   void TellCaller(std::size_t k) {
-    events.fetch_add(1, std::memory_order_release);
     if (callerWaits && head.load(std::memory_order_relaxed) == k) toCaller.notify_one();
   }
   // Under mutex: whether range k may take one more chunk now.
@@ -241,10 +234,16 @@ class RangeSink final : public ResultSink {
   }
 
   // Between reads: the scan ends here once its results are not wanted, and the range being
-  // delivered hands over what it has, so a line waits for no more than a read.
+  // delivered hands over what it has, so a line waits for no more than HandOverInterval.
   void BeforeRead() override {
     if (hub_.Unwanted(k_)) throw Cancelled{};
-    if (chunk_.used > 0 && hub_.head.load(std::memory_order_relaxed) == k_) Publish();
+    if (chunk_.used > 0 && hub_.head.load(std::memory_order_relaxed) == k_) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - handedOver_ >= HandOverInterval) {
+        handedOver_ = now;
+        Publish();
+      }
+    }
   }
 
   // The range is scanned: its last lines go out.
@@ -286,6 +285,7 @@ class RangeSink final : public ResultSink {
   Hub& hub_;
   std::size_t k_ = 0;
   Chunk chunk_;
+  std::chrono::steady_clock::time_point handedOver_{};
 };
 
 // One worker: its source, sink and scanner, moved from range to range.
@@ -429,7 +429,10 @@ bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
   return true;
 }
 
-// The cores this process may run on (fewer than the machine's when it is pinned), capped.
+// Workers for the cores this process may run on (fewer than the machine's when it is pinned):
+// one core is left to the calling thread, which takes every record from them; capped. On
+// two cores the workers and the calling thread would share them, and a query that finds much
+// was measured twice as slow as in sequence there.
 unsigned MachineThreads() {
   unsigned cores = std::thread::hardware_concurrency();
   cpu_set_t allowed;
@@ -438,7 +441,7 @@ unsigned MachineThreads() {
     const auto usable = static_cast<unsigned>(CPU_COUNT(&allowed));
     if (usable > 0 && (cores == 0 || usable < cores)) cores = usable;
   }
-  return std::min(cores == 0 ? 1u : cores, MaxSearchThreads);
+  return std::min(cores <= 1 ? 0u : cores - 1, MaxSearchThreads);
 }
 
 }  // namespace
@@ -473,16 +476,6 @@ std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, Re
     RangeState& range = hub.ranges[k];
     while (true) {
       std::unique_lock lock(hub.mutex);
-      if (range.ready.empty() && !range.done) {
-        // A range mostly ends soon after the one before: a short spin spares the sleep and
-        // the wake-up, which cost more than a small range's scan.
-        const std::uint64_t seen = hub.events.load(std::memory_order_relaxed);
-        lock.unlock();
-        for (int spin = 0; spin < SpinRounds && hub.events.load(std::memory_order_acquire) == seen; ++spin) {
-          CpuRelax();
-        }
-        lock.lock();
-      }
       if (range.ready.empty() && !range.done) {
         hub.callerWaits = true;
         const bool woken = hub.toCaller.wait_for(lock, TickInterval, [&] { return !range.ready.empty() || range.done; });

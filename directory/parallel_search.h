@@ -24,8 +24,8 @@ struct RangePlan {
 };
 
 /// The plan for a source, or empty when it is scanned in sequence: it cannot read at an
-/// offset or has no known size, it is smaller than options.parallelFrom, or one thread is all
-/// this machine has (with options.threads 0).
+/// offset or has no known size, it is smaller than options.parallelFrom, or (with
+/// options.threads 0) the process may run on fewer than three cores.
 std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options);
 
 /// The file's first read, as the sequential scan makes it: the bytes the shift and the lead

@@ -66,7 +66,7 @@ struct SearchOptions {
   /// The shift to read the file with; empty: the one the file was written with.
   std::optional<unsigned char> shift = std::nullopt;
   /// Threads that scan ranges of a large file at once; 0: one per core this process may run
-  /// on, up to MaxSearchThreads (on one core, none: the sequential scan).
+  /// on but one, up to MaxSearchThreads (on fewer than three cores, the sequential scan).
   unsigned threads = 0;
   /// Nominal bytes of each range; 0: chosen from the file's size and the threads.
   std::uint64_t rangeSize = 0;

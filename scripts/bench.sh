@@ -18,8 +18,8 @@ find=$PWD/$build/tools/velmorin-find
 encode=$PWD/$build/bench/velmorin-encode
 limit=$PWD/$build/bench/velmorin-read-limit
 threads=$PWD/$build/bench/velmorin-search-threads
-# The threads the search takes here: one per core it may run on, up to its cap.
-nthreads=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+# The threads the search takes here: one per core it may run on but one, up to its cap.
+nthreads=$(( $(nproc) - 1 < 4 ? $(nproc) - 1 : 4 ))
 data=$PWD/$build/bench-data
 mkdir -p "$data"
 # About 45.9 bytes an entry: these counts give 64, 128 and 256 MiB.
@@ -133,12 +133,14 @@ python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" 
   "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")" \
   "2048=$(stat -c %s "$big")" "demo=$(stat -c %s "$data/demo-100k.tel")" "demo-100k=$(stat -c %s "$demo100k")"
 
-# Pinned to two cores: the search takes two threads there, beside the sequential scan.
+# Pinned to two cores: the search scans in sequence there (workers and the calling thread
+# would share the two), beside the sequential scan; and with two threads forced.
 names=() commands=()
 for query in "${queries[@]}"; do
   label=${query%%|*} words=${query#*|}
   add "$label|velmorin-find|256" "taskset -c 0,1 $(q "$find") --file $(q "$file") --count $words"
   add "$label|sequential|256" "taskset -c 0,1 $(q "$threads") --sequential $(q "$file") $words"
+  add "$label|2 threads|256" "taskset -c 0,1 $(q "$threads") --threads 2 $(q "$file") $words"
 done
 add "limit|read 1 MiB, 2 threads|256" "taskset -c 0,1 $(q "$limit") --threads 2 $(q "$file")"
 add "limit|read 1 MiB|256" "taskset -c 0,1 $(q "$limit") $(q "$file")"
