@@ -14,10 +14,10 @@ def medians(results_path, names_path):
 def pairs(results_path, names_path):
     """The search beside the sequential scan, per query."""
     median = medians(results_path, names_path)
-    print("| query | velmorin-find ms | sequential ms | × sequential | 2 threads forced ms | × sequential |")
+    print("| query | auto ms | sequential ms | × sequential | 2 threads forced ms | × sequential |")
     print("|---|---:|---:|---:|---:|---:|")
     for (query, tool, mb), ms in median.items():
-        if tool != "velmorin-find":
+        if tool != "auto":
             continue
         seq = median[(query, "sequential", mb)]
         two = median.get((query, "2 threads", mb))
@@ -72,7 +72,7 @@ def main():
         gbs = sizes[mb] / (ms / 1000) / 1e9
         rg = median.get((query, "rg", mb))
         vs_rg = f"{ms / rg:.2f}" if rg else ""
-        seq = median.get((query, "sequential", mb)) if tool == "velmorin-find" else None
+        seq = median.get((query, "sequential", mb)) if tool == "auto" else None
         vs_seq = f"{ms / seq:.2f}" if seq else ""
         peak = f"{kb / 1024:.1f}" if kb else ""
         print(f"| {query} | {tool} | {ms:.1f} | {gbs:.2f} | {vs_rg} | {ms / limit:.2f} | {ms / parallel:.2f} | "
@@ -81,8 +81,8 @@ def main():
     print()
     print("velmorin-find at three sizes (median ms; in brackets, ms per 64 MiB):")
     print()
-    print("| query | 64 MiB | 128 MiB | 256 MiB | 64 MiB sequential |")
-    print("|---|---:|---:|---:|---:|")
+    print("| query | 64 MiB | 128 MiB | 256 MiB | 64 MiB auto | 64 MiB sequential |")
+    print("|---|---:|---:|---:|---:|---:|")
     scaled = {q for q, tool, mb, _, _ in rows if mb == "64"}
     for query in dict.fromkeys(q for q, tool, _, _, _ in rows if tool in ("velmorin-find", "read 1 MiB") and q in scaled):
         tool = "read 1 MiB" if query == "limit" else "velmorin-find"
@@ -90,8 +90,9 @@ def main():
         for mb in ("64", "128", "256"):
             ms = median[(query, tool, mb)]
             cells.append(f"{ms:.1f} ({ms * 64 / int(mb):.1f})")
-        seq = median.get((query, "sequential", "64"))
-        cells.append(f"{seq:.1f}" if seq else "")
+        for way in ("auto", "sequential"):
+            other = median.get((query, way, "64"))
+            cells.append(f"{other:.1f}" if other else "")
         print(f"| {query} | " + " | ".join(cells) + " |")
 
     others = [row for row in rows if row[2] not in ("64", "128", "256")]
@@ -104,7 +105,7 @@ def main():
         for query, tool, mb, ms, kb in others:
             gbs = sizes[mb] / (ms / 1000) / 1e9
             per_byte_limit = limit / sizes["256"]
-            seq = median.get((query, "sequential", mb)) if tool == "velmorin-find" else None
+            seq = median.get((query, "sequential", mb)) if tool == "auto" else None
             vs_seq = f"{ms / seq:.2f}" if seq else ""
             peak = f"{kb / 1024:.1f}" if kb else ""
             print(f"| {query} | {tool} | {sizes[mb] / 2**20:.1f} | {ms:.1f} | {gbs:.2f} | "

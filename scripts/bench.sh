@@ -69,6 +69,7 @@ for query in "${queries[@]}"; do
   done
   p0=$(q "$pat/$label.0") p1=$(q "$pat/$label.1") r0=$(q "$pat/$label.0.re") r1=$(q "$pat/$label.1.re")
   add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $words"
+  add "$label|auto|256" "$(q "$threads") $(q "$file") $words"
   add "$label|sequential|256" "$(q "$threads") --sequential $(q "$file") $words"
   if [ ${#w[@]} -eq 1 ]; then
     add "$label|grep|256" "LC_ALL=C grep -a -z -F -c -f $p0 $(q "$file")"
@@ -82,14 +83,17 @@ for query in "${queries[@]}"; do
   for mb in 64 128; do
     add "$label|velmorin-find|$mb" "$(q "$find") --file $(q "$data/demo-$mb.tel") --count $words"
   done
+  add "$label|auto|64" "$(q "$threads") $(q "$data/demo-64.tel") $words"
   add "$label|sequential|64" "$(q "$threads") --sequential $(q "$data/demo-64.tel") $words"
   add "$label|velmorin-find|demo" "$(q "$find") --file $(q "$data/demo-100k.tel") --count $words"
+  add "$label|auto|demo" "$(q "$threads") $(q "$data/demo-100k.tel") $words"
   add "$label|sequential|demo" "$(q "$threads") --sequential $(q "$data/demo-100k.tel") $words"
 done
 big=$data/demo-2048.tel
 add "limit|read 1 MiB|2048" "$(q "$limit") $(q "$big")"
 add "limit|read 1 MiB, $nthreads threads|2048" "$(q "$limit") --threads $nthreads $(q "$big")"
 add "rare|velmorin-find|2048" "$(q "$find") --file $(q "$big") --count НОРБОЕВ"
+add "rare|auto|2048" "$(q "$threads") $(q "$big") НОРБОЕВ"
 add "rare|sequential|2048" "$(q "$threads") --sequential $(q "$big") НОРБОЕВ"
 for mb in 64 128; do add "limit|read 1 MiB|$mb" "$(q "$limit") $(q "$data/demo-$mb.tel")"; done
 add "long word, one letter|velmorin-find|letters" "$(q "$find") --file $(q "$letters") --count \"\$(cat $(q "$data/long-word"))\""
@@ -138,7 +142,7 @@ python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" 
 names=() commands=()
 for query in "${queries[@]}"; do
   label=${query%%|*} words=${query#*|}
-  add "$label|velmorin-find|256" "taskset -c 0,1 $(q "$find") --file $(q "$file") --count $words"
+  add "$label|auto|256" "taskset -c 0,1 $(q "$threads") $(q "$file") $words"
   add "$label|sequential|256" "taskset -c 0,1 $(q "$threads") --sequential $(q "$file") $words"
   add "$label|2 threads|256" "taskset -c 0,1 $(q "$threads") --threads 2 $(q "$file") $words"
 done
