@@ -31,8 +31,22 @@ struct Way {
   SearchOptions options;
   std::size_t memoryBound;
 };
+// AddressSanitizer holds freed blocks in quarantine, and in ranges chunks grown for a record at
+// the bound are freed and made again as they go: there the normal build checks that bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t RangesMemoryCheck = SIZE_MAX;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t RangesMemoryCheck = SIZE_MAX;
+#else
+constexpr std::size_t RangesMemoryCheck = RangesMemoryBound;
+#endif
+#else
+constexpr std::size_t RangesMemoryCheck = RangesMemoryBound;
+#endif
+
 std::vector<Way> Ways() {
-  return {{"in sequence", testing::InSequence(), MemoryBound}, {"in ranges", SearchOptions{}, RangesMemoryBound}};
+  return {{"in sequence", testing::InSequence(), MemoryBound}, {"in ranges", SearchOptions{}, RangesMemoryCheck}};
 }
 
 // 200 MiB without a separator, where the lead word occurs everywhere: the search gives up
