@@ -73,14 +73,12 @@ template <class Match>
 BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode,
                                               ResultSink& sink, std::size_t maxRecordSize, const std::string& path)
     : match_(std::move(match)), decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
-      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), recStart_(start), clearTo_(start),
-      searchFrom_(start) {}
+      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
 
 template <class Match>
 void BasicRecordMatcher<Match>::Restart(Match match, std::uint64_t start) {
   match_ = std::move(match);
-  recStart_ = clearTo_ = searchFrom_ = start;
-  hitOpen_ = false;
+  at_ = Cursor{start, start, start, false};
 }
 
 // In line in the scan: every candidate record passes here.
@@ -89,7 +87,7 @@ template <class Match>
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
   decode_(record.data(), record.size(), line_.get());  // DecodeRecord(record, shift), in place, vectorised
-  ++reported_;
+  reported_ = true;
   return sink_.Record(std::string_view(line_.get(), record.size()));
 }
 
@@ -97,81 +95,86 @@ template <class Match>
 SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
   const std::uint64_t taken = window.taken();
   const RollingWindow::Map held = window.map();
+  Cursor at = at_;
   while (true) {
-    if (hitOpen_) {
-      const char* const sep = NextSeparator(held.At(clearTo_), held.At(taken));
+    if (at.hitOpen) {
+      const char* const sep = NextSeparator(held.At(at.clearTo), held.At(taken));
       if (sep == nullptr) {
-        clearTo_ = taken;
-        CheckBound(window, taken);
+        at.clearTo = taken;
+        CheckBound(window, taken, at);
         break;
       }
       const std::uint64_t end = held.OffsetOf(sep);
-      clearTo_ = end;
-      CheckBound(window, end);  // raises if this record is the one too long
-      hitOpen_ = false;
-      const std::string_view record(held.At(recStart_), end - recStart_);
-      recStart_ = clearTo_ = searchFrom_ = end + 1;
-      if (Report(record) == SinkReply::Stop) return SinkReply::Stop;
+      at.clearTo = end;
+      CheckBound(window, end, at);  // raises if this record is the one too long
+      const std::string_view record(held.At(at.recStart), end - at.recStart);
+      at = {end + 1, end + 1, end + 1, false};
+      if (Report(record) == SinkReply::Stop) {
+        at_ = at;
+        return SinkReply::Stop;
+      }
       continue;
     }
-    const char* const hit = match_.HasLead() ? match_.Find(window, held.At(searchFrom_), held.At(taken)) : nullptr;
+    const char* const hit = match_.HasLead() ? match_.Find(window, held.At(at.searchFrom), held.At(taken)) : nullptr;
     if (hit == nullptr) {
-      CheckBound(window, taken);
+      CheckBound(window, taken, at);
       // The next hit may begin in the last size - 1 bytes, never in a record already closed.
       const std::uint64_t overlap = match_.HasLead() ? std::min<std::uint64_t>(taken, match_.Overlap()) : 0;
-      searchFrom_ = std::max({searchFrom_, recStart_, taken - overlap});
+      at.searchFrom = std::max({at.searchFrom, at.recStart, taken - overlap});
       break;
     }
-    const std::uint64_t at = held.OffsetOf(hit);
-    CheckBound(window, at);  // every record before the hit's is within the bound
-    if (clearTo_ < at) {
+    const std::uint64_t hitAt = held.OffsetOf(hit);
+    CheckBound(window, hitAt, at);  // every record before the hit's is within the bound
+    if (at.clearTo < hitAt) {
       // LastBytePos(RecordSeparator, ...) of the bytes before the hit, searched in line.
-      if (const char* const sep = LastSeparator(held.At(clearTo_), hit)) recStart_ = held.OffsetOf(sep) + 1;
+      if (const char* const sep = LastSeparator(held.At(at.clearTo), hit)) at.recStart = held.OffsetOf(sep) + 1;
     }
-    clearTo_ = std::max(clearTo_, at + match_.HitSize());  // the hit holds no separator
-    hitOpen_ = true;
+    at.clearTo = std::max(at.clearTo, hitAt + match_.HitSize());  // the hit holds no separator
+    at.hitOpen = true;
   }
+  at_ = at;
   AssertOrder(window);
   return SinkReply::GoOn;
 }
 
 template <class Match>
 void BasicRecordMatcher<Match>::Settle(const RollingWindow& window) {
-  if (!hitOpen_ && clearTo_ < searchFrom_) {
-    if (const char* const sep = LastSeparator(window.At(clearTo_), window.At(searchFrom_))) {
-      recStart_ = window.OffsetOf(sep) + 1;
+  if (!at_.hitOpen && at_.clearTo < at_.searchFrom) {
+    if (const char* const sep = LastSeparator(window.At(at_.clearTo), window.At(at_.searchFrom))) {
+      at_.recStart = window.OffsetOf(sep) + 1;
     }
-    clearTo_ = searchFrom_;
+    at_.clearTo = at_.searchFrom;
   }
   AssertOrder(window);
 }
 
 template <class Match>
-void BasicRecordMatcher<Match>::CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo) {
-  while (upTo - recStart_ > maxRecordSize_) {
+typename BasicRecordMatcher<Match>::Cursor BasicRecordMatcher<Match>::Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const {
+  while (upTo - at.recStart > maxRecordSize_) {
     // The record at the record start must end before past; the last separator before past
     // is where the next record that might be too long begins.
-    const std::uint64_t past = recStart_ + maxRecordSize_ + 1;
-    const auto* sep = clearTo_ < past ? static_cast<const char*>(::memrchr(window.At(clearTo_), RecordSeparator,
-                                                                           past - clearTo_))
-                                      : nullptr;
+    const std::uint64_t past = at.recStart + maxRecordSize_ + 1;
+    const auto* sep = at.clearTo < past ? static_cast<const char*>(::memrchr(window.At(at.clearTo), RecordSeparator,
+                                                                             past - at.clearTo))
+                                        : nullptr;
     if (sep == nullptr) {
       throw DirectoryError(EOVERFLOW,
-                           "Record at byte " + std::to_string(recStart_) + " is longer than " +
+                           "Record at byte " + std::to_string(at.recStart) + " is longer than " +
                                std::to_string(maxRecordSize_) + " bytes: not a directory file",
                            path_);
     }
-    recStart_ = window.OffsetOf(sep) + 1;
-    clearTo_ = past;
+    at.recStart = window.OffsetOf(sep) + 1;
+    at.clearTo = past;
   }
+  return at;
 }
 
 template <class Match>
 void BasicRecordMatcher<Match>::AssertOrder([[maybe_unused]] const RollingWindow& window) const {
-  assert(window.origin() <= recStart_ && recStart_ <= clearTo_ && clearTo_ <= window.taken());
+  assert(window.origin() <= at_.recStart && at_.recStart <= at_.clearTo && at_.clearTo <= window.taken());
   assert(window.taken() <= window.dataEnd());
-  assert(hitOpen_ || (recStart_ <= searchFrom_ && searchFrom_ <= window.taken()));
-  assert(window.taken() - recStart_ <= maxRecordSize_);
+  assert(at_.hitOpen || (at_.recStart <= at_.searchFrom && at_.searchFrom <= window.taken()));
+  assert(window.taken() - at_.recStart <= maxRecordSize_);
 }
 
 template class BasicRecordMatcher<ExactWords>;

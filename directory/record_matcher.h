@@ -60,7 +60,9 @@ class ExactWords {
 /// Finds, in the bytes a RollingWindow takes, the records that Match accepts, and hands each
 /// one's display text to the sink. Match gives the lead (HasLead, Find, HitSize, Overlap) and
 /// the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
-/// inner loop calls it directly.
+/// inner loop calls it directly. Below, "the lead word" is Match's lead and "the word's length
+/// less one" its Overlap: SimilarWords leads with several needles (each byte searched once
+/// per needle) or with a number's last digit (no overlap: a hit too near taken to tell is one).
 ///
 /// The scan's positions, all absolute file offsets, stand in this order:
 ///
@@ -97,21 +99,30 @@ class BasicRecordMatcher {
   /// Moves the record start up to the record the next scan begins in, so a Fill keeps little.
   void Settle(const RollingWindow& window);
   /// The first byte the next scan needs.
-  std::uint64_t keepFrom() const { return recStart_; }
-  /// How many records went to the sink.
-  std::uint64_t reported() const { return reported_; }
+  std::uint64_t keepFrom() const { return at_.recStart; }
+  /// Whether a record went to the sink.
+  bool reported() const { return reported_; }
   /// Starts over at file offset start, a record start, with a fresh match, keeping the line
   /// buffer: a search in ranges moves one matcher from range to range.
   void Restart(Match match, std::uint64_t start);
 
  private:
+  // The positions the scan moves (see above), as one value, so that ScanTaken keeps a copy in
+  // registers across the sink's calls rather than storing and loading each one around them.
+  struct Cursor {
+    std::uint64_t recStart;
+    std::uint64_t clearTo;
+    std::uint64_t searchFrom;
+    bool hitOpen;
+  };
+
   // Raises when a record at or after the record start is longer than the bound within
   // [record start, upTo); moves the record start forward by jumps of up to the bound. In line:
   // it runs twice per hit, and a look is rarely due.
-  void CheckBound(const RollingWindow& window, std::uint64_t upTo) {
-    if (upTo - recStart_ > maxRecordSize_) CheckBoundFrom(window, upTo);
+  void CheckBound(const RollingWindow& window, std::uint64_t upTo, Cursor& at) const {
+    if (upTo - at.recStart > maxRecordSize_) at = Bounded(window, upTo, at);
   }
-  void CheckBoundFrom(const RollingWindow& window, std::uint64_t upTo);
+  Cursor Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const;
   SinkReply Report(std::string_view record);
   void AssertOrder(const RollingWindow& window) const;
 
@@ -122,11 +133,8 @@ class BasicRecordMatcher {
   const std::string& path_;
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
 
-  std::uint64_t recStart_;
-  std::uint64_t clearTo_;
-  std::uint64_t searchFrom_;
-  bool hitOpen_ = false;
-  std::uint64_t reported_ = 0;
+  Cursor at_;
+  bool reported_ = false;
 };
 
 /// The exact search's matcher.

@@ -72,10 +72,10 @@ void ScanWindow(RollingWindow& window, Matcher& matcher) {
   }
 }
 
-// One pass over the source in sequence with a matcher of Match, made from the shift and the
-// first read; the number of records reported.
+// One pass over the source in sequence with what makeMatch makes from the shift and the first
+// read; whether it reported a record.
 template <class MakeMatch>
-std::uint64_t Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
+bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
                    const MakeMatch& makeMatch) {
   RollingWindow window(source, sink, options);
   window.Fill(window.origin());
@@ -122,8 +122,8 @@ class WindowScanner final : public RangeScanner {
 // read given: the match is made once and copied for each range (made anew for each where it
 // cannot be copied), so the lead is chosen once.
 template <class MakeMatch>
-std::uint64_t RangePass(const RangePlan& plan, std::string_view first, unsigned char shift, const std::string& path,
-                        ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
+bool RangePass(const RangePlan& plan, std::string_view first, unsigned char shift, const std::string& path,
+               ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
   const std::string_view sample = first.substr(0, LeadSample);
   const auto match = makeMatch(shift, sample);
   using Match = std::remove_const_t<decltype(match)>;
@@ -137,8 +137,26 @@ std::uint64_t RangePass(const RangePlan& plan, std::string_view first, unsigned 
   return ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
     return std::make_unique<WindowScanner<Match, decltype(matchForRange)>>(range, rangeSink, options, shift, path,
                                                                            matchForRange);
-  });
+  }) > 0;
 }
+
+// Passes the similar pass's events on, with BeginSimilar before the first record.
+class SimilarSink final : public ResultSink {
+ public:
+  explicit SimilarSink(ResultSink& sink) : sink_(sink) {}
+  SinkReply Record(std::string_view line) override {
+    if (!begun_) {
+      begun_ = true;
+      sink_.BeginSimilar();
+    }
+    return sink_.Record(line);
+  }
+  void BeforeRead() override { sink_.BeforeRead(); }
+
+ private:
+  ResultSink& sink_;
+  bool begun_ = false;
+};
 
 }  // namespace
 
@@ -155,24 +173,26 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   if (plan) sink.BeforeRead();  // as before the first read in sequence
   const std::string first = plan ? FirstRead(*plan, options.readSize) : std::string();
   const unsigned char shift = plan ? FileShift(first, options) : 0;
-  const auto pass = [&](const auto& makeMatch) {
-    return plan ? RangePass(*plan, first, shift, path, sink, options, makeMatch)
-                : Pass(source, path, sink, options, makeMatch);
+  const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
+    return plan ? RangePass(*plan, first, shift, path, passSink, options, makeMatch)
+                : Pass(source, path, passSink, options, makeMatch);
   };
 
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
     return ExactWords(StoredWords(words, fileShift), sample);
   };
-  if (pass(exact) > 0) return;
+  if (pass(sink, exact)) return;
 
-  // Nothing as typed: similar entries, when the query may mean something else, the source
-  // can be read again (in ranges it is read at offsets) and the sink wants them.
+  // Nothing as typed: similar entries, when the sink takes them, the query may mean something
+  // else and the source can be read again (in ranges it is read at offsets).
+  if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
-  if (!HasOtherReadings(readings) || (!plan && !source.Rewind()) || sink.BeginSimilar() == SinkReply::Stop) return;
+  if (!HasOtherReadings(readings) || (!plan && !source.Rewind())) return;
+  SimilarSink similarSink(sink);
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
     return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  pass(similar);
+  pass(similarSink, similar);
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

@@ -32,20 +32,23 @@ class ResultSink {
   virtual ~ResultSink() = default;
   /// A record that holds every word: its display text, valid only during the call.
   virtual SinkReply Record(std::string_view line) = 0;
-  /// Nothing exact was found, and similar entries may be: GoOn to take them (the records
-  /// after this call), Stop for none. By default none, since a sink that does not hear this
-  /// cannot tell them from exact ones.
-  virtual SinkReply BeginSimilar() { return SinkReply::Stop; }
+  /// Whether the sink takes similar entries when nothing exact is found.
+  virtual bool TakesSimilar() const { return true; }
+  /// Nothing exact was found: the records after this call are similar entries, not exact ones.
+  /// Called before the first of them, so never when there are none.
+  virtual void BeginSimilar() {}
   /// Before each read of the file, so a caller can show progress while nothing is found.
   virtual void BeforeRead() {}
 };
 
-/// A sink that hands each record to a function, for callers that need nothing else.
+/// A sink that hands each record to a function, for callers that need nothing else. It takes
+/// no similar entries: the function could not tell them from exact ones.
 template <class F>
 class RecordSink final : public ResultSink {
  public:
   explicit RecordSink(F f) : f_(std::move(f)) {}
   SinkReply Record(std::string_view line) override { return f_(line); }
+  bool TakesSimilar() const override { return false; }
 
  private:
   F f_;
@@ -86,8 +89,8 @@ std::vector<std::string> StoredWords(const std::vector<std::string>& words, unsi
 std::vector<std::string> SearchWords(std::string_view query, unsigned char shift = CodecShift);
 
 /// Sends every record of the file that holds all of the query's words to the sink. When none
-/// does and the query has other readings, the sink hears BeginSimilar; if it answers GoOn, a
-/// second pass sends it every record that holds each word in one of its readings (readings.h).
+/// does, the query has other readings and the sink TakesSimilar, a second pass sends it every
+/// record that holds each word in one of its readings (readings.h), after BeginSimilar.
 /// An empty or blank query returns without opening the file. Raises DirectoryError.
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
                      const SearchOptions& options = {});

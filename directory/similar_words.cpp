@@ -161,7 +161,8 @@ NumberLead::NumberLead(const WordReadings& number, unsigned char shift) : avx2_(
 }
 
 // The stored record runs backwards, so from the number's last digit on the digits before it
-// follow, in the order of reversed_, with joiners and blanks between them.
+// follow, in the order of reversed_, with joiners and blanks between them. A walk passes at
+// most MaxNumberDigits digits, so a byte is walked over from at most that many places.
 bool NumberLead::MayMatch(const unsigned char* p, const unsigned char* end) const {
   std::size_t matched = 1;
   while (matched < reversed_.size()) {

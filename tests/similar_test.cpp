@@ -2,8 +2,13 @@
 // the sink's answers during it, and velmorin-find -s.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <random>
 #include <stdexcept>
 
@@ -11,6 +16,7 @@
 #include "directory/codepage.h"
 #include "directory/readings.h"
 #include "directory/search.h"
+#include "directory/similar_words.h"
 #include "tests/support.h"
 #include "tools/find.h"
 
@@ -28,23 +34,21 @@ class EventSink : public ResultSink {
     events.emplace_back(line);
     return SinkReply::GoOn;
   }
-  SinkReply BeginSimilar() override {
-    events.emplace_back(SimilarMark);
-    return SinkReply::GoOn;
-  }
+  void BeginSimilar() override { events.emplace_back(SimilarMark); }
 };
 
 // The obvious answer: the exact oracle; when it finds nothing and the query has other
-// readings, the mark, then every finished record that IsSimilar says holds the query.
+// readings, every finished record that IsSimilar says holds the query, the mark before them.
 std::vector<std::string> Oracle(std::string_view query, std::string_view file, unsigned char shift) {
   std::vector<std::string> events = testing::OracleSearch(query, file, shift);
   const Readings readings = QueryReadings(query);
   if (!events.empty() || !HasOtherReadings(readings)) return events;
-  events.emplace_back(SimilarMark);
   std::size_t start = 0;
   for (std::size_t end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
     const std::string display = DecodeRecord(file.substr(start, end - start), shift);
-    if (IsSimilar(display, readings)) events.push_back(display);
+    if (!IsSimilar(display, readings)) continue;
+    if (events.empty()) events.emplace_back(SimilarMark);
+    events.push_back(display);
   }
   return events;
 }
@@ -167,8 +171,8 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
       }
       testing::MemorySource source(file);
       const auto expected = Oracle(query, file, shift);
-      similar += !expected.empty() && expected.front() == SimilarMark;
-      found += expected.size() > 1 && expected.front() == SimilarMark;
+      similar += expected.empty() && HasOtherReadings(QueryReadings(query));
+      found += !expected.empty() && expected.front() == SimilarMark;
       ASSERT_EQ(Events(query, source, options), expected)
           << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
           << " read " << options.readSize << " threads " << options.threads << " range " << options.rangeSize;
@@ -207,11 +211,11 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
       {"yjh,jtd", {mark, entries_[2]}},
       {"8985049", {mark, entries_[1]}},
       {"+998 71 898 50 49", {mark, entries_[1]}},
-      {Cp("йул 8985049"), {mark}},  // every word must be in the entry
+      {Cp("йул 8985049"), {}},  // every word must be in the entry; no mark without an entry
       {"(898) 50.49", {mark, entries_[1]}},
-      // Nothing as typed and no other reading: no second pass.
+      // Nothing as typed and no other reading, or nothing similar either.
       {Cp("ПАХТАКОР"), {}},
-      {"12345", {mark}},  // a number always may be written otherwise
+      {"12345", {}},
       {Cp("йул X") + "\x98", {}},  // a word outside the code page is in no entry
       {Cp("йул A") + "\x05" + "B", {}},
       {"   ", {}},
@@ -222,20 +226,45 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
   }
 }
 
+TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
+  // Many entries on one street, few of one surname: the surname leads wherever it stands.
+  std::vector<std::string> entries;
+  for (int i = 0; i < 2000; ++i) entries.push_back(Cp(i % 100 == 0 ? "898-50-49 НОРБОЕВ ЯНГИ ЙЎЛ" : "123-45-67 ЯНГИ ЙЎЛ"));
+  const std::string file = testing::StoredFile(entries);
+  const struct {
+    const char* query;
+    std::size_t lead;
+  } cases[] = {
+      {"Norboev yangi", 0}, {"yangi Norboev", 1}, {"8985049 yangi", 1}, {"yangi 8985049 norboev", 2}, {"8985049", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize).leadWord(), c.lead) << c.query;
+  }
+}
+
 TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
-  // Stop at BeginSimilar: nothing more is read.
+  // A sink that takes no similar entries: the file is read once.
   struct Refusing : EventSink {
     int reads = 0;
-    SinkReply BeginSimilar() override { EventSink::BeginSimilar(); return SinkReply::Stop; }
+    bool TakesSimilar() const override { return false; }
     void BeforeRead() override { ++reads; }
   };
   {
     testing::MemorySource source(file_);
     Refusing sink;
     SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
-    const int readsBefore = sink.reads;
-    EXPECT_EQ(sink.events, std::vector<std::string>{std::string(SimilarMark)});
-    EXPECT_EQ(readsBefore, static_cast<int>(file_.size() / 8) + 1);  // the exact pass's reads only
+    EXPECT_EQ(sink.events, std::vector<std::string>{});
+    EXPECT_EQ(sink.reads, static_cast<int>(file_.size() / 8) + 1);  // the exact pass's reads only
+  }
+  // A throw from BeginSimilar leaves the search with it, before any similar entry.
+  struct ThrowingAtTheMark : EventSink {
+    void BeginSimilar() override { throw std::runtime_error("no similar entries here"); }
+  };
+  {
+    testing::MemorySource source(file_);
+    ThrowingAtTheMark sink;
+    EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink), std::runtime_error);
+    EXPECT_EQ(sink.events, std::vector<std::string>{});
   }
   // Stop after the first similar entry: no second one.
   struct StopAfterOne : EventSink {
@@ -275,7 +304,30 @@ TEST_F(SimilarEntries, ASourceThatCannotStartOverGetsNoSecondPass) {
   EXPECT_EQ(Events(Cp("тошеров"), source), std::vector<std::string>{});
 }
 
-TEST_F(SimilarEntries, ASinkThatDoesNotAskGetsNoSimilarEntries) {
+// The file layer starts a regular file over; a pipe cannot, so it gets the exact search only.
+TEST_F(SimilarEntries, AFileStartsOverAndAPipeDoesNot) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  testing::WriteFile(path, file_);
+  {
+    EventSink sink;
+    SearchDirectory(Cp("тошеров"), path, sink, {.blockSize = 16, .readSize = 32});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
+  }
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t n = ::write(fd, file_.data(), file_.size());
+    ::close(fd);
+  });
+  EventSink sink;
+  SearchDirectory(Cp("тошеров"), pipe, sink);
+  writer.join();
+  EXPECT_EQ(sink.events, std::vector<std::string>{});
+}
+
+TEST_F(SimilarEntries, AFunctionSinkGetsNoSimilarEntries) {
   testing::TempDir dir;
   testing::WriteFile(dir / "velmorin.tel", file_);
   EXPECT_EQ(testing::Collect(Cp("тошеров"), dir / "velmorin.tel"), std::vector<std::string>{});
@@ -297,7 +349,8 @@ TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
   EXPECT_EQ(run({"--file", path, "-s", "Toshyorov"}), std::tuple(0, toshyorov, note));
   EXPECT_EQ(run({"--file", path, "--similar", "--count", "тошеров"}), std::tuple(0, std::string("1\n"), note));
   EXPECT_EQ(run({"--file", path, "-s", "йўл"}), std::tuple(0, toshyorov, std::string()));  // found as typed
-  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), std::string()));
+  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), std::string()));  // none similar
+  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), std::string()));  // no other reading
 }
 
 }  // namespace

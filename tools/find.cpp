@@ -16,7 +16,8 @@ constexpr const char* Usage =
     "  --file PATH  the directory file (default: velmorin.tel in the working directory)\n"
     "  --count      print only the number of entries found\n"
     "  --raw        print entries as their Windows-1251 bytes, not UTF-8\n"
-    "  -s, --similar  when no entry holds the words as typed, list similar ones (Latin script,\n"
+    "  -s, --similar\n"
+    "               when no entry holds the words as typed, list similar ones (Latin script,\n"
     "               keyboard layout, Е for Ё and У for Ў, numbers as typed), saying so on stderr\n"
     "  --           ends the options, so a word may begin with '-'\n"
     "Exit status: 0 found, 1 nothing found, 2 error.\n";
@@ -63,29 +64,22 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& options,
   return std::nullopt;
 }
 
-// Hands each record to a function; takes similar entries only when asked for them, and says
-// on err, before the first, that they are similar.
+// Hands each record to a function; takes similar entries only when asked for them, and says on
+// err, before the first, that they are similar.
 template <class F>
 class FindSink final : public ResultSink {
  public:
   FindSink(F f, bool similar, std::FILE* err) : f_(std::move(f)), similar_(similar), err_(err) {}
-  SinkReply Record(std::string_view line) override {
-    if (announce_) {
-      std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
-      announce_ = false;
-    }
-    return f_(line);
-  }
-  SinkReply BeginSimilar() override {
-    announce_ = similar_;
-    return similar_ ? SinkReply::GoOn : SinkReply::Stop;
+  SinkReply Record(std::string_view line) override { return f_(line); }
+  bool TakesSimilar() const override { return similar_; }
+  void BeginSimilar() override {
+    std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
   }
 
  private:
   F f_;
   bool similar_;
   std::FILE* err_;
-  bool announce_ = false;
 };
 
 }  // namespace

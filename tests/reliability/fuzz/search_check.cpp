@@ -110,14 +110,14 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
   const auto matches = Matches(query, file.substr(0, perhaps));
   if (matches.empty() && end.code == 0 && plan.similar) {
     // Nothing as typed and nothing went wrong: the second pass reads the same bytes the same
-    // way, so it too ends cleanly, with the similar entries after the mark.
+    // way, so it too ends cleanly, with the similar entries after the mark, if there are any.
     const Readings readings = QueryReadings(query);
     if (!HasOtherReadings(readings)) return {Outcome{}};
     Outcome out;
-    out.lines.emplace_back(SimilarMark);
     for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
       std::string display = DecodeRecord(file.substr(start, sep - start));
       if (!IsSimilar(display, readings)) continue;
+      if (out.lines.empty()) out.lines.emplace_back(SimilarMark);  // before the first, if any
       out.lines.push_back(std::move(display));
       if (plan.stopAfter != 0 && out.lines.size() - 1 == plan.stopAfter) {
         out.code = plan.sinkThrows ? -1 : 0;
@@ -152,11 +152,8 @@ class PlannedSink final : public ResultSink {
     if (plan_.sinkThrows) throw SinkQuit{};
     return SinkReply::Stop;
   }
-  SinkReply BeginSimilar() override {
-    if (!plan_.similar) return SinkReply::Stop;
-    out_.lines.emplace_back(SimilarMark);
-    return SinkReply::GoOn;
-  }
+  bool TakesSimilar() const override { return plan_.similar; }
+  void BeginSimilar() override { out_.lines.emplace_back(SimilarMark); }
 
  private:
   Outcome& out_;
