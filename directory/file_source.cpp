@@ -1,5 +1,6 @@
 #include "directory/byte_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,26 @@ bool FileSource::Grew() {
 }
 
 bool FileSource::AtEnd() const { return ended_; }
+
+PositionalSource* FileSource::Positional() { return sizeHint_ >= 0 ? this : nullptr; }
+
+std::size_t FileSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
+  ssize_t got;
+  do {
+    got = ::pread(fd_, dest, size, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw DirectoryError::FromErrno(errno, path_);
+  return static_cast<std::size_t>(got);
+}
+
+// The size at the open; a range search reads its last range until a read returns nothing.
+std::uint64_t FileSource::SizeHint() const { return static_cast<std::uint64_t>(std::max(sizeHint_, 0LL)); }
+
+bool FileSource::EndsAt(std::uint64_t offset) const {
+  if (sizeHint_ < 0 || offset < static_cast<std::uint64_t>(sizeHint_)) return false;
+  struct stat st {};
+  return ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= offset;
+}
 
 bool FileSource::Rewind() {
   if (::lseek(fd_, 0, SEEK_SET) != 0) return false;

@@ -75,6 +75,12 @@ BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, 
     : match_(std::move(match)), decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
       line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
 
+template <class Match>
+void BasicRecordMatcher<Match>::Restart(Match match, std::uint64_t start) {
+  match_ = std::move(match);
+  at_ = Cursor{start, start, start, false};
+}
+
 // In line in the scan: every candidate record passes here.
 template <class Match>
 [[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {

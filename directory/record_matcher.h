@@ -102,6 +102,9 @@ class BasicRecordMatcher {
   std::uint64_t keepFrom() const { return at_.recStart; }
   /// Whether a record went to the sink.
   bool reported() const { return reported_; }
+  /// Starts over at file offset start, a record start, with a fresh match, keeping the line
+  /// buffer: a search in ranges moves one matcher from range to range.
+  void Restart(Match match, std::uint64_t start);
 
  private:
   // The positions the scan moves (see above), as one value, so that ScanTaken keeps a copy in

@@ -30,6 +30,12 @@ RollingWindow::RollingWindow(ByteSource& source, ResultSink& sink, const SearchO
   std::memset(buffer_ + capacity_, 0, Slack);
 }
 
+void RollingWindow::Restart(std::uint64_t start) {
+  front_ = buffer_;
+  start_ = origin_ = taken_ = dataEnd_ = start;
+  ended_ = false;
+}
+
 void RollingWindow::Fill(std::uint64_t keepFrom) {
   assert(origin_ <= keepFrom && keepFrom <= taken_ && !ended_);
   assert(taken_ - keepFrom <= maxRecordSize_ && dataEnd_ - taken_ < blockSize_);  // see RecordMatcher

@@ -33,6 +33,10 @@ class RollingWindow {
   RollingWindow(const RollingWindow&) = delete;
   RollingWindow& operator=(const RollingWindow&) = delete;
 
+  /// Empties the window to take the same source again from file offset start, keeping its
+  /// storage (a range search moves one window from range to range).
+  void Restart(std::uint64_t start);
+
   /// Reads once into the buffer, after telling the sink; first moves [keepFrom, dataEnd) to
   /// the front when room runs short, or when so little is kept that reading at the front
   /// keeps the buffer's pages hot.
@@ -85,7 +89,7 @@ class RollingWindow {
   std::unique_ptr<char[]> storage_;
   char* const buffer_;  // inside storage_, aligned for reads, with slack either side
   char* front_;         // where origin_ is held: buffer_ plus less than ReadAlign
-  const std::uint64_t start_;  // the source's first byte
+  std::uint64_t start_;  // the source's first byte
   std::uint64_t origin_;
   std::uint64_t taken_;
   std::uint64_t dataEnd_;

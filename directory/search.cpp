@@ -1,9 +1,13 @@
 #include "directory/search.h"
 
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <type_traits>
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
+#include "directory/parallel_search.h"
 #include "directory/readings.h"
 #include "directory/record_decoder.h"
 #include "directory/record_matcher.h"
@@ -52,27 +56,88 @@ std::vector<std::string> SearchWords(std::string_view query, unsigned char shift
 
 namespace {
 
-// One pass over the source with what makeMatch makes from the shift and the first read;
-// whether it reported a record.
+// The file's shift, decided from its first read and only there: forced by the options, else
+// the one the file was written with, CodecShift when that cannot be told.
+unsigned char FileShift(std::string_view firstRead, const SearchOptions& options) {
+  return options.shift ? *options.shift : DetectShift(firstRead.substr(0, ShiftSampleSize)).shift;
+}
+
+// Reports, through the matcher, every record the window's source holds, until it ends or
+// the sink answers Stop.
+template <class Matcher>
+void ScanWindow(RollingWindow& window, Matcher& matcher) {
+  while (matcher.ScanTaken(window) == SinkReply::GoOn && !window.ended()) {
+    matcher.Settle(window);
+    window.Fill(matcher.keepFrom());
+  }
+}
+
+// One pass over the source in sequence with what makeMatch makes from the shift and the first
+// read; whether it reported a record.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
           const MakeMatch& makeMatch) {
   RollingWindow window(source, sink, options);
   window.Fill(window.origin());
-
-  // The file's shift, decided here and only here, from the first read: forced by the
-  // options, else the one the file was written with, CodecShift when that cannot be told.
-  const unsigned char shift =
-      options.shift ? *options.shift : DetectShift(window.Held(ShiftSampleSize)).shift;
-
+  const unsigned char shift = FileShift(window.Held(SIZE_MAX), options);
   // The words go into stored form with that shift; the lead is chosen from the same read.
   BasicRecordMatcher matcher(makeMatch(shift, window.Held(LeadSample)), window.origin(), RecordDecoder(shift), sink,
                              options.maxRecordSize, path);
-  while (matcher.ScanTaken(window) == SinkReply::GoOn && !window.ended()) {
-    matcher.Settle(window);
-    window.Fill(matcher.keepFrom());
-  }
+  ScanWindow(window, matcher);
   return matcher.reported();
+}
+
+// A worker's scan of its ranges: one window and one matcher, moved from range to range, with
+// a match from makeMatch() for each range.
+template <class Match, class MakeMatch>
+class WindowScanner final : public RangeScanner {
+ public:
+  WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, unsigned char shift,
+                const std::string& path, MakeMatch makeMatch)
+      : window_(source, sink, options), sink_(sink), options_(options), shift_(shift), path_(path),
+        makeMatch_(std::move(makeMatch)) {}
+
+  void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
+    window_.Restart(windowStart);
+    if (matcher_) {
+      matcher_->Restart(makeMatch_(), recordStart);
+    } else {
+      matcher_.emplace(makeMatch_(), recordStart, RecordDecoder(shift_), sink_, options_.maxRecordSize, path_);
+    }
+    window_.Fill(window_.origin());
+    ScanWindow(window_, *matcher_);
+  }
+
+ private:
+  RollingWindow window_;
+  ResultSink& sink_;
+  const SearchOptions& options_;
+  const unsigned char shift_;
+  const std::string& path_;
+  MakeMatch makeMatch_;
+  std::optional<BasicRecordMatcher<Match>> matcher_;
+};
+
+// The same pass over ranges of the file on several threads, with the shift and the first
+// read given: the match is made once and copied for each range (made anew for each where it
+// cannot be copied), so the lead is chosen once.
+template <class MakeMatch>
+bool RangePass(const RangePlan& plan, std::string_view first, unsigned char shift, const std::string& path,
+               ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
+  const std::string_view sample = first.substr(0, LeadSample);
+  const auto match = makeMatch(shift, sample);
+  using Match = std::remove_const_t<decltype(match)>;
+  const auto matchForRange = [&]() -> Match {
+    if constexpr (std::is_copy_constructible_v<Match>) {
+      return match;
+    } else {
+      return makeMatch(shift, sample);
+    }
+  };
+  return ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
+    return std::make_unique<WindowScanner<Match, decltype(matchForRange)>>(range, rangeSink, options, shift, path,
+                                                                           matchForRange);
+  }) > 0;
 }
 
 // Passes the similar pass's events on, with BeginSimilar before the first record.
@@ -100,21 +165,34 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   const std::vector<std::string> words = QueryWords(query);
   // A block size of 0 takes no block, so nothing is read.
   if (words.empty() || options.blockSize == 0) return;
-  const auto exact = [&](unsigned char shift, std::string_view sample) {
-    return ExactWords(StoredWords(words, shift), sample);
+
+  // A large file that can be read at offsets is scanned in ranges on several threads. Its
+  // first read, and the shift and the lead decided from it, come once, from the file's start,
+  // before any range; both passes use them.
+  const std::optional<RangePlan> plan = PlanRanges(source, options);
+  if (plan) sink.BeforeRead();  // as before the first read in sequence
+  const std::string first = plan ? FirstRead(*plan, options.readSize) : std::string();
+  const unsigned char shift = plan ? FileShift(first, options) : 0;
+  const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
+    return plan ? RangePass(*plan, first, shift, path, passSink, options, makeMatch)
+                : Pass(source, path, passSink, options, makeMatch);
   };
-  if (Pass(source, path, sink, options, exact)) return;
+
+  const auto exact = [&](unsigned char fileShift, std::string_view sample) {
+    return ExactWords(StoredWords(words, fileShift), sample);
+  };
+  if (pass(sink, exact)) return;
 
   // Nothing as typed: similar entries, when the sink takes them, the query may mean something
-  // else and the source can be read again.
+  // else and the source can be read again (in ranges it is read at offsets).
   if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
-  if (!HasOtherReadings(readings) || !source.Rewind()) return;
+  if (!HasOtherReadings(readings) || (!plan && !source.Rewind())) return;
   SimilarSink similarSink(sink);
-  const auto similar = [&](unsigned char shift, std::string_view sample) {
-    return SimilarWords(readings, shift, sample, options.maxRecordSize);
+  const auto similar = [&](unsigned char fileShift, std::string_view sample) {
+    return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  Pass(source, path, similarSink, options, similar);
+  pass(similarSink, similar);
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

@@ -2,6 +2,7 @@
 // The directory search: from a typed query to the display texts of the matching entries.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,12 @@ class RecordSink final : public ResultSink {
   F f_;
 };
 
+/// Below this many bytes a file is scanned in sequence: starting threads and merging their
+/// results cost more than they save there (measured: bench/README.md).
+inline constexpr std::uint64_t ParallelFrom = 96 << 20;
+/// More threads than this stop helping: the reads share the memory bus (measured).
+inline constexpr unsigned MaxSearchThreads = 4;
+
 /// Tuning that tests vary; the defaults are the program's.
 struct SearchOptions {
   std::size_t blockSize = BlockSize;
@@ -61,6 +68,13 @@ struct SearchOptions {
   std::size_t maxRecordSize = MaxRecordSize;
   /// The shift to read the file with; empty: the one the file was written with.
   std::optional<unsigned char> shift = std::nullopt;
+  /// Threads that scan ranges of a large file at once; 0: one per core this process may run
+  /// on but one, up to MaxSearchThreads (on fewer than three cores, the sequential scan).
+  unsigned threads = 0;
+  /// Nominal bytes of each range; 0: chosen from the file's size and the threads.
+  std::uint64_t rangeSize = 0;
+  /// A file below this many bytes, or one that cannot be read at an offset, is scanned in sequence.
+  std::uint64_t parallelFrom = ParallelFrom;
 };
 
 /// Position (from 1) of the last byte equal to value in text; 0 when there is none.

@@ -12,18 +12,23 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORIN_BENCH=ON -DVELMORIN_WINDOW=OFF \
   -DVELMORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmorin-find velmorin-pack velmorin-encode \
-  velmorin-read-limit search_benchmark >/dev/null
+  velmorin-read-limit velmorin-search-threads search_benchmark >/dev/null
 
 find=$PWD/$build/tools/velmorin-find
 encode=$PWD/$build/bench/velmorin-encode
 limit=$PWD/$build/bench/velmorin-read-limit
+threads=$PWD/$build/bench/velmorin-search-threads
+# The threads the search takes here: one per core it may run on but one, up to its cap.
+nthreads=$(( $(nproc) - 1 < 4 ? $(nproc) - 1 : 4 ))
 data=$PWD/$build/bench-data
 mkdir -p "$data"
 # About 45.9 bytes an entry: these counts give 64, 128 and 256 MiB.
-declare -A entries=([64]=1462000 [128]=2924000 [256]=5848000)
-for mb in 64 128 256; do
+declare -A entries=([64]=1462000 [128]=2924000 [256]=5848000 [2048]=46784000)
+for mb in 64 128 256 2048; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
+# The program's own demo directory: 100,000 entries.
+[ -f "$data/demo-100k.tel" ] || "$build/tools/velmorin-pack" --demo 100000 "$data/demo-100k.tel"
 
 # One repeated letter, 8 MiB of it in records near the bound, and a long word of that letter
 # with one other byte: every position passes a filter of a few of the word's bytes, so only a
@@ -54,6 +59,7 @@ add() { names+=("$1"); commands+=("$2"); }
 # checkout path with a blank or a quote works.
 q() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
 add "limit|read 1 MiB|256" "$(q "$limit") $(q "$file")"
+add "limit|read 1 MiB, $nthreads threads|256" "$(q "$limit") --threads $nthreads $(q "$file")"
 for query in "${queries[@]}"; do
   label=${query%%|*} words=${query#*|}
   read -r -a w <<<"$words"
@@ -63,6 +69,8 @@ for query in "${queries[@]}"; do
   done
   p0=$(q "$pat/$label.0") p1=$(q "$pat/$label.1") r0=$(q "$pat/$label.0.re") r1=$(q "$pat/$label.1.re")
   add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $words"
+  add "$label|auto|256" "$(q "$threads") $(q "$file") $words"
+  add "$label|sequential|256" "$(q "$threads") --sequential $(q "$file") $words"
   if [ ${#w[@]} -eq 1 ]; then
     add "$label|grep|256" "LC_ALL=C grep -a -z -F -c -f $p0 $(q "$file")"
     add "$label|rg|256" "rg -a --null-data -c \"\$(cat $r0)\" $(q "$file")"
@@ -75,7 +83,18 @@ for query in "${queries[@]}"; do
   for mb in 64 128; do
     add "$label|velmorin-find|$mb" "$(q "$find") --file $(q "$data/demo-$mb.tel") --count $words"
   done
+  add "$label|auto|64" "$(q "$threads") $(q "$data/demo-64.tel") $words"
+  add "$label|sequential|64" "$(q "$threads") --sequential $(q "$data/demo-64.tel") $words"
+  add "$label|velmorin-find|demo" "$(q "$find") --file $(q "$data/demo-100k.tel") --count $words"
+  add "$label|auto|demo" "$(q "$threads") $(q "$data/demo-100k.tel") $words"
+  add "$label|sequential|demo" "$(q "$threads") --sequential $(q "$data/demo-100k.tel") $words"
 done
+big=$data/demo-2048.tel
+add "limit|read 1 MiB|2048" "$(q "$limit") $(q "$big")"
+add "limit|read 1 MiB, $nthreads threads|2048" "$(q "$limit") --threads $nthreads $(q "$big")"
+add "rare|velmorin-find|2048" "$(q "$find") --file $(q "$big") --count НОРБОЕВ"
+add "rare|auto|2048" "$(q "$threads") $(q "$big") НОРБОЕВ"
+add "rare|sequential|2048" "$(q "$threads") --sequential $(q "$big") НОРБОЕВ"
 for mb in 64 128; do add "limit|read 1 MiB|$mb" "$(q "$limit") $(q "$data/demo-$mb.tel")"; done
 add "long word, one letter|velmorin-find|letters" "$(q "$find") --file $(q "$letters") --count \"\$(cat $(q "$data/long-word"))\""
 
@@ -116,6 +135,40 @@ hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$json" "$
 printf '%s\n' "${names[@]}" >"$data/names.txt"
 python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" \
   "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")" \
-  "demo-100k=$(stat -c %s "$demo100k")"
+  "2048=$(stat -c %s "$big")" "demo=$(stat -c %s "$data/demo-100k.tel")" "demo-100k=$(stat -c %s "$demo100k")"
+
+# Pinned to two cores: the search scans in sequence there (workers and the calling thread
+# would share the two), beside the sequential scan; and with two threads forced.
+names=() commands=()
+for query in "${queries[@]}"; do
+  label=${query%%|*} words=${query#*|}
+  add "$label|auto|256" "taskset -c 0,1 $(q "$threads") $(q "$file") $words"
+  add "$label|sequential|256" "taskset -c 0,1 $(q "$threads") --sequential $(q "$file") $words"
+  add "$label|2 threads|256" "taskset -c 0,1 $(q "$threads") --threads 2 $(q "$file") $words"
+done
+add "limit|read 1 MiB, 2 threads|256" "taskset -c 0,1 $(q "$limit") --threads 2 $(q "$file")"
+add "limit|read 1 MiB|256" "taskset -c 0,1 $(q "$limit") $(q "$file")"
+args=("${commands[@]}")
+hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$data/pinned.json" "${args[@]}" >/dev/null
+printf '%s\n' "${names[@]}" >"$data/pinned-names.txt"
+echo
+echo "Pinned to two cores (taskset -c 0,1):"
+echo
+python3 bench/table.py --pairs "$data/pinned.json" "$data/pinned-names.txt"
+
+# Scaling by thread count: the rare word and the one letter at 256 MiB, and the read limit.
+names=() commands=()
+for n in 1 2 4 6 8 12; do
+  add "rare|$n|256" "$(q "$threads") --threads $n $(q "$file") НОРБОЕВ"
+  add "one letter|$n|256" "$(q "$threads") --threads $n $(q "$file") А"
+  add "limit|$n|256" "$(q "$limit") --threads $n $(q "$file")"
+done
+args=("${commands[@]}")
+hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$data/scaling.json" "${args[@]}" >/dev/null
+printf '%s\n' "${names[@]}" >"$data/scaling-names.txt"
+echo
+echo "Scaling by thread count at 256 MiB (median ms):"
+echo
+python3 bench/table.py --scaling "$data/scaling.json" "$data/scaling-names.txt"
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, $(uname -r); load average $(cut -d' ' -f1-3 /proc/loadavg)"

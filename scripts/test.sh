@@ -2,8 +2,9 @@
 # Installs what is missing, then builds and runs every test four ways: the normal build,
 # the packager's Release build, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with the scan's asserts on), and with clang (sanitizers too, the
-# window aside) with a short seeded run of the search's fuzz target (libFuzzer). Warnings are
-# errors in every build here.
+# window aside) with a short seeded run of the search's fuzz target (libFuzzer); and the suites
+# that search in ranges on several threads under ThreadSanitizer. Warnings are errors in every
+# build here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -29,6 +30,15 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== ThreadSanitizer build of the tests that search in ranges (build-tsan/)"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON -DVELMORIN_TSAN=ON \
+  -DVELMORIN_WINDOW=OFF
+cmake --build build-tsan -j"$jobs" --target parallel_test differential_test reliability_test scan_test similar_test
+# The suites whose cases run through ranges on several threads, the slow streamed ones aside.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
+  -R '^(Ranges|Differential|ReadFaults|Scan|FuzzCorpus|Similar)\.'
 
 echo "== Clang build: every test but the window's, and a short fuzz run (build-fuzz/)"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON \

@@ -45,6 +45,15 @@ std::string RandomFile(std::mt19937& random, unsigned char shift = CodecShift, s
   return bytes;
 }
 
+// The same sizes through ranges of the file: 1 to 8 threads, ranges of 1 to 50 bytes, from
+// the round and query so the random stream stays as it is.
+SearchOptions InRanges(SearchOptions options, int round, int q) {
+  options.threads = 1 + static_cast<unsigned>(q) % 8;
+  options.rangeSize = 1 + static_cast<unsigned>(round * 3 + q) % 50;
+  options.parallelFrom = 0;
+  return options;
+}
+
 TEST(Differential, RandomFilesAndQueriesMatchTheOracle) {
   TempDir dir;
   const std::string path = dir / "velmorin.tel";
@@ -60,6 +69,11 @@ TEST(Differential, RandomFilesAndQueriesMatchTheOracle) {
       ASSERT_EQ(testing::Collect(query, path, options), expected)
           << "round " << round << " query [" << query << "] block " << options.blockSize << " read "
           << options.readSize;
+      // The same through ranges of the file on 1 to 8 threads.
+      const SearchOptions ranges = InRanges(options, round, q);
+      ASSERT_EQ(testing::Collect(query, path, ranges), expected)
+          << "round " << round << " query [" << query << "] block " << options.blockSize << " read "
+          << options.readSize << " threads " << ranges.threads << " range " << ranges.rangeSize;
     }
   }
 }
@@ -87,6 +101,10 @@ TEST(Differential, FilesOfAnyShiftMatchTheOracleWithThatShift) {
       ASSERT_EQ(testing::Collect(query, path, options), expected)
           << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
           << " read " << options.readSize;
+      const SearchOptions ranges = InRanges(options, round, q);
+      ASSERT_EQ(testing::Collect(query, path, ranges), expected)
+          << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
+          << " read " << options.readSize << " threads " << ranges.threads << " range " << ranges.rangeSize;
     }
   }
 }

@@ -160,16 +160,22 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
       if (random() % 3 == 0) query += " " + some();
       // Tiny blocks and reads cut records and hits everywhere; large ones let the vector kernels run.
       const bool large = q % 4 == 0;
-      const SearchOptions options{.blockSize = 1 + random() % (large ? 5000 : 40),
-                                  .readSize = 1 + random() % (large ? 1 << 16 : 50),
-                                  .maxRecordSize = MaxRecordSize, .shift = shift};
+      SearchOptions options{.blockSize = 1 + random() % (large ? 5000 : 40),
+                            .readSize = 1 + random() % (large ? 1 << 16 : 50),
+                            .maxRecordSize = MaxRecordSize, .shift = shift};
+      // Every other one through ranges of the file on 1 to 8 threads, both passes.
+      if (q % 2 == 1) {
+        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
+        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
+        options.parallelFrom = 0;
+      }
       testing::MemorySource source(file);
       const auto expected = Oracle(query, file, shift);
       similar += expected.empty() && HasOtherReadings(QueryReadings(query));
       found += !expected.empty() && expected.front() == SimilarMark;
       ASSERT_EQ(Events(query, source, options), expected)
           << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
-          << " read " << options.readSize;
+          << " read " << options.readSize << " threads " << options.threads << " range " << options.rangeSize;
     }
   }
   // The queries reach the second pass often, and it finds something often, or the test says little.

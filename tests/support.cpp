@@ -56,6 +56,14 @@ std::size_t MemorySource::Read(char* dest, std::size_t size) {
   return n;
 }
 
+std::size_t MemorySource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
+  if (offset >= bytes_.size()) return 0;
+  const auto pos = static_cast<std::size_t>(offset);
+  const std::size_t n = std::min(Allowed(pos, std::min(size, bytes_.size() - pos)), bytes_.size() - pos);
+  bytes_.copy(dest, n, pos);
+  return n;
+}
+
 std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes, unsigned char shift) {
   // Words: the query upper-cased, split at blanks, each trimmed of bytes up to 0x20.
   std::vector<std::string> words;
@@ -149,13 +157,38 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 }
 
 std::vector<Sizes> SizeVariants() {
-  return {
+  std::vector<Sizes> sizes = {
       {"default", {}},
       {"block1-read1", {.blockSize = 1, .readSize = 1, .maxRecordSize = MaxRecordSize}},
       {"block3-read7", {.blockSize = 3, .readSize = 7, .maxRecordSize = MaxRecordSize}},
       {"block7-read3", {.blockSize = 7, .readSize = 3, .maxRecordSize = MaxRecordSize}},
       {"block16-read64", {.blockSize = 16, .readSize = 64, .maxRecordSize = MaxRecordSize}},
       {"block5000-read5000", {.blockSize = 5000, .readSize = 5000, .maxRecordSize = MaxRecordSize}},
+  };
+  for (const Sizes& s : ParallelVariants()) sizes.push_back(s);
+  return sizes;
+}
+
+SearchOptions InSequence() {
+  SearchOptions options;
+  options.parallelFrom = UINT64_MAX;
+  return options;
+}
+
+SearchOptions InRanges(unsigned threads, std::uint64_t rangeSize, std::size_t blockSize, std::size_t readSize,
+                       std::size_t maxRecordSize) {
+  return {.blockSize = blockSize, .readSize = readSize, .maxRecordSize = maxRecordSize, .threads = threads,
+          .rangeSize = rangeSize, .parallelFrom = 0};
+}
+
+std::vector<Sizes> ParallelVariants() {
+  return {
+      {"threads1-range1-block1-read1", InRanges(1, 1, 1, 1)},
+      {"threads2-range7-block3-read7", InRanges(2, 7, 3, 7)},
+      {"threads3-range13-block7-read3", InRanges(3, 13, 7, 3)},
+      {"threads4-range64-block16-read64", InRanges(4, 64, 16, 64)},
+      {"threads8-range5-block5000-read5000", InRanges(8, 5, 5000, 5000)},
+      {"threads8-range100-default", InRanges(8, 100, BlockSize, SearchOptions{}.readSize)},
   };
 }
 

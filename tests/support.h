@@ -2,6 +2,7 @@
 // Shared test fixtures: directory files made on the fly, and the obvious oracle.
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -36,8 +37,9 @@ void WriteFile(const std::string& path, std::string_view bytes);
 /// The whole content of path.
 std::string ReadFile(const std::string& path);
 
-/// Serves bytes from memory as a file would; a test shapes or fails each read in Allowed.
-class MemorySource : public ByteSource {
+/// Serves bytes from memory as a file would, in sequence or at offsets (a search on several
+/// threads reads at offsets); a test shapes or fails each read in Allowed.
+class MemorySource : public ByteSource, public PositionalSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   std::size_t Read(char* dest, std::size_t size) override;
@@ -46,9 +48,14 @@ class MemorySource : public ByteSource {
     pos_ = 0;
     return true;
   }
+  PositionalSource* Positional() override { return this; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
+  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
 
  protected:
   /// How many of the available bytes the read at pos delivers (at most available); may throw.
+  /// A search on several threads calls it from each at once.
   virtual std::size_t Allowed(std::size_t /*pos*/, std::size_t available) { return available; }
   std::size_t size() const { return bytes_.size(); }
 
@@ -98,12 +105,20 @@ ToolRun RunTool(const std::function<int(std::FILE* out, std::FILE* err)>& run);
 /// The names of the entries of a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& dir);
 
-/// Block and read sizes every search case runs through, each with a label.
+/// Block and read sizes every search case runs through, each with a label: the sequential
+/// scan's, then the same through ranges on 1 to 8 threads (ParallelVariants).
 struct Sizes {
   const char* label;
   SearchOptions options;
 };
 std::vector<Sizes> SizeVariants();
+/// Tiny ranges, blocks and reads on 1 to 8 threads, for any file size.
+std::vector<Sizes> ParallelVariants();
+/// The program's options, but scanned in sequence whatever the file's size.
+SearchOptions InSequence();
+/// Options for a search through ranges of any file, with the sizes given.
+SearchOptions InRanges(unsigned threads, std::uint64_t rangeSize, std::size_t blockSize, std::size_t readSize,
+                       std::size_t maxRecordSize = MaxRecordSize);
 
 /// The obvious reference for Finder::Find: try every position.
 const char* NaiveFind(std::string_view needle, const char* begin, const char* end);

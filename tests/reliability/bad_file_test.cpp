@@ -22,30 +22,63 @@ using Lines = std::vector<std::string>;
 
 constexpr std::size_t Huge = 200u << 20;  // 200 MiB, streamed, never on disk
 constexpr std::size_t MemoryBound = 32u << 20;
+// Through ranges: each thread's window and line buffer, and the results held ahead of the sink.
+constexpr std::size_t RangesMemoryBound = 64u << 20;
+
+// The two ways a large source is searched: in sequence, and in ranges on this machine's threads.
+struct Way {
+  const char* label;
+  SearchOptions options;
+  std::size_t memoryBound;
+};
+// AddressSanitizer holds freed blocks in quarantine, and in ranges chunks grown for a record at
+// the bound are freed and made again as they go: there the normal build checks that bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t RangesMemoryCheck = SIZE_MAX;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t RangesMemoryCheck = SIZE_MAX;
+#else
+constexpr std::size_t RangesMemoryCheck = RangesMemoryBound;
+#endif
+#else
+constexpr std::size_t RangesMemoryCheck = RangesMemoryBound;
+#endif
+
+std::vector<Way> Ways() {
+  return {{"in sequence", testing::InSequence(), MemoryBound}, {"in ranges", SearchOptions{}, RangesMemoryCheck}};
+}
 
 // 200 MiB without a separator, where the lead word occurs everywhere: the search gives up
-// after about one record bound of bytes, having read no further than its buffer allows.
+// after about one record bound of bytes, having read no further than its buffer allows (in
+// ranges, than the ranges started ahead of the first one allow).
 TEST(BadFiles, NoSeparatorAtAll) {
-  for (const std::string& prefix : {std::string(), StoredFile({"AB", "XAB"})}) {
-    const std::string pattern = EncodeWord("AB CAB ");
-    testing::PatternSource source(pattern, Huge, prefix);
-    Lines lines;
-    int code = 0;
-    std::string message;
-    const std::size_t growth = testing::PeakGrowth([&] {
-      try {
-        testing::SearchInto("AB", source, lines);
-      } catch (const DirectoryError& e) {
-        code = e.code();
-        message = e.what();
+  for (const Way& way : Ways()) {
+    for (const std::string& prefix : {std::string(), StoredFile({"AB", "XAB"})}) {
+      const std::string pattern = EncodeWord("AB CAB ");
+      testing::PatternSource source(pattern, Huge, prefix);
+      Lines lines;
+      int code = 0;
+      std::string message;
+      const std::size_t growth = testing::PeakGrowth([&] {
+        try {
+          testing::SearchInto("AB", source, lines, way.options);
+        } catch (const DirectoryError& e) {
+          code = e.code();
+          message = e.what();
+        }
+      });
+      EXPECT_EQ(code, EOVERFLOW) << way.label;
+      EXPECT_EQ(message, OverlongMessage(prefix.size())) << way.label;
+      EXPECT_EQ(lines, OracleSearch("AB", prefix)) << way.label;
+      const SearchOptions defaults;
+      if (way.options.parallelFrom == UINT64_MAX) {
+        EXPECT_LE(source.served(), defaults.maxRecordSize + defaults.blockSize + defaults.readSize);
+      } else {
+        EXPECT_LE(source.served(), Huge / 4) << way.label;
       }
-    });
-    EXPECT_EQ(code, EOVERFLOW);
-    EXPECT_EQ(message, OverlongMessage(prefix.size()));
-    EXPECT_EQ(lines, OracleSearch("AB", prefix));
-    const SearchOptions defaults;
-    EXPECT_LE(source.served(), defaults.maxRecordSize + defaults.blockSize + defaults.readSize);
-    EXPECT_LT(growth, MemoryBound);
+      EXPECT_LT(growth, way.memoryBound) << way.label;
+    }
   }
 }
 
@@ -54,29 +87,59 @@ TEST(BadFiles, NoSeparatorAtAll) {
 TEST(BadFiles, RecordsAtTheBoundStreamedThrough) {
   const std::string entry = "ZQ" + std::string(MaxRecordSize - 2, 'K');
   const std::string pattern = StoredFile({entry});
-  testing::PatternSource source(pattern, Huge / pattern.size() * pattern.size());
-  std::size_t count = 0;
-  bool whole = true;
-  const std::size_t growth = testing::PeakGrowth([&] {
-    SearchSource("zq", source, "velmorin.tel", RecordSink([&](std::string_view line) {
-      ++count;
-      whole = whole && line == entry;
-      return SinkReply::GoOn;
-    }));
-  });
-  EXPECT_EQ(count, Huge / pattern.size());
-  EXPECT_TRUE(whole);
-  EXPECT_LT(growth, MemoryBound);
+  for (const Way& way : Ways()) {
+    testing::PatternSource source(pattern, Huge / pattern.size() * pattern.size());
+    std::size_t count = 0;
+    bool whole = true;
+    const std::size_t growth = testing::PeakGrowth([&] {
+      SearchSource("zq", source, "velmorin.tel", RecordSink([&](std::string_view line) {
+        ++count;
+        whole = whole && line == entry;
+        return SinkReply::GoOn;
+      }), way.options);
+    });
+    EXPECT_EQ(count, Huge / pattern.size()) << way.label;
+    EXPECT_TRUE(whole) << way.label;
+    EXPECT_LT(growth, way.memoryBound) << way.label;
+  }
+}
+
+// 200 MiB of short records that all hold the word, to a sink slower than the scan: in ranges,
+// the workers wait for it rather than hold the results (the one-letter query's case).
+TEST(BadFiles, EveryRecordFoundForASlowSink) {
+  const std::string pattern = StoredFile({"A 12-34-56 QWERTY", "BA 98-76-54 ASDFGH ZXCV"});
+  for (const Way& way : Ways()) {
+    testing::PatternSource source(pattern, Huge / pattern.size() * pattern.size());
+    std::size_t count = 0, mixed = 0;
+    const std::size_t growth = testing::PeakGrowth([&] {
+      SearchSource("a", source, "velmorin.tel", RecordSink([&](std::string_view line) {
+        ++count;
+        for (int round = 0; round < 8; ++round) {
+          for (const char c : line) mixed = mixed * 31 + static_cast<unsigned char>(c);
+        }
+        return SinkReply::GoOn;
+      }), way.options);
+    });
+    EXPECT_EQ(count, Huge / pattern.size() * 2) << way.label;
+    EXPECT_NE(mixed, 0u);
+    EXPECT_LT(growth, way.memoryBound) << way.label;
+  }
 }
 
 // 200 MiB of separators only: empty records, nothing reported, nothing raised.
 TEST(BadFiles, SeparatorsOnly) {
-  testing::PatternSource source(std::string(4096, '\0'), Huge);
-  Lines lines;
-  const std::size_t growth = testing::PeakGrowth([&] { testing::SearchInto("A", source, lines); });
-  EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(source.served(), Huge);
-  EXPECT_LT(growth, MemoryBound);
+  for (const Way& way : Ways()) {
+    testing::PatternSource source(std::string(4096, '\0'), Huge);
+    Lines lines;
+    const std::size_t growth = testing::PeakGrowth([&] { testing::SearchInto("A", source, lines, way.options); });
+    EXPECT_TRUE(lines.empty()) << way.label;
+    if (way.options.parallelFrom == UINT64_MAX) {
+      EXPECT_EQ(source.served(), Huge);
+    } else {
+      EXPECT_GE(source.served(), Huge) << way.label;  // each range's first lookup reads a little twice
+    }
+    EXPECT_LT(growth, way.memoryBound) << way.label;
+  }
 }
 
 // One record at the bound is an entry; one past a block beyond it is not, and ends the search
@@ -114,7 +177,7 @@ TEST(BadFiles, TheBoundIsExactWhereverTheRecordStarts) {
     const std::string first = "AB 1" + std::string(ys, 'Y');
     const std::string file = first + '\0' + overlong + '\0' + "AB 2" + '\0';
     WriteFile(path, file);
-    for (const auto& sizes : {testing::SizeVariants()[0], testing::SizeVariants()[4]}) {
+    for (const auto& sizes : {testing::SizeVariants()[0], testing::SizeVariants()[4], testing::ParallelVariants()[2]}) {
       Lines lines;
       std::string message;
       try {

@@ -119,11 +119,20 @@ TEST(LongQueries, AWordOverARepeatedLetterTakesLinearTime) {
       {"the word tested in each record", StoredFile({word}), StoredFile({"Z" + letters}), "Z " + word},
   };
   for (const auto& c : cases) {
-    testing::PatternSource source(c.pattern, records * c.pattern.size(), c.head);
+    const std::size_t total = records * c.pattern.size();  // the head is within the total
+    testing::PatternSource source(c.pattern, total, c.head);
     Lines lines;
-    testing::SearchInto(c.query, source, lines);
+    testing::SearchInto(c.query, source, lines, testing::InSequence());
     EXPECT_EQ(lines, Lines{}) << c.label;
-    EXPECT_EQ(source.served(), records * c.pattern.size()) << c.label;  // the head is within the total
+    EXPECT_EQ(source.served(), total) << c.label;
+    // Through ranges on this machine's threads: every range reads on to the end of the record
+    // across its end, and looks for its first record, so records this long are read about twice.
+    testing::PatternSource atOffsets(c.pattern, total, c.head);
+    lines.clear();
+    testing::SearchInto(c.query, atOffsets, lines);
+    EXPECT_EQ(lines, Lines{}) << c.label << " in ranges";
+    EXPECT_GE(atOffsets.served(), total) << c.label << " in ranges";
+    EXPECT_LE(atOffsets.served(), 3 * total) << c.label << " in ranges";
   }
 }
 

@@ -25,21 +25,34 @@ std::size_t StatusKiB(std::string_view field) {
 
 }  // namespace
 
-std::size_t PatternSource::Read(char* dest, std::size_t size) {
-  const std::size_t want = std::min(size, total_ - served_);
-  for (std::size_t done = 0; done < want;) {
-    const std::size_t pos = served_ + done;
-    if (pos < head_.size()) {
-      const std::size_t n = std::min(want - done, head_.size() - pos);
-      std::memcpy(dest + done, head_.data() + pos, n);
+void PatternSource::Copy(char* dest, std::size_t size, std::size_t pos) const {
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t at = pos + done;
+    if (at < head_.size()) {
+      const std::size_t n = std::min(size - done, head_.size() - at);
+      std::memcpy(dest + done, head_.data() + at, n);
       done += n;
       continue;
     }
-    const std::size_t at = (pos - head_.size()) % pattern_.size();
-    const std::size_t n = std::min(want - done, pattern_.size() - at);
-    std::memcpy(dest + done, pattern_.data() + at, n);
+    const std::size_t in = (at - head_.size()) % pattern_.size();
+    const std::size_t n = std::min(size - done, pattern_.size() - in);
+    std::memcpy(dest + done, pattern_.data() + in, n);
     done += n;
   }
+}
+
+std::size_t PatternSource::Read(char* dest, std::size_t size) {
+  const std::size_t want = std::min(size, total_ - position_);
+  Copy(dest, want, position_);
+  position_ += want;
+  served_ += want;
+  return want;
+}
+
+std::size_t PatternSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
+  if (offset >= total_) return 0;
+  const std::size_t want = std::min<std::size_t>(size, total_ - offset);
+  Copy(dest, want, static_cast<std::size_t>(offset));
   served_ += want;
   return want;
 }

@@ -35,6 +35,19 @@ class ChoppySource final : public testing::MemorySource {
   std::function<void(std::size_t)> beforeRead_;
 };
 
+// The same for a search on several threads: short reads decided by where each read begins,
+// the same from every thread.
+class ChoppyAtOffsets final : public testing::MemorySource {
+ public:
+  using MemorySource::MemorySource;
+
+ private:
+  std::size_t Allowed(std::size_t pos, std::size_t available) override {
+    const std::size_t h = pos * 0x9E3779B1u >> 7;
+    return available > 1 && h % 3 == 0 ? 1 + h % available : available;
+  }
+};
+
 // Display texts from a few letters, so words recur; now and then a long or empty one.
 std::string RandomFile(std::mt19937& random, std::size_t records, std::size_t longLength) {
   static constexpr std::string_view Letters = "ABC 12";
@@ -142,6 +155,27 @@ TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
       ASSERT_EQ(message, testing::OverlongMessage(*overlong, options.maxRecordSize)) << label;
     } else {
       ASSERT_EQ(message, std::nullopt) << label;
+    }
+
+    // The same through ranges on 1 to 8 threads: a range ends with the record across its end,
+    // so the overlong one may be any range's, or cross several.
+    const SearchOptions ranges = testing::InRanges(1 + round % 8, 1 + round % 97, options.blockSize, options.readSize,
+                                                   options.maxRecordSize);
+    ChoppyAtOffsets atOffsets(file);
+    lines.clear();
+    message.reset();
+    try {
+      testing::SearchInto("A", atOffsets, lines, ranges);
+    } catch (const DirectoryError& e) {
+      message = e.what();
+    }
+    const std::string rangeLabel =
+        label + " threads " + std::to_string(ranges.threads) + " range " + std::to_string(ranges.rangeSize);
+    ASSERT_EQ(lines, expected) << rangeLabel;
+    if (overlong) {
+      ASSERT_EQ(message, testing::OverlongMessage(*overlong, options.maxRecordSize)) << rangeLabel;
+    } else {
+      ASSERT_EQ(message, std::nullopt) << rangeLabel;
     }
   }
 }

@@ -211,17 +211,23 @@ std::string CheckSearchInput(std::string_view input) {
   mixed.options.blockSize = BlockSize;
   mixed.options.readSize = byte(1) % 2 ? BlockSize : SearchOptions{}.readSize;
 
+  Plan ranges = small;  // the small run through ranges of the file on 1 to 8 threads
+  ranges.options.threads = 1u + byte(5) / 16 % 8;
+  ranges.options.rangeSize = 1u + byte(4) % 64;
+  ranges.options.parallelFrom = 0;
+
   const struct {
     const char* label;
     const Plan& plan;
-  } runs[] = {{"small", small}, {"normal", normal}, {"mixed", mixed}};
+  } runs[] = {{"small", small}, {"normal", normal}, {"mixed", mixed}, {"ranges", ranges}};
   for (const auto& run : runs) {
     const std::vector<Outcome> accepted = Acceptable(query, file, run.plan);
     const Outcome got = Actual(query, file, run.plan);
     if (std::find(accepted.begin(), accepted.end(), got) != accepted.end()) continue;
     const Outcome& want = accepted.front();
     std::ostringstream s;
-    s << run.label << " run (block " << run.plan.options.blockSize << ", read " << run.plan.options.readSize
+    s << run.label << " run (threads " << run.plan.options.threads << ", range " << run.plan.options.rangeSize
+      << ", block " << run.plan.options.blockSize << ", read " << run.plan.options.readSize
       << ", max record " << run.plan.options.maxRecordSize << ", chunk " << run.plan.chunk << "): expected "
       << Describe(want) << (accepted.size() > 1 ? " or a few lines more" : "") << ", got " << Describe(got);
     for (std::size_t i = 0; i < std::min(want.lines.size(), got.lines.size()); ++i) {
