@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -31,13 +30,19 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// Keysym name -> Unicode, from the comments of the X11 keysym header.
+// Keysym name -> Unicode, from the comments of the X11 keysym header: lines such as
+// "#define XK_Cyrillic_a 0x06c1  /* U+0430 CYRILLIC SMALL LETTER A */".
 std::map<std::string, char32_t> KeysymCharacters() {
   std::map<std::string, char32_t> out;
-  const std::string text = ReadText(KeysymHeader);
-  const std::regex define(R"(#define XK_(\w+)\s+0x[0-9a-fA-F]+\s*/\*[ (]*U\+([0-9A-Fa-f]+))");
-  for (std::sregex_iterator it(text.begin(), text.end(), define), end; it != end; ++it) {
-    out.emplace((*it)[1], static_cast<char32_t>(std::stoul((*it)[2], nullptr, 16)));
+  std::istringstream text(ReadText(KeysymHeader));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.starts_with("#define XK_")) continue;
+    const std::size_t nameEnd = line.find_first_of(" \t", 11);
+    const std::size_t comment = line.find("/*", nameEnd);
+    if (nameEnd == std::string::npos || comment == std::string::npos) continue;
+    const std::size_t code = line.find_first_not_of(" (", comment + 2);
+    if (code == std::string::npos || line.compare(code, 2, "U+") != 0) continue;
+    out.emplace(line.substr(11, nameEnd - 11), static_cast<char32_t>(std::stoul(line.substr(code + 2), nullptr, 16)));
   }
   return out;
 }
@@ -49,16 +54,28 @@ void AddSection(const std::string& file, const std::string& section, KeyMap& key
   const std::size_t start = text.find("xkb_symbols \"" + section + "\"");
   ASSERT_NE(start, std::string::npos) << file << "(" << section << ")";
   const std::string body = text.substr(start, text.find("\n};", start) - start);
-  const std::regex key(R"(key\s*<(\w+)>\s*\{\s*\[([^\]]*)\])");
-  for (std::sregex_iterator it(body.begin(), body.end(), key), end; it != end; ++it) {
+  // Each "key <NAME> { [ sym, sym, ... ] ...".
+  const auto skipBlanks = [&](std::size_t at) { return std::min(body.find_first_not_of(" \t\n", at), body.size()); };
+  for (std::size_t at = body.find("key"); at != std::string::npos; at = body.find("key", at + 3)) {
+    std::size_t p = skipBlanks(at + 3);
+    if (p >= body.size() || body[p] != '<') continue;
+    const std::size_t nameEnd = body.find('>', p);
+    if (nameEnd == std::string::npos) break;
+    const std::string name = body.substr(p + 1, nameEnd - p - 1);
+    p = skipBlanks(nameEnd + 1);
+    if (p >= body.size() || body[p] != '{') continue;
+    p = skipBlanks(p + 1);
+    if (p >= body.size() || body[p] != '[') continue;
+    const std::size_t listEnd = body.find(']', p);
+    if (listEnd == std::string::npos) break;
     std::vector<std::string> levels;
-    std::stringstream list((*it)[2]);
+    std::stringstream list(body.substr(p + 1, listEnd - p - 1));
     for (std::string sym; std::getline(list, sym, ',');) {
       sym.erase(0, sym.find_first_not_of(" \t"));
       sym.erase(sym.find_last_not_of(" \t") + 1);
       levels.push_back(sym);
     }
-    keys[(*it)[1]] = levels;
+    keys[name] = levels;
   }
 }
 
