@@ -11,6 +11,7 @@
 #include "directory/error.h"
 #include "directory/readings.h"
 #include "directory/search.h"
+#include "directory/shift.h"
 #include "tests/support.h"
 
 namespace velmorin::testing {
@@ -27,6 +28,7 @@ struct Plan {
   std::size_t stopAfter = 0;           // the sink ends the search at this line; 0 never
   bool sinkThrows = false;             // ... by throwing rather than answering Stop
   bool similar = false;                // the sink takes similar entries
+  unsigned char shift = CodecShift;    // the file was written with it
 };
 
 // Where the sink heard that similar entries follow, among its lines.
@@ -62,10 +64,11 @@ struct Outcome {
 };
 
 // The finished records of file that hold every word, each with its separator's offset.
-std::vector<std::pair<std::size_t, std::string>> Matches(std::string_view query, std::string_view file) {
+std::vector<std::pair<std::size_t, std::string>> Matches(std::string_view query, std::string_view file,
+                                                        unsigned char shift) {
   std::vector<std::pair<std::size_t, std::string>> found;
   for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
-    for (std::string& line : OracleSearch(query, file.substr(start, sep - start + 1))) {
+    for (std::string& line : OracleSearch(query, file.substr(start, sep - start + 1), shift)) {
       found.emplace_back(sep, std::move(line));
     }
   }
@@ -107,7 +110,7 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
       break;
     }
   }
-  const auto matches = Matches(query, file.substr(0, perhaps));
+  const auto matches = Matches(query, file.substr(0, perhaps), plan.shift);
   if (matches.empty() && end.code == 0 && plan.similar) {
     // Nothing as typed and nothing went wrong: the second pass reads the same bytes the same
     // way, so it too ends cleanly, with the similar entries after the mark, if there are any.
@@ -115,7 +118,7 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
     if (!HasOtherReadings(readings)) return {Outcome{}};
     Outcome out;
     for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
-      std::string display = DecodeRecord(file.substr(start, sep - start));
+      std::string display = DecodeRecord(file.substr(start, sep - start), plan.shift);
       if (!IsSimilar(display, readings)) continue;
       if (out.lines.empty()) out.lines.emplace_back(SimilarMark);  // before the first, if any
       out.lines.push_back(std::move(display));
@@ -203,9 +206,12 @@ std::string CheckSearchInput(std::string_view input) {
   small.sinkThrows = (byte(3) & 0x40) != 0;
   small.stopAfter = byte(5) % 16;
   small.similar = (byte(5) & 0x80) != 0;
+  // The shift is given: a few random bytes may well read as text with another one, and how the
+  // search tells a file's shift has tests of its own.
+  small.options.shift = CodecShift;
 
   Plan normal = small;
-  normal.options = {};
+  normal.options = {.shift = CodecShift};
   normal.chunk = 0;
   Plan mixed = small;  // the program's blocks with a record bound the input can reach
   mixed.options.blockSize = BlockSize;
@@ -216,17 +222,38 @@ std::string CheckSearchInput(std::string_view input) {
   ranges.options.rangeSize = 1u + byte(4) % 64;
   ranges.options.parallelFrom = 0;
 
+  // The small run over the same entries written with another shift, read with it forced: each
+  // stored byte moves by the difference, separators stay. A file with a byte that would move
+  // onto a separator holds the new shift in an entry, which no file can: that run is left out.
+  Plan shifted = small;
+  shifted.shift = ShiftCandidates[byte(0) / 32 + byte(2) % 4 * 8];
+  shifted.options.shift = shifted.shift;
+  shifted.similar = false;  // readings mark words by the default shift; the exact rule suffices
+  std::string shiftedFile(file);
+  bool shiftable = true;
+  for (char& c : shiftedFile) {
+    if (c == '\0') continue;
+    c = static_cast<char>(static_cast<unsigned char>(c) + CodecShift - shifted.shift);
+    shiftable = shiftable && c != '\0';
+  }
+
   const struct {
     const char* label;
     const Plan& plan;
-  } runs[] = {{"small", small}, {"normal", normal}, {"mixed", mixed}, {"ranges", ranges}};
+    std::string_view file;
+  } runs[] = {{"small", small, file},
+              {"normal", normal, file},
+              {"mixed", mixed, file},
+              {"ranges", ranges, file},
+              {"shifted", shifted, shiftable ? std::string_view(shiftedFile) : file}};
   for (const auto& run : runs) {
-    const std::vector<Outcome> accepted = Acceptable(query, file, run.plan);
-    const Outcome got = Actual(query, file, run.plan);
+    if (run.plan.shift != CodecShift && !shiftable) continue;
+    const std::vector<Outcome> accepted = Acceptable(query, run.file, run.plan);
+    const Outcome got = Actual(query, run.file, run.plan);
     if (std::find(accepted.begin(), accepted.end(), got) != accepted.end()) continue;
     const Outcome& want = accepted.front();
     std::ostringstream s;
-    s << run.label << " run (threads " << run.plan.options.threads << ", range " << run.plan.options.rangeSize
+    s << run.label << " run (shift " << int(run.plan.shift) << ", threads " << run.plan.options.threads << ", range " << run.plan.options.rangeSize
       << ", block " << run.plan.options.blockSize << ", read " << run.plan.options.readSize
       << ", max record " << run.plan.options.maxRecordSize << ", chunk " << run.plan.chunk << "): expected "
       << Describe(want) << (accepted.size() > 1 ? " or a few lines more" : "") << ", got " << Describe(got);
