@@ -4,6 +4,7 @@
 # usage: screenshots.sh BUILD_DIR [OUT_DIR]    (needs Xvfb, xdotool, xclip, ImageMagick's import;
 # a window manager such as openbox if installed)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?build folder}" && pwd)
 out=${2:-$build/screenshots}
 mkdir -p "$out"
@@ -41,18 +42,8 @@ start() {
 stop() {
   if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=; fi
 }
-# Types $1 into the field until the field holds it (a remapped key code can lose keys).
-query() {
-  for _ in 1 2 3 4 5; do
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 40 "$1"
-    sleep 0.2
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && break
-  done
-  xdotool key End
-}
+. "$here/x_input.sh"
+query() { type_query "$1" 40; }
 shot() {
   sleep 0.6
   import -window root "$out/$1.png"

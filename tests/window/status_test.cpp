@@ -82,28 +82,33 @@ TEST_F(WindowTest, StatusLineSitsInThePanelsFreeRowAndCutsALongText) {
   EXPECT_TRUE(window.lStatus.toolTip().isEmpty());
 }
 
-// Similar entries come from the library; here the feed is driven as the search drives it.
-TEST(Outcome, SimilarEntriesAreNamedInTheStatusAndCountedInTheCaption) {
+// Here the feed is driven as the search drives it: exact entries, or similar ones after
+// BeginSimilar, up to the bound or not.
+TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
   const struct {
+    bool similar;
     std::size_t bound;
     int records;
     const char* status;
     const char* caption;
   } cases[] = {
-      {ShownCharsBound, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 3", "Velmorin Tel — ўхшаш ёзувлар топилди: 3"},
-      {ShownCharsBound, 0, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 0", "Velmorin Tel — ўхшаш ёзувлар топилди: 0"},
-      {20, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2 дан кўп",
+      {false, ShownCharsBound, 2, "топилди: 2", "Velmorin Tel — топилди: 2"},
+      {false, ShownCharsBound, 0, "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
+      {false, 21, 5, "Яна ёзувлар бор: сўровни аниклаштиринг.", "Velmorin Tel — топилди: 2 дан кўп"},
+      {true, ShownCharsBound, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 3", "Velmorin Tel — ўхшаш ёзувлар топилди: 3"},
+      {true, ShownCharsBound, 0, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 0", "Velmorin Tel — ўхшаш ёзувлар топилди: 0"},
+      {true, 21, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2 дан кўп",
        "Velmorin Tel — ўхшаш ёзувлар топилди: 2 дан кўп"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     QPlainTextEdit list;
     ResultFeed feed(list, {}, c.bound);
-    feed.BeginSimilar();
+    if (c.similar) feed.BeginSimilar();
     for (int i = 0; i < c.records && feed.Record("ABC YO'L 1") == SinkReply::GoOn; ++i) {
     }
     feed.Finish();
-    EXPECT_TRUE(feed.Similar());
+    EXPECT_EQ(feed.Similar(), c.similar);
     EXPECT_EQ(StatusAfter(feed, QStringLiteral("  йул ")), QString::fromUtf8(c.status));
     EXPECT_EQ(CaptionAfter(feed), QString::fromUtf8(c.caption));
     // The list holds the entries only (and the bound's notice): the note is in the status line.
@@ -112,29 +117,6 @@ TEST(Outcome, SimilarEntriesAreNamedInTheStatusAndCountedInTheCaption) {
     if (!lines.isEmpty()) {
       EXPECT_EQ(lines.front(), QStringLiteral("ABC YO'L 1"));
     }
-  }
-}
-
-TEST(Outcome, ExactResultsAndTheBound) {
-  const struct {
-    std::size_t bound;
-    int records;
-    const char* status;
-    const char* caption;
-  } cases[] = {
-      {ShownCharsBound, 2, "топилди: 2", "Velmorin Tel — топилди: 2"},
-      {ShownCharsBound, 0, "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
-      {10, 5, "Яна ёзувлар бор: сўровни аниклаштиринг.", "Velmorin Tel — топилди: 2 дан кўп"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.status);
-    QPlainTextEdit list;
-    ResultFeed feed(list, {}, c.bound);
-    for (int i = 0; i < c.records && feed.Record("ABCD") == SinkReply::GoOn; ++i) {
-    }
-    feed.Finish();
-    EXPECT_EQ(StatusAfter(feed, QStringLiteral("abc")), QString::fromUtf8(c.status));
-    EXPECT_EQ(CaptionAfter(feed), QString::fromUtf8(c.caption));
   }
 }
 

@@ -4,6 +4,7 @@
 # window took to fill beside the console tool.
 # usage: xvfb_check.sh BUILD_DIR [ENTRIES] [QUERY]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 # The window's source texts and UTF-8 tools, whatever language the session speaks: the caption
 # is watched for the source text.
 export LC_ALL=C.UTF-8
@@ -42,16 +43,8 @@ xprop -spy -id "$window" _NET_WM_NAME | while read -r line; do
 done &
 spy=$!
 
-# Typing through a remapped key code can lose the first keys; type until the field holds the query.
-for _ in 1 2 3 4 5; do
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 20 "$query"
-  sleep 0.1
-  xdotool key ctrl+a ctrl+c
-  sleep 0.2
-  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$query" ] && break
-done
-xdotool key End
+. "$here/x_input.sh"
+type_query "$query" 20
 started=$(date +%s%N)
 xdotool key Return
 for _ in $(seq 1 600); do [ -s "$work/ended" ] && break; sleep 0.05; done
