@@ -118,16 +118,28 @@ TEST(Ranges, StopOrThrowAtEveryRecordEndsTheSearchThere) {
 // Reads slow enough that the calling thread waits on the workers: it still ticks the sink,
 // on its own thread, and takes every record there, in order.
 TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
-  struct SlowSource final : testing::MemorySource {
-    using MemorySource::MemorySource;
+  // Every read after the first (the workers') waits until the calling thread has ticked twice:
+  // once before the first read, and once while it waits for them. So the test depends on no
+  // timing; without the tick while waiting, the workers would wait out the ten seconds.
+  std::atomic<int> ticks = 0;
+  struct HeldSource final : testing::MemorySource {
+    HeldSource(std::string_view bytes, std::atomic<int>& ticks) : MemorySource(bytes), ticks(ticks) {}
     std::size_t Allowed(std::size_t, std::size_t available) override {
-      std::this_thread::sleep_for(std::chrono::milliseconds(12));
+      if (reads.fetch_add(1) > 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ticks.load() < 2 && std::chrono::steady_clock::now() < until) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
       return available;
     }
+    std::atomic<int>& ticks;
+    std::atomic<int> reads = 0;
   };
   const std::string bytes = testing::StoredFile(Entries());
-  SlowSource source(bytes);
+  HeldSource source(bytes, ticks);
   struct Watch final : ResultSink {
+    explicit Watch(std::atomic<int>& ticks) : ticks(ticks) {}
     SinkReply Record(std::string_view line) override {
       EXPECT_EQ(std::this_thread::get_id(), caller);
       lines.emplace_back(line);
@@ -136,13 +148,13 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
     void BeforeRead() override {
       EXPECT_EQ(std::this_thread::get_id(), caller);
       ticksBeforeFirst += lines.empty();
+      ++ticks;
     }
     const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int>& ticks;
     Lines lines;
     int ticksBeforeFirst = 0;
-  } sink;
-  // The first record comes after two reads of 12 ms (the first read, then its range's); the
-  // calling thread ticks every 5 ms it waits.
+  } sink(ticks);
   SearchSource("ab", source, "velmorin.tel", sink, InRanges(4, 200, 16, 16));
   EXPECT_EQ(sink.lines, OracleSearch("AB", bytes));
   EXPECT_GE(sink.ticksBeforeFirst, 2);  // the tick before the first read, and one while waiting
