@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 constexpr std::size_t Huge = 200u << 20;  // 200 MiB, streamed, never on disk
 constexpr std::size_t MemoryBound = 32u << 20;
 // Through ranges: each thread's window and line buffer, and the results held ahead of the sink.
-constexpr std::size_t RangesMemoryBound = 64u << 20;
+[[maybe_unused]] constexpr std::size_t RangesMemoryBound = 64u << 20;  // unused under the sanitizer
 
 // The two ways a large source is searched: in sequence, and in ranges on this machine's threads.
 struct Way {
