@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <sched.h>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,9 @@ constexpr std::uint64_t NoEnd = UINT64_MAX;
 
 // Thrown inside a worker when its results are no longer wanted.
 struct Cancelled {};
+
+// Bytes of the length before each line in a chunk.
+constexpr std::size_t LengthSize = sizeof(std::uint32_t);
 
 // Lines of one range, each a 4-byte length and its bytes.
 struct Chunk {
@@ -110,12 +114,13 @@ struct Hub {
     }
     chunk = Chunk{};
   }
-  // Under mutex: a spare chunk with room for need bytes, or an empty one.
+  // Under mutex: a spare chunk with room for need bytes, or an empty one; the one kept last,
+  // whose bytes are likeliest still in a cache.
   Chunk TakeSpare(std::size_t need) {
-    for (auto it = spare.begin(); it != spare.end(); ++it) {
+    for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
       if (it->capacity >= need) {
         Chunk chunk = std::move(*it);
-        spare.erase(it);
+        spare.erase(std::next(it).base());
         spareBytes -= chunk.capacity;
         return chunk;
       }
@@ -217,19 +222,25 @@ class RangeSink final : public ResultSink {
   void Begin(std::size_t k) {
     k_ = k;
     chunk_.used = 0;
+    OfferRoom();
   }
 
   SinkReply Record(std::string_view line) override {
     if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    const std::size_t need = sizeof(std::uint32_t) + line.size();
-    if (chunk_.capacity - chunk_.used < need) {
-      Publish();
-      Take(need);
+    const std::size_t need = LengthSize + line.size();
+    // Mostly the scan decoded the line in the room offered, after its length's place; a line
+    // too long for the room is copied into a chunk with room for it.
+    if (LineRoom().empty() || line.data() != LineRoom().data()) {
+      if (chunk_.capacity - chunk_.used < need) {
+        Publish();
+        Take(need);
+      }
+      std::memcpy(chunk_.bytes.get() + chunk_.used + LengthSize, line.data(), line.size());
     }
     const auto length = static_cast<std::uint32_t>(line.size());
-    std::memcpy(chunk_.bytes.get() + chunk_.used, &length, sizeof length);
-    std::memcpy(chunk_.bytes.get() + chunk_.used + sizeof length, line.data(), line.size());
+    std::memcpy(chunk_.bytes.get() + chunk_.used, &length, LengthSize);
     chunk_.used += need;
+    OfferRoom();
     return SinkReply::GoOn;
   }
 
@@ -267,7 +278,15 @@ class RangeSink final : public ResultSink {
     range.readyBytes += chunk_.capacity;
     range.ready.push_back(std::move(chunk_));
     chunk_ = Chunk{};
+    OfferRoom();
     hub_.TellCaller(k_);
+  }
+
+  // The rest of the chunk after the next line's length, for the scan to decode that line into.
+  void OfferRoom() {
+    const std::size_t free = chunk_.capacity - chunk_.used;
+    OfferLineRoom(free > LengthSize ? std::span<char>(chunk_.bytes.get() + chunk_.used + LengthSize, free - LengthSize)
+                                    : std::span<char>());
   }
 
   // A chunk with room for need bytes: a spare one when it is large enough.
@@ -420,8 +439,8 @@ class Workers {
 bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
   for (std::size_t at = 0; at < chunk.used;) {
     std::uint32_t length;
-    std::memcpy(&length, chunk.bytes.get() + at, sizeof length);
-    at += sizeof length;
+    std::memcpy(&length, chunk.bytes.get() + at, LengthSize);
+    at += LengthSize;
     ++delivered;
     if (sink.Record(std::string_view(chunk.bytes.get() + at, length)) == SinkReply::Stop) return false;
     at += length;

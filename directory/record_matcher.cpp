@@ -86,9 +86,11 @@ template <class Match>
 [[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
-  decode_(record.data(), record.size(), line_.get());  // DecodeRecord(record, shift), in place, vectorised
+  const std::span<char> room = sink_.LineRoom();
+  char* const line = record.size() <= room.size() ? room.data() : line_.get();
+  decode_(record.data(), record.size(), line);  // DecodeRecord(record, shift), in place, vectorised
   reported_ = true;
-  return sink_.Record(std::string_view(line_.get(), record.size()));
+  return sink_.Record(std::string_view(line, record.size()));
 }
 
 template <class Match>

@@ -131,7 +131,7 @@ class BasicRecordMatcher {
   ResultSink& sink_;
   const std::size_t maxRecordSize_;
   const std::string& path_;
-  std::unique_ptr<char[]> line_;  // the decoded record handed to the sink
+  std::unique_ptr<char[]> line_;  // the decoded record handed to the sink, where it offers no room
 
   Cursor at_;
   bool reported_ = false;

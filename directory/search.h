@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,17 @@ class ResultSink {
   virtual void BeginSimilar() {}
   /// Before each read of the file, so a caller can show progress while nothing is found.
   virtual void BeforeRead() {}
+
+  /// Where the scan may decode the next record (when it fits) before handing it to Record in
+  /// place: a sink that keeps the lines offers the room they go to and spares a copy. Empty
+  /// by default; read once per record, so it is a field, not a virtual call.
+  std::span<char> LineRoom() const { return lineRoom_; }
+
+ protected:
+  void OfferLineRoom(std::span<char> room) { lineRoom_ = room; }
+
+ private:
+  std::span<char> lineRoom_;
 };
 
 /// A sink that hands each record to a function, for callers that need nothing else. It takes
