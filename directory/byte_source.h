@@ -34,6 +34,10 @@ class ByteSource {
   /// Starts over at the first byte, for a second search; false when the source cannot (a
   /// pipe), and then it is as it was.
   virtual bool Rewind() { return false; }
+  /// Once it has ended: reads on up to file offset end, dropping the bytes, and raises what a
+  /// read there raises. A source that ends where the file ends has nothing there; one that
+  /// ends inside a block (a range) so learns whether the scan in sequence could take the block.
+  virtual void ReadOn(std::uint64_t /*end*/) {}
 };
 
 /// A file opened read-only, closed when the object goes. It is read until a read returns

@@ -175,6 +175,16 @@ class RangeSource final : public ByteSource {
   }
   bool AtEnd() const override { return ended_; }
 
+  void ReadOn(std::uint64_t end) override {
+    char scratch[StartBuffer];
+    for (std::uint64_t pos = pos_; pos < end;) {
+      const std::size_t got =
+          file_.ReadAt(scratch, static_cast<std::size_t>(std::min<std::uint64_t>(end - pos, sizeof scratch)), pos);
+      if (got == 0) break;
+      pos += got;
+    }
+  }
+
  private:
   PositionalSource& file_;
   const std::size_t readSize_;

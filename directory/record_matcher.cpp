@@ -160,6 +160,8 @@ typename BasicRecordMatcher<Match>::Cursor BasicRecordMatcher<Match>::Bounded(co
                                                                              past - at.clearTo))
                                         : nullptr;
     if (sep == nullptr) {
+      // Too long once the block holding its first byte past the bound is whole.
+      window.ReadBlockOf(at.recStart + maxRecordSize_);
       throw DirectoryError(EOVERFLOW,
                            "Record at byte " + std::to_string(at.recStart) + " is longer than " +
                                std::to_string(maxRecordSize_) + " bytes: not a directory file",

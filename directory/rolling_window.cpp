@@ -65,6 +65,12 @@ void RollingWindow::Compact(std::uint64_t keepFrom) {
   origin_ = keepFrom;
 }
 
+void RollingWindow::ReadBlockOf(std::uint64_t offset) const {
+  assert(offset < dataEnd_);
+  const std::uint64_t blockEnd = (offset / blockSize_ + 1) * blockSize_;
+  if (ended_ && blockEnd > dataEnd_) source_.ReadOn(blockEnd);
+}
+
 std::string_view RollingWindow::Held(std::size_t max) const {
   return std::string_view(front_, std::min<std::uint64_t>(dataEnd_ - origin_, max));
 }

@@ -74,6 +74,10 @@ class RollingWindow {
   bool ended() const { return ended_; }
   /// The bytes held from the origin, at most max of them (after the first read: its bytes).
   std::string_view Held(std::size_t max) const;
+  /// Raises the read error a scan in sequence would meet before the block that holds offset
+  /// (a byte held) is whole: taken may end inside a block where a range's source ended, and
+  /// the rest of that block is then read.
+  void ReadBlockOf(std::uint64_t offset) const;
 
  private:
   void Compact(std::uint64_t keepFrom);

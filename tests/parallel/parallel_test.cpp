@@ -4,6 +4,7 @@
 // sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <dirent.h>
@@ -215,6 +216,42 @@ TEST(Ranges, AReadFailureEndsTheSearchAsInSequence) {
       ASSERT_GE(lines.size(), surely.size()) << t << " threads, fail at " << failAt;
       ASSERT_LE(lines.size(), perhaps.size()) << t << " threads, fail at " << failAt;
       ASSERT_TRUE(std::equal(lines.begin(), lines.end(), perhaps.begin())) << t << " threads, fail at " << failAt;
+    }
+  }
+}
+
+// A record too long, and a read that fails after its first byte past the bound: a range may
+// end inside the block holding that byte, yet it gives the error the scan in sequence gives
+// (the read error while that block cannot be read whole), with every record before it.
+TEST(Ranges, AnOverlongRecordBeforeAReadFailureEndsTheSearchAsInSequence) {
+  const std::string head = testing::StoredFile({"AB 1", "AB 2", "CD 3"});
+  // Bytes 15 to 28, its separator at 29: its byte past the bound (27) and its end in one block.
+  const std::string bytes = head + testing::StoredFile({std::string(11, 'Q') + " AB", "AB 4", "AB 5", "AB 6"});
+  const auto outcome = [&](std::size_t failAt, const SearchOptions& options) {
+    testing::FailingSource source(bytes, failAt, EIO);
+    Lines lines;
+    try {
+      testing::SearchInto("ab", source, lines, options);
+    } catch (const DirectoryError& e) {
+      return std::pair(lines, e.code());
+    }
+    return std::pair(lines, 0);
+  };
+  for (std::size_t failAt = head.size(); failAt <= bytes.size(); ++failAt) {
+    SearchOptions sequential = InRanges(1, 1, 16, 16, 12);
+    sequential.parallelFrom = UINT64_MAX;
+    const auto [inSequence, code] = outcome(failAt, sequential);
+    for (const unsigned t : {1u, 3u}) {
+      for (const std::uint64_t rangeSize : {1u, 5u, 9u, 13u, 20u, 28u}) {
+        const auto [lines, rangeCode] = outcome(failAt, InRanges(t, rangeSize, 16, 16, 12));
+        const std::string label = std::to_string(t) + " threads, range " + std::to_string(rangeSize) + ", fail at " +
+                                  std::to_string(failAt);
+        EXPECT_EQ(rangeCode, code) << label;
+        // Records of a block cut by the failure may come or not; those of whole blocks come.
+        const Lines before = OracleSearch("AB", head);
+        EXPECT_GE(lines.size(), inSequence.size()) << label;
+        EXPECT_TRUE(lines.size() <= before.size() && std::equal(lines.begin(), lines.end(), before.begin())) << label;
+      }
     }
   }
 }

@@ -132,16 +132,6 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
   std::size_t fewest = 0;
   while (fewest < matches.size() && matches[fewest].first < surely) ++fewest;
   std::vector<Outcome> outcomes;
-  // Known difference of the search in ranges, left open: a range sees an overlong record in
-  // the bytes it has read, before the block that holds them is whole, so where a read fails
-  // in that block it reports the record, after every record before it, not the read error.
-  if (plan.options.threads > 0 && end.code == EIO && overlong && plan.failAt && *overlong < *plan.failAt) {
-    Outcome out;
-    for (const auto& [sep, line] : Matches(query, file.substr(0, *overlong), plan.shift)) out.lines.push_back(line);
-    out.code = EOVERFLOW;
-    out.message = OverlongMessage(*overlong, plan.options.maxRecordSize);
-    if (plan.stopAfter == 0 || out.lines.size() < plan.stopAfter) outcomes.push_back(std::move(out));
-  }
   for (std::size_t count = fewest; count <= matches.size(); ++count) {
     Outcome out = end;
     for (std::size_t i = 0; i < count; ++i) out.lines.push_back(matches[i].second);
