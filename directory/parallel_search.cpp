@@ -29,8 +29,11 @@ constexpr std::size_t AheadBytes = 16 << 20;
 // Bytes of chunks the range being delivered may hold ready: its worker runs just ahead of the
 // sink, and waits until half is taken, so the two do not wake each other for every chunk.
 constexpr std::size_t HeadBytes = 4 * ChunkSize;
-// Bytes of spare chunks kept for reuse (chunks grown for a long record among them); more are freed.
-constexpr std::size_t SpareBytes = 4 << 20;
+// Bytes of spare chunks kept for reuse (chunks grown for a long record among them); more are
+// freed. As many as may be ready at once: a chunk freed and allocated again costs fresh pages,
+// a fault each (the one-letter query faulted 8 000 times with 4 MiB here), and the spares never
+// hold more than was ready before.
+constexpr std::size_t SpareBytes = AheadBytes + HeadBytes;
 // Ranges of a file per thread, within these sizes: several, so a thread that finishes early
 // takes another and a range's results mostly fit in the room ahead; not so small that the
 // work of starting one (a lookup of its first record, a matcher) counts beside its scan.
