@@ -76,8 +76,8 @@ BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, 
       line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
 
 template <class Match>
-void BasicRecordMatcher<Match>::Restart(Match match, std::uint64_t start) {
-  match_ = std::move(match);
+void BasicRecordMatcher<Match>::Restart(std::uint64_t start) {
+  match_.Restart();
   at_ = Cursor{start, start, start, false};
 }
 

@@ -43,6 +43,8 @@ class ExactWords {
   std::size_t HitSize() const { return lead_->size(); }
   /// Bytes before a searched range's end where a hit may begin that the search could not see whole.
   std::size_t Overlap() const { return lead_->size() - 1; }
+  /// Nothing to forget between ranges: each Find searches afresh.
+  void Restart() {}
   /// Whether a candidate record (stored form) holds every other word. In line in the scan:
   /// every candidate record passes here.
   [[gnu::always_inline]] bool Holds(std::string_view record) const {
@@ -58,8 +60,8 @@ class ExactWords {
 };
 
 /// Finds, in the bytes a RollingWindow takes, the records that Match accepts, and hands each
-/// one's display text to the sink. Match gives the lead (HasLead, Find, HitSize, Overlap) and
-/// the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
+/// one's display text to the sink. Match gives the lead (HasLead, Find, HitSize, Overlap,
+/// Restart) and the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
 /// inner loop calls it directly. Below, "the lead word" is Match's lead and "the word's length
 /// less one" its Overlap: SimilarWords leads with several needles (each byte searched once
 /// per needle) or with a number's last digit (no overlap: a hit too near taken to tell is one).
@@ -102,9 +104,9 @@ class BasicRecordMatcher {
   std::uint64_t keepFrom() const { return at_.recStart; }
   /// Whether a record went to the sink.
   bool reported() const { return reported_; }
-  /// Starts over at file offset start, a record start, with a fresh match, keeping the line
-  /// buffer: a search in ranges moves one matcher from range to range.
-  void Restart(Match match, std::uint64_t start);
+  /// Starts over at file offset start, a record start, with the match's search restarted,
+  /// keeping the line buffer: a search in ranges moves one matcher from range to range.
+  void Restart(std::uint64_t start);
 
  private:
   // The positions the scan moves (see above), as one value, so that ScanTaken keeps a copy in

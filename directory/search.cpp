@@ -87,56 +87,37 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   return matcher.reported();
 }
 
-// A worker's scan of its ranges: one window and one matcher, moved from range to range, with
-// a match from makeMatch() for each range.
-template <class Match, class MakeMatch>
+// A worker's scan of its ranges: one window and one matcher, with its own copy of the match,
+// moved from range to range.
+template <class Match>
 class WindowScanner final : public RangeScanner {
  public:
   WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, unsigned char shift,
-                const std::string& path, MakeMatch makeMatch)
-      : window_(source, sink, options), sink_(sink), options_(options), shift_(shift), path_(path),
-        makeMatch_(std::move(makeMatch)) {}
+                const std::string& path, const Match& match)
+      : window_(source, sink, options), matcher_(match, 0, RecordDecoder(shift), sink, options.maxRecordSize, path) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
-    if (matcher_) {
-      matcher_->Restart(makeMatch_(), recordStart);
-    } else {
-      matcher_.emplace(makeMatch_(), recordStart, RecordDecoder(shift_), sink_, options_.maxRecordSize, path_);
-    }
+    matcher_.Restart(recordStart);
     window_.Fill(window_.origin());
-    ScanWindow(window_, *matcher_);
+    ScanWindow(window_, matcher_);
   }
 
  private:
   RollingWindow window_;
-  ResultSink& sink_;
-  const SearchOptions& options_;
-  const unsigned char shift_;
-  const std::string& path_;
-  MakeMatch makeMatch_;
-  std::optional<BasicRecordMatcher<Match>> matcher_;
+  BasicRecordMatcher<Match> matcher_;
 };
 
 // The same pass over ranges of the file on several threads, with the shift and the first
-// read given: the match is made once and copied for each range (made anew for each where it
-// cannot be copied), so the lead is chosen once.
+// read given: the match is made once, so the lead is chosen once, and each thread scans with
+// a copy of it.
 template <class MakeMatch>
 bool RangePass(const RangePlan& plan, std::string_view first, unsigned char shift, const std::string& path,
                ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
-  const std::string_view sample = first.substr(0, LeadSample);
-  const auto match = makeMatch(shift, sample);
+  const auto match = makeMatch(shift, first.substr(0, LeadSample));
   using Match = std::remove_const_t<decltype(match)>;
-  const auto matchForRange = [&]() -> Match {
-    if constexpr (std::is_copy_constructible_v<Match>) {
-      return match;
-    } else {
-      return makeMatch(shift, sample);
-    }
-  };
   return ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
-    return std::make_unique<WindowScanner<Match, decltype(matchForRange)>>(range, rangeSink, options, shift, path,
-                                                                           matchForRange);
+    return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, shift, path, match);
   }) > 0;
 }
 

@@ -200,9 +200,18 @@ const char* NumberLead::Find(const char* begin, const char* end) const {
   return nullptr;
 }
 
+SimilarWords::SimilarWords(const SimilarWords& other)
+    : words_(other.words_), lead_(other.lead_), leadWord_(other.leadWord_), leadWhole_(other.leadWhole_),
+      set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr),
+      number_(other.number_ ? std::make_unique<NumberLead>(*other.number_) : nullptr), decode_(other.decode_),
+      maxRecordSize_(other.maxRecordSize_),
+      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr) {
+  if (set_) set_->Restart();
+}
+
 SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample,
                            std::size_t maxRecordSize)
-    : decode_(shift) {
+    : decode_(shift), maxRecordSize_(maxRecordSize) {
   bool numbers = false;
   for (const WordReadings& r : readings) {
     Word& w = words_.emplace_back();

@@ -31,6 +31,8 @@ class FinderSet {
   /// The longest word's length.
   std::size_t maxSize() const { return maxSize_; }
   std::size_t size() const { return finders_.size(); }
+  /// Forgets every hit and how far each word looked: the next call may begin anywhere.
+  void Restart() { known_.assign(finders_.size(), Known{NoHit, 0}); }
 
  private:
   // What one word's search knows: no hit starts in [.., to - size] but possibly at hit.
@@ -67,6 +69,17 @@ class SimilarWords {
  public:
   /// readings of the query; shift, the file's; sample, the first bytes read, chooses the lead.
   SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
+  /// The same lead and words, with a search of its own: the search in ranges chooses the lead
+  /// once and gives each thread a copy.
+  SimilarWords(const SimilarWords& other);
+  SimilarWords(SimilarWords&&) = default;
+  SimilarWords& operator=(const SimilarWords&) = delete;
+  SimilarWords& operator=(SimilarWords&&) = default;
+
+  /// Forgets where the lead's search stands, for a scan that starts anew elsewhere.
+  void Restart() {
+    if (set_) set_->Restart();
+  }
 
   bool HasLead() const { return lead_ != Lead::None; }
   const char* Find(const RollingWindow& window, const char* begin, const char* end) {
@@ -93,6 +106,7 @@ class SimilarWords {
   std::unique_ptr<FinderSet> set_;
   std::unique_ptr<NumberLead> number_;
   RecordDecoder decode_;
+  std::size_t maxRecordSize_;
   std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
 };
 
