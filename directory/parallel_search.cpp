@@ -58,14 +58,38 @@ constexpr std::uint64_t NoEnd = UINT64_MAX;
 // Thrown inside a worker when its results are no longer wanted.
 struct Cancelled {};
 
-// Bytes of the length before each line in a chunk.
+// Bytes of each line's length in a chunk.
 constexpr std::size_t LengthSize = sizeof(std::uint32_t);
 
-// Lines of one range, each a 4-byte length and its bytes.
+// Lines of one range: their bytes from the front, their lengths from the back, so the calling
+// thread finds each line from the lengths alone, not by reading the line before it (every line
+// was written on another core, and a chain of such reads waited on each one in turn).
 struct Chunk {
   std::unique_ptr<char[]> bytes;
-  std::size_t capacity = 0;
-  std::size_t used = 0;
+  std::size_t capacity = 0;  // a multiple of LengthSize, so the lengths are aligned
+  std::size_t used = 0;      // bytes of lines
+  std::size_t lines = 0;
+
+  // Bytes free for one more line, with its length's place set aside.
+  std::size_t Free() const {
+    const std::size_t taken = used + (lines + 1) * LengthSize;
+    return capacity > taken ? capacity - taken : 0;
+  }
+  // Where the next line goes.
+  char* Next() const { return bytes.get() + used; }
+  // The line of size bytes at Next() is written: its length goes in.
+  void Add(std::size_t size) {
+    const auto length = static_cast<std::uint32_t>(size);
+    std::memcpy(bytes.get() + capacity - (lines + 1) * LengthSize, &length, LengthSize);
+    used += size;
+    ++lines;
+  }
+  std::uint32_t Length(std::size_t i) const {
+    std::uint32_t length;
+    std::memcpy(&length, bytes.get() + capacity - (i + 1) * LengthSize, LengthSize);
+    return length;
+  }
+  void Clear() { used = lines = 0; }
 };
 
 struct RangeState {
@@ -111,17 +135,17 @@ struct Hub {
   // Under mutex: keeps a taken chunk for reuse, or frees it.
   void Recycle(Chunk&& chunk) {
     if (spareBytes + chunk.capacity <= SpareBytes) {
-      chunk.used = 0;
+      chunk.Clear();
       spareBytes += chunk.capacity;
       spare.push_back(std::move(chunk));
     }
     chunk = Chunk{};
   }
-  // Under mutex: a spare chunk with room for need bytes, or an empty one; the one kept last,
+  // Under mutex: a spare chunk with room for a line of size bytes, or an empty one; the one kept last,
   // whose bytes are likeliest still in a cache.
-  Chunk TakeSpare(std::size_t need) {
+  Chunk TakeSpare(std::size_t size) {
     for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
-      if (it->capacity >= need) {
+      if (it->Free() >= size) {
         Chunk chunk = std::move(*it);
         spare.erase(std::next(it).base());
         spareBytes -= chunk.capacity;
@@ -234,25 +258,22 @@ class RangeSink final : public ResultSink {
 
   void Begin(std::size_t k) {
     k_ = k;
-    chunk_.used = 0;
+    chunk_.Clear();
     OfferRoom();
   }
 
   SinkReply Record(std::string_view line) override {
     if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    const std::size_t need = LengthSize + line.size();
-    // Mostly the scan decoded the line in the room offered, after its length's place; a line
-    // too long for the room is copied into a chunk with room for it.
+    // Mostly the scan decoded the line in the room offered; a line too long for the room is
+    // copied into a chunk with room for it.
     if (LineRoom().empty() || line.data() != LineRoom().data()) {
-      if (chunk_.capacity - chunk_.used < need) {
+      if (chunk_.Free() < line.size()) {
         Publish();
-        Take(need);
+        Take(line.size());
       }
-      std::memcpy(chunk_.bytes.get() + chunk_.used + LengthSize, line.data(), line.size());
+      std::memcpy(chunk_.Next(), line.data(), line.size());
     }
-    const auto length = static_cast<std::uint32_t>(line.size());
-    std::memcpy(chunk_.bytes.get() + chunk_.used, &length, LengthSize);
-    chunk_.used += need;
+    chunk_.Add(line.size());
     OfferRoom();
     return SinkReply::GoOn;
   }
@@ -261,7 +282,7 @@ class RangeSink final : public ResultSink {
   // delivered hands over what it has, so a line waits for no more than HandOverInterval.
   void BeforeRead() override {
     if (hub_.Unwanted(k_)) throw Cancelled{};
-    if (chunk_.used > 0 && hub_.head.load(std::memory_order_relaxed) == k_) {
+    if (chunk_.lines > 0 && hub_.head.load(std::memory_order_relaxed) == k_) {
       const auto now = std::chrono::steady_clock::now();
       if (now - handedOver_ >= HandOverInterval) {
         handedOver_ = now;
@@ -275,7 +296,7 @@ class RangeSink final : public ResultSink {
 
  private:
   void Publish() {
-    if (chunk_.used == 0) return;
+    if (chunk_.lines == 0) return;
     std::unique_lock lock(hub_.mutex);
     RangeState& range = hub_.ranges[k_];
     if (!hub_.HasRoom(k_)) {
@@ -295,23 +316,22 @@ class RangeSink final : public ResultSink {
     hub_.TellCaller(k_);
   }
 
-  // The rest of the chunk after the next line's length, for the scan to decode that line into.
+  // What the chunk has free, for the scan to decode the next line into.
   void OfferRoom() {
-    const std::size_t free = chunk_.capacity - chunk_.used;
-    OfferLineRoom(free > LengthSize ? std::span<char>(chunk_.bytes.get() + chunk_.used + LengthSize, free - LengthSize)
-                                    : std::span<char>());
+    const std::size_t free = chunk_.Free();
+    OfferLineRoom(free > 0 ? std::span<char>(chunk_.Next(), free) : std::span<char>());
   }
 
-  // A chunk with room for need bytes: a spare one when it is large enough.
-  void Take(std::size_t need) {
+  // A chunk with room for a line of size bytes: a spare one when it is large enough.
+  void Take(std::size_t size) {
     {
       std::lock_guard lock(hub_.mutex);
-      chunk_ = hub_.TakeSpare(need);
+      chunk_ = hub_.TakeSpare(size);
       if (chunk_.bytes) return;
     }
-    chunk_.capacity = std::max(ChunkSize, need);
+    chunk_.capacity = std::max(ChunkSize, (size + 2 * LengthSize - 1) / LengthSize * LengthSize);
     chunk_.bytes = std::make_unique_for_overwrite<char[]>(chunk_.capacity);
-    chunk_.used = 0;
+    chunk_.Clear();
   }
 
   Hub& hub_;
@@ -450,13 +470,12 @@ class Workers {
 
 // Hands a chunk's lines to the sink; false when it answered Stop.
 bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
-  for (std::size_t at = 0; at < chunk.used;) {
-    std::uint32_t length;
-    std::memcpy(&length, chunk.bytes.get() + at, LengthSize);
-    at += LengthSize;
+  const char* line = chunk.bytes.get();
+  for (std::size_t i = 0; i < chunk.lines; ++i) {
+    const std::uint32_t length = chunk.Length(i);
     ++delivered;
-    if (sink.Record(std::string_view(chunk.bytes.get() + at, length)) == SinkReply::Stop) return false;
-    at += length;
+    if (sink.Record(std::string_view(line, length)) == SinkReply::Stop) return false;
+    line += length;
   }
   return true;
 }

@@ -256,6 +256,23 @@ TEST(Ranges, AnOverlongRecordBeforeAReadFailureEndsTheSearchAsInSequence) {
   }
 }
 
+// Lines about as long as the 128 KiB in which the workers hand lines over, and longer, among
+// short ones: each arrives whole, in order, wherever the hand-over's room runs out.
+TEST(Ranges, LinesAroundAndBeyondAHandOverChunkArriveWhole) {
+  Lines entries;
+  for (const std::size_t size : {131'064u, 131'068u, 131'072u, 131'073u, 300'000u, 5u, 131'000u, 131'070u}) {
+    entries.push_back("AB" + std::string(size - 2, static_cast<char>('a' + entries.size())));
+    for (int i = 0; i < 50; ++i) entries.push_back("AB " + std::to_string(i) + std::string(i * 97 % 3000, 'x'));
+  }
+  const std::string bytes = testing::StoredFile(entries);
+  for (const unsigned t : {1u, 3u}) {
+    testing::MemorySource source(bytes);
+    Lines lines;
+    testing::SearchInto("ab", source, lines, InRanges(t, 100'000, 5000, 1 << 16));
+    EXPECT_EQ(lines, OracleSearch("AB", bytes)) << t << " threads";
+  }
+}
+
 // What decides the way: a small file, or a source that cannot read at offsets, goes in
 // sequence whatever the threads; a large one in ranges.
 TEST(Ranges, SmallFilesAndPipesGoInSequence) {
