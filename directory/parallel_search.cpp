@@ -154,6 +154,19 @@ struct Hub {
     }
     return Chunk{};
   }
+  // Takes the mutex: marks range k scanned, failed with error when there is one; nothing after the first
+  // failed range is ever delivered.
+  void Done(std::size_t k, std::exception_ptr error) {
+    std::lock_guard lock(mutex);
+    RangeState& range = ranges[k];
+    range.done = true;
+    if (error) {
+      range.error = error;
+      if (k < lastWanted.load()) lastWanted = k;
+      WakeAll();
+    }
+    TellCaller(k);
+  }
   // Under mutex: ends every wait of the workers.
   void WakeAll() {
     toWorkers.notify_all();
@@ -362,7 +375,7 @@ class Worker {
         scanner_->Scan(*start, *start);
       }
     } catch (const Cancelled&) {
-      Done(k, nullptr);
+      hub_.Done(k, nullptr);
       return;
     } catch (...) {
       error = std::current_exception();  // what was found before the failure still goes out
@@ -373,24 +386,10 @@ class Worker {
     } catch (...) {
       if (!error) error = std::current_exception();
     }
-    Done(k, error);
+    hub_.Done(k, error);
   }
 
  private:
-  // Marks range k scanned, failed with error when there is one.
-  void Done(std::size_t k, std::exception_ptr error) {
-    std::lock_guard lock(hub_.mutex);
-    RangeState& range = hub_.ranges[k];
-    range.done = true;
-    if (error) {
-      range.error = error;
-      // Nothing after the first failed range is ever delivered.
-      if (k < hub_.lastWanted.load()) hub_.lastWanted = k;
-      hub_.WakeAll();
-    }
-    hub_.TellCaller(k);
-  }
-
   Hub& hub_;
   const RangePlan& plan_;
   const SearchOptions& options_;
@@ -421,12 +420,7 @@ void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const M
         worker.emplace(hub, plan, options, makeScanner);
       } catch (...) {
         // No scanner (out of memory): the range fails with that, as a scan would.
-        std::lock_guard lock(hub.mutex);
-        hub.ranges[k].done = true;
-        hub.ranges[k].error = std::current_exception();
-        if (k < hub.lastWanted.load()) hub.lastWanted = k;
-        hub.WakeAll();
-        hub.TellCaller(k);
+        hub.Done(k, std::current_exception());
         return;
       }
     }
