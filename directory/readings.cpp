@@ -4,6 +4,7 @@
 
 #include "directory/codec.h"
 #include "directory/codepage.h"
+#include "directory/search.h"
 
 namespace velmorin {
 namespace {
@@ -270,21 +271,15 @@ char RussianKeyFor(char latin) { return KeyboardTable()[UpperByte(static_cast<un
 
 Readings QueryReadings(std::string_view query) {
   const std::string upper = UpperCase(query);
-  std::string_view rest = Trim(upper);
   Readings words;
-  if (rest.empty()) return words;
-  if (std::string digits = NumberDigits(rest, true); !digits.empty()) {
+  // A whole query that is a number, blanks and all, is one number.
+  if (std::string digits = NumberDigits(Trim(upper), true); !digits.empty()) {
     words.push_back(NumberOf(std::move(digits)));
     return words;
   }
-  while (!rest.empty()) {
-    const std::size_t blank = rest.find(' ');
-    const std::string_view piece = Trim(rest.substr(0, blank));
-    if (!piece.empty()) {
-      std::string digits = NumberDigits(piece, false);
-      words.push_back(digits.empty() ? WordOf(piece) : NumberOf(std::move(digits)));
-    }
-    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  for (const std::string& piece : QueryWords(query)) {
+    std::string digits = NumberDigits(piece, false);
+    words.push_back(digits.empty() ? WordOf(piece) : NumberOf(std::move(digits)));
   }
   return words;
 }
