@@ -365,17 +365,25 @@ std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
       }
     }
   }
+  JoinSpans(spans);
+  return spans;
+}
+
+void JoinSpans(std::vector<Span>& spans) {
+  std::erase_if(spans, [](const Span& span) { return span.second == 0; });
+  if (spans.size() < 2) return;
   std::sort(spans.begin(), spans.end());
-  std::vector<Span> merged;
-  for (const auto& [pos, length] : spans) {
-    if (!merged.empty() && pos <= merged.back().first + merged.back().second) {
-      const std::size_t end = std::max(merged.back().first + merged.back().second, pos + length);
-      merged.back().second = end - merged.back().first;
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    Span& last = spans[kept];
+    const std::size_t end = last.first + last.second;
+    if (spans[i].first <= end) {
+      last.second = std::max(end, spans[i].first + spans[i].second) - last.first;
     } else {
-      merged.emplace_back(pos, length);
+      spans[++kept] = spans[i];
     }
   }
-  return merged;
+  spans.resize(kept + 1);
 }
 
 }  // namespace velmorin

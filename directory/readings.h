@@ -50,6 +50,8 @@ bool IsSimilar(std::string_view record, const Readings& readings);
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);
 /// Where the readings and numbers that match stand in a display line; sorted, overlaps merged.
 std::vector<Span> MatchSpans(std::string_view line, const Readings& readings);
+/// The spans sorted by start, overlapping or touching ones joined, empty ones dropped.
+void JoinSpans(std::vector<Span>& spans);
 /// The Russian layout's upper-case character on the key that types latin on the Latin layout; 0 if none.
 char RussianKeyFor(char latin);
 

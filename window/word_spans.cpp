@@ -1,6 +1,5 @@
 #include "window/word_spans.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -45,23 +44,6 @@ SpanFunction WordSpans(std::string_view codePageQuery) {
 SpanFunction ReadingSpans(std::string_view codePageQuery) {
   auto readings = std::make_shared<const Readings>(QueryReadings(codePageQuery));
   return [readings](std::string_view line) { return MatchSpans(UpperCase(line), *readings); };
-}
-
-void JoinSpans(Spans& spans) {
-  std::erase_if(spans, [](const auto& span) { return span.second == 0; });
-  if (spans.size() < 2) return;
-  std::sort(spans.begin(), spans.end());
-  std::size_t kept = 0;
-  for (std::size_t i = 1; i < spans.size(); ++i) {
-    auto& last = spans[kept];
-    const std::size_t end = last.first + last.second;
-    if (spans[i].first <= end) {
-      last.second = std::max(end, spans[i].first + spans[i].second) - last.first;
-    } else {
-      spans[++kept] = spans[i];
-    }
-  }
-  spans.resize(kept + 1);
 }
 
 }  // namespace velmorin

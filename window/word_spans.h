@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "directory/readings.h"  // JoinSpans, for the spans of a line
+
 namespace velmorin {
 
 /// Pieces of a line as (start, length), counted in bytes of the code-page line, which are
@@ -21,8 +23,5 @@ SpanFunction WordSpans(std::string_view codePageQuery);
 /// Where a similar entry holds what a word of the code-page query may have meant: the reading
 /// of each word that matched, and the whole of a telephone number.
 SpanFunction ReadingSpans(std::string_view codePageQuery);
-
-/// The spans sorted by start, overlapping or touching ones joined, empty ones dropped.
-void JoinSpans(Spans& spans);
 
 }  // namespace velmorin
