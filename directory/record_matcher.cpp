@@ -14,9 +14,6 @@
 namespace velmorin {
 namespace {
 
-// How many of a query's words the choice of the lead word counts in the sample.
-constexpr std::size_t SampledWords = 8;
-
 // Indexes of the distinct words, longest first; equal words side by side before they merge.
 std::vector<std::size_t> DistinctLongestFirst(const std::vector<std::string>& words) {
   std::vector<std::size_t> order(words.size());

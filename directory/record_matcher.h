@@ -19,6 +19,9 @@ namespace velmorin {
 
 /// Bytes of the first read that the choice of the lead word looks at.
 inline constexpr std::size_t LeadSample = 256 << 10;
+/// How many of a query's words the choice of the lead counts in that sample, so a query of
+/// very many words costs no more than a few passes over it.
+inline constexpr std::size_t SampledWords = 8;
 
 /// The index of the word whose hits locate candidate records: of the longest few distinct
 /// words, the one with the fewest occurrences in the sample (longer first on a tie). Every

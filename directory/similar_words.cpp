@@ -16,9 +16,6 @@ namespace {
 // (a pass of the vector finder over cached bytes costs about a candidate per 2 KiB).
 constexpr std::size_t BytesPerCandidate = 2048;
 
-// How many of a query's words the choice of the lead counts in the sample.
-constexpr std::size_t SampledWords = 8;
-
 // Hits of the needles in the sample, each counted without overlap.
 std::size_t CountHits(const std::vector<Finder>& needles, std::string_view sample) {
   std::size_t count = 0;
