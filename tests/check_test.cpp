@@ -109,6 +109,8 @@ TEST(Check, BrokenFilesAndTheirReasons) {
        "bytes after the last separator: 500 (in no record: the file may be cut short)"},
       {"a record over the bound", good + run + '\0', {}, 2,
        "not a directory file: record 1001 is longer than 1048576 bytes"},
+      {"a first record as long as the bound", run.substr(0, MaxRecordSize) + '\0' + good, {}, 0,
+       "longest record: 1048576 bytes, record 1"},
       {"an endless tail", good + run, {}, 2,
        "not a directory file: record 1001 is longer than 1048576 bytes"},
       {"no separator in the first MiB", std::string(MaxRecordSize + 10, '\xBB') + '\0', {}, 2,

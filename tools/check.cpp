@@ -13,8 +13,9 @@
 namespace velmorin {
 namespace {
 
-// Bytes a read takes, as the search's reads do.
-constexpr std::size_t ReadSize = 1 << 20;
+// Bytes a read takes: one more than a record may hold, so the first read of a directory file
+// always holds a separator, even where its first record is as long as the bound.
+constexpr std::size_t ReadSize = MaxRecordSize + 1;
 
 // Records with a control or 0x98 whose numbers are printed; the count covers the rest.
 constexpr std::size_t ShownOddRecords = 5;
