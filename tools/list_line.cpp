@@ -74,9 +74,7 @@ std::optional<LineRefusal> EntryOfLine(std::string_view line, bool cp1251, unsig
     return LineRefusal{lead + at + 1, "a 0x00 byte"};
   }
   if (const std::size_t at = entry.find(static_cast<char>(shift)); at != std::string::npos) {
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", shift);
-    return LineRefusal{lead + at + 1, std::string("the byte ") + byte + ", which cannot be stored"};
+    return LineRefusal{lead + at + 1, "the byte 0x" + Hex(shift, 2) + ", which cannot be stored"};
   }
   if (entry.size() > MaxRecordSize) {
     return LineRefusal{0, "an entry of " + std::to_string(entry.size()) + " characters, longer than the " +
