@@ -101,19 +101,9 @@ void ResultFeed::Repaint() {
 
 void ResultFeed::Flush() {
   if (waitingLines_ == 0) return;
-  QTextDocument& document = *list_.document();
-  std::optional<LineMarks::Adding> adding;
-  if (highlight_.marks != nullptr) adding.emplace(*highlight_.marks);
-  // The list's own cursor stays where it was, so the list does not scroll to the new lines.
-  QTextCursor end(&document);
-  end.movePosition(QTextCursor::End);
-  end.beginEditBlock();
-  if (!document.isEmpty()) end.insertBlock();
-  const int first = end.blockNumber();
-  end.insertText(waiting_);  // each line of it becomes a block
-  end.endEditBlock();
+  const int first = Append(waiting_);
   if (highlight_.marks != nullptr && !marks_.empty()) {
-    QTextBlock block = document.findBlockByNumber(first);
+    QTextBlock block = list_.document()->findBlockByNumber(first);
     std::size_t line = 0;
     Spans spans;
     for (std::size_t m = 0; m < marks_.size();) {
@@ -129,11 +119,20 @@ void ResultFeed::Flush() {
   marks_.clear();
 }
 
-void ResultFeed::Append(const QString& lines) {
-  QTextCursor end(list_.document());
+int ResultFeed::Append(const QString& lines) {
+  QTextDocument& document = *list_.document();
+  // Lines being added, not edits: the line before keeps its marks.
+  std::optional<LineMarks::Adding> adding;
+  if (highlight_.marks != nullptr) adding.emplace(*highlight_.marks);
+  // The list's own cursor stays where it was, so the list does not scroll to the new lines.
+  QTextCursor end(&document);
   end.movePosition(QTextCursor::End);
-  if (!list_.document()->isEmpty()) end.insertBlock();
-  end.insertText(lines);
+  end.beginEditBlock();
+  if (!document.isEmpty()) end.insertBlock();
+  const int first = end.blockNumber();
+  end.insertText(lines);  // each line of it becomes a block
+  end.endEditBlock();
+  return first;
 }
 
 }  // namespace velmorin

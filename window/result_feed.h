@@ -78,7 +78,8 @@ class ResultFeed final : public ResultSink {
   };
 
   void Flush();
-  void Append(const QString& lines);
+  // Adds lines after the list's last one; the block number of the first.
+  int Append(const QString& lines);
 
   QPlainTextEdit& list_;
   const Highlight highlight_;

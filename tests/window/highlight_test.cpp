@@ -213,6 +213,29 @@ TEST(ResultFeedHighlight, SimilarEntriesUseTheirOwnSpans) {
   EXPECT_EQ(Marked(document.findBlockByNumber(1)), (std::set<int>{1, 2, 3}));
 }
 
+// The notice that more entries exist goes after the last entry as a line added, not as an
+// edit of that entry: the entry keeps its marks.
+TEST(ResultFeedHighlight, TheLastEntryKeepsItsMarksWhenTheBoundCutsTheResult) {
+  QPlainTextEdit list;
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  auto* marks = new LineMarks(list);
+  const SpanFunction exact = [](std::string_view) { return Spans{{0, 1}}; };
+  {
+    ResultFeed feed(list, {marks, exact, exact}, 8);
+    ASSERT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
+    ASSERT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
+    ASSERT_EQ(feed.Record("IJKL"), SinkReply::Stop);
+    feed.Finish();
+  }
+  QTextDocument& document = *list.document();
+  ASSERT_EQ(document.blockCount(), 3);
+  list.viewport()->repaint();
+  EXPECT_EQ(Marked(document.findBlockByNumber(0)), (std::set<int>{0}));
+  EXPECT_EQ(Marked(document.findBlockByNumber(1)), (std::set<int>{0}));
+  EXPECT_TRUE(Marked(document.findBlockByNumber(2)).empty());
+}
+
 TEST(NumberSelect, NumberAroundAPosition) {
   const QString line = QStringLiteral("234-56-78 НОРБОЕВ 12-4 -- А-Б 7-");
   const struct {
