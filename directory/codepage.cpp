@@ -120,14 +120,15 @@ std::optional<unsigned char> ByteOf(char32_t ch) {
   return std::nullopt;
 }
 
+char32_t ShownOf(unsigned char byte, Controls controls) {
+  if (controls == Controls::AsIs || byte == '\t' || (byte >= 0x20 && byte != 0x7F)) return UnicodeOf(byte);
+  return byte == 0x7F ? U'\u2421' : char32_t{0x2400} + byte;  // SYMBOL FOR DELETE, FOR NULL and on
+}
+
 void Cp1251ToUtf8Into(std::string_view text, std::string& out, Controls controls) {
   out.clear();
   out.reserve(text.size() * 3);
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool pictured = controls == Controls::Pictured && (byte < 0x20 || byte == 0x7F) && byte != '\t';
-    AppendUtf8(pictured ? (byte == 0x7F ? U'\u2421' : char32_t{0x2400} + byte) : UnicodeOf(byte), out);
-  }
+  for (char c : text) AppendUtf8(ShownOf(static_cast<unsigned char>(c), controls), out);
 }
 
 std::string Cp1251ToUtf8(std::string_view text) {

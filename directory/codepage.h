@@ -25,6 +25,8 @@ std::string Cp1251ToUtf8(std::string_view text);
 /// their pictures U+2400..U+241F and U+2421, so a line shows as one line and no byte reaches
 /// a terminal as a command.
 enum class Controls { AsIs, Pictured };
+/// The character a byte shows as: UnicodeOf, or with Pictured a control's picture.
+char32_t ShownOf(unsigned char byte, Controls controls);
 /// Cp1251ToUtf8 into a reused string, for converting many lines without allocating.
 void Cp1251ToUtf8Into(std::string_view text, std::string& out, Controls controls = Controls::AsIs);
 /// What the conversion from UTF-8 does with a character the code page lacks, or bad UTF-8.

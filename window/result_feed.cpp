@@ -21,10 +21,7 @@ const std::array<char16_t, 256>& ShownChars() {
   static const std::array<char16_t, 256> table = [] {
     std::array<char16_t, 256> chars{};
     for (unsigned byte = 0; byte < 256; ++byte) {
-      char32_t ch = UnicodeOf(static_cast<unsigned char>(byte));
-      if (ch < 0x20 && ch != U'\t') ch += 0x2400;  // SYMBOL FOR NULL and on
-      if (ch == 0x7F) ch = 0x2421;                // SYMBOL FOR DELETE
-      chars[byte] = static_cast<char16_t>(ch);
+      chars[byte] = static_cast<char16_t>(ShownOf(static_cast<unsigned char>(byte), Controls::Pictured));
     }
     return chars;
   }();
