@@ -28,7 +28,8 @@ for mb in 64 128 256 2048; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
 # The program's own demo directory: 100,000 entries.
-[ -f "$data/demo-100k.tel" ] || "$build/tools/velmorin-pack" --demo 100000 "$data/demo-100k.tel"
+demo=$data/demo-100k.tel
+[ -f "$demo" ] || "$build/tools/velmorin-pack" --demo 100000 "$demo"
 
 # One repeated letter, 8 MiB of it in records near the bound, and a long word of that letter
 # with one other byte: every position passes a filter of a few of the word's bytes, so only a
@@ -85,9 +86,9 @@ for query in "${queries[@]}"; do
   done
   add "$label|auto|64" "$(q "$threads") $(q "$data/demo-64.tel") $words"
   add "$label|sequential|64" "$(q "$threads") --sequential $(q "$data/demo-64.tel") $words"
-  add "$label|velmorin-find|demo" "$(q "$find") --file $(q "$data/demo-100k.tel") --count $words"
-  add "$label|auto|demo" "$(q "$threads") $(q "$data/demo-100k.tel") $words"
-  add "$label|sequential|demo" "$(q "$threads") --sequential $(q "$data/demo-100k.tel") $words"
+  add "$label|velmorin-find|demo" "$(q "$find") --file $(q "$demo") --count $words"
+  add "$label|auto|demo" "$(q "$threads") $(q "$demo") $words"
+  add "$label|sequential|demo" "$(q "$threads") --sequential $(q "$demo") $words"
 done
 big=$data/demo-2048.tel
 add "limit|read 1 MiB|2048" "$(q "$limit") $(q "$big")"
@@ -100,8 +101,6 @@ add "long word, one letter|velmorin-find|letters" "$(q "$find") --file $(q "$let
 
 # Similar entries: queries that find nothing as typed, so velmorin-find -s searches again with
 # the readings; each beside the exact search of the same query, and on the 100,000-entry demo.
-demo100k=$data/demo-100k.tel
-[ -f "$demo100k" ] || "$build/tools/velmorin-pack" --demo 100000 "$demo100k"
 similar=(
   "similar: Latin|Toshyorov"
   "similar: Е for Ё|тошеров"
@@ -114,7 +113,7 @@ for query in "${similar[@]}"; do
   label=${query%%|*} typed=${query#*|}
   add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $(q "$typed")"
   add "$label|velmorin-find -s|256" "$(q "$find") --file $(q "$file") -s --count $(q "$typed")"
-  add "$label|velmorin-find -s|demo-100k" "$(q "$find") --file $(q "$demo100k") -s --count $(q "$typed")"
+  add "$label|velmorin-find -s|demo-100k" "$(q "$find") --file $(q "$demo") -s --count $(q "$typed")"
 done
 
 # Peak RSS of each command (of the larger process for a pipe), one run each.
@@ -125,17 +124,19 @@ for i in "${!commands[@]}"; do
   printf '%s\t%s\n' "$i" "$(tail -1 "$rss.one")" >>"$rss"
 done
 
-json=$data/hyperfine.json
-args=()
-for c in "${commands[@]}"; do args+=("$c"); done
-# --output=pipe: GNU grep stops at the first match when its output is /dev/null.
-# -i: a query that finds nothing exits 1, as grep and ripgrep do.
-hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$json" "${args[@]}" >/dev/null 2>"$data/hyperfine.log" || { cat "$data/hyperfine.log" >&2; exit 1; }
+# Times the listed commands in one hyperfine run: $data/TAG.json, their names in
+# $data/TAG-names.txt. --output=pipe: GNU grep stops at the first match when its output is
+# /dev/null. -i: a query that finds nothing exits 1, as grep and ripgrep do.
+timed() {
+  hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$data/$1.json" "${commands[@]}" \
+    >/dev/null 2>"$data/$1.log" || { cat "$data/$1.log" >&2; exit 1; }
+  printf '%s\n' "${names[@]}" >"$data/$1-names.txt"
+}
 
-printf '%s\n' "${names[@]}" >"$data/names.txt"
-python3 bench/table.py "$json" "$data/names.txt" "$rss" "$(stat -c %s "$file")" \
+timed hyperfine
+python3 bench/table.py "$data/hyperfine.json" "$data/hyperfine-names.txt" "$rss" "$(stat -c %s "$file")" \
   "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")" \
-  "2048=$(stat -c %s "$big")" "demo=$(stat -c %s "$data/demo-100k.tel")" "demo-100k=$(stat -c %s "$demo100k")"
+  "2048=$(stat -c %s "$big")" "demo=$(stat -c %s "$demo")" "demo-100k=$(stat -c %s "$demo")"
 
 # Pinned to two cores: the search scans in sequence there (workers and the calling thread
 # would share the two), beside the sequential scan; and with two threads forced.
@@ -148,9 +149,7 @@ for query in "${queries[@]}"; do
 done
 add "limit|read 1 MiB, 2 threads|256" "taskset -c 0,1 $(q "$limit") --threads 2 $(q "$file")"
 add "limit|read 1 MiB|256" "taskset -c 0,1 $(q "$limit") $(q "$file")"
-args=("${commands[@]}")
-hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$data/pinned.json" "${args[@]}" >/dev/null
-printf '%s\n' "${names[@]}" >"$data/pinned-names.txt"
+timed pinned
 echo
 echo "Pinned to two cores (taskset -c 0,1):"
 echo
@@ -163,9 +162,7 @@ for n in 1 2 4 6 8 12; do
   add "one letter|$n|256" "$(q "$threads") --threads $n $(q "$file") А"
   add "limit|$n|256" "$(q "$limit") --threads $n $(q "$file")"
 done
-args=("${commands[@]}")
-hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$data/scaling.json" "${args[@]}" >/dev/null
-printf '%s\n' "${names[@]}" >"$data/scaling-names.txt"
+timed scaling
 echo
 echo "Scaling by thread count at 256 MiB (median ms):"
 echo
