@@ -34,13 +34,14 @@ std::string MessagesLocale() {
   return {};
 }
 
-WindowLanguage::WindowLanguage(std::string_view localeName) : name_(TranslationFor(localeName)) {
-  if (name_.isEmpty()) return;
+WindowLanguage::WindowLanguage(std::string_view localeName) {
+  const QString name = TranslationFor(localeName);
+  if (name.isEmpty()) return;
   // Compiled into the program at build time, so no installed file can be missing.
-  windowOn_ = window_.load(QStringLiteral(":/i18n/velmorin-tel_") + name_) &&
+  windowOn_ = window_.load(QStringLiteral(":/i18n/velmorin-tel_") + name) &&
               QCoreApplication::installTranslator(&window_);
   // The toolkit's texts (the list's menu, the box's buttons) where its translations are installed.
-  toolkitOn_ = toolkit_.load(QStringLiteral("qtbase_") + name_,
+  toolkitOn_ = toolkit_.load(QStringLiteral("qtbase_") + name,
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
                QCoreApplication::installTranslator(&toolkit_);
 }

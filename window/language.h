@@ -27,11 +27,7 @@ class WindowLanguage {
   WindowLanguage(const WindowLanguage&) = delete;
   WindowLanguage& operator=(const WindowLanguage&) = delete;
 
-  /// The translation installed, as TranslationFor names it.
-  const QString& Name() const noexcept { return name_; }
-
  private:
-  QString name_;
   QTranslator window_;
   QTranslator toolkit_;
   bool windowOn_ = false;

@@ -18,9 +18,9 @@
 
 namespace velmorin {
 
-/// The search window, built in code; its controls are its members, in the window's field order.
 class LineMarks;
 
+/// The search window, built in code; its controls are its members, in the window's field order.
 class TVelmorinTel : public QWidget {
  public:
   /// fileName is the directory file each search opens; tests name their own, and a bound of

@@ -19,8 +19,6 @@
 namespace velmorin::testing {
 namespace {
 
-using Span = std::pair<std::size_t, std::size_t>;
-
 TEST(WordSpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
   const struct {
     const char* query;
