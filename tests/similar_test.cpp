@@ -23,7 +23,7 @@
 namespace velmorin {
 namespace {
 
-std::string Cp(const char* utf8) { return *Utf8ToCp1251(utf8); }
+using testing::Cp;
 
 // What a search sent, in order: each line, and "<similar>" where BeginSimilar came.
 constexpr std::string_view SimilarMark = "<similar>";

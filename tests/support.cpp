@@ -128,6 +128,8 @@ void SearchInto(std::string_view query, ByteSource& source, std::vector<std::str
   SearchSource(query, source, "velmorin.tel", Appender(lines), options);
 }
 
+std::string Cp(std::string_view utf8) { return Utf8ToCp1251(utf8).value(); }
+
 std::string OverlongMessage(std::size_t offset, std::size_t bound) {
   return "Record at byte " + std::to_string(offset) + " is longer than " + std::to_string(bound) +
          " bytes: not a directory file";

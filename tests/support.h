@@ -90,6 +90,9 @@ void CollectInto(std::string_view query, const std::string& fileName, std::vecto
 void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
                 const SearchOptions& options = {});
 
+/// Windows-1251 bytes of UTF-8 text, which must be representable.
+std::string Cp(std::string_view utf8);
+
 /// The error text of a record longer than the bound, at a file offset.
 std::string OverlongMessage(std::size_t offset, std::size_t bound = MaxRecordSize);
 /// What a stream written by a tool holds, from its start; closes it.
