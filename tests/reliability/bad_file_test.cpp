@@ -243,11 +243,11 @@ TEST(BadFiles, ConsoleLookup) {
   for (const auto& c : cases) {
     const std::string path = dir / "velmorin.tel";
     WriteFile(path, c.bytes);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunFind({"--file", path, "ab"}, out, err, false), c.status) << c.label;
-    EXPECT_EQ(testing::ReadStream(out), c.out) << c.label;
-    EXPECT_EQ(testing::ReadStream(err), c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
+    const testing::ToolRun run = testing::RunTool(
+        [&](std::FILE* out, std::FILE* err) { return RunFind({"--file", path, "ab"}, out, err, false); });
+    EXPECT_EQ(run.status, c.status) << c.label;
+    EXPECT_EQ(run.out, c.out) << c.label;
+    EXPECT_EQ(run.err, c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
   }
 }
 
