@@ -90,6 +90,19 @@ void CollectInto(std::string_view query, const std::string& fileName, std::vecto
 void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
                 const SearchOptions& options = {});
 
+/// Whether this build runs under the address sanitizer, which reserves and holds memory of its own.
+#if defined(__SANITIZE_ADDRESS__)  // GCC's word for it
+inline constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)  // clang's
+#if __has_feature(address_sanitizer)
+inline constexpr bool AddressSanitized = true;
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+
 /// Windows-1251 bytes of UTF-8 text, which must be representable.
 std::string Cp(std::string_view utf8);
 
