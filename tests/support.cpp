@@ -135,6 +135,15 @@ std::string OverlongMessage(std::size_t offset, std::size_t bound) {
          " bytes: not a directory file";
 }
 
+std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t sep = std::min(bytes.find('\0', start), bytes.size());
+    if (sep - start > maxRecordSize) return start;
+    start = sep + 1;
+  }
+  return std::nullopt;
+}
+
 std::string ReadStream(std::FILE* stream) {
   std::rewind(stream);
   std::string text;

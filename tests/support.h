@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,8 @@ std::string Cp(std::string_view utf8);
 
 /// The error text of a record longer than the bound, at a file offset.
 std::string OverlongMessage(std::size_t offset, std::size_t bound = MaxRecordSize);
+/// Start of the first record longer than maxRecordSize, an unterminated tail included: the search ends there.
+std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize);
 /// What a stream written by a tool holds, from its start; closes it.
 std::string ReadStream(std::FILE* stream);
 
