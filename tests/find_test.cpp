@@ -156,13 +156,9 @@ TEST_F(FindTool, DirectoryFileWithoutFile) {
 
 // Running out of memory is one line and exit status 2, not an abort.
 TEST_F(FindTool, OutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__)  // GCC's word for it
-  GTEST_SKIP() << "the address sanitizer reserves memory of its own";
-#elif defined(__has_feature)  // clang's
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer reserves memory of its own";
-#endif
-#endif
+  if (testing::AddressSanitized) {
+    GTEST_SKIP() << "the address sanitizer reserves memory of its own";
+  }
   std::FILE* err = std::tmpfile();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

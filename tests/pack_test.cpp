@@ -15,6 +15,7 @@
 namespace velmorin {
 namespace {
 
+using testing::Cp;
 using testing::StoredFile;
 using testing::ReadFile;
 using testing::FilesIn;
@@ -25,8 +26,6 @@ using testing::WriteFile;
 ToolRun Pack(const std::vector<std::string>& args, WriteCall write = {}) {
   return testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunPack(args, out, err, write); });
 }
-
-std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
 
 TEST(Pack, ListOfEntries) {
   const std::string longest(MaxRecordSize, 'X');

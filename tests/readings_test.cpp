@@ -6,11 +6,12 @@
 
 #include "directory/codepage.h"
 #include "directory/readings.h"
+#include "tests/support.h"
 
 namespace velmorin {
 namespace {
 
-std::string Cp(const char* utf8) { return *Utf8ToCp1251(utf8); }
+using testing::Cp;
 std::string Show(std::string_view cp) { return Cp1251ToUtf8(cp); }
 
 // The readings of a one-word query, as the window would pass it.

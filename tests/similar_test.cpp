@@ -23,7 +23,7 @@
 namespace velmorin {
 namespace {
 
-std::string Cp(const char* utf8) { return *Utf8ToCp1251(utf8); }
+using testing::Cp;
 
 // What a search sent, in order: each line, and "<similar>" where BeginSimilar came.
 constexpr std::string_view SimilarMark = "<similar>";
@@ -338,10 +338,9 @@ TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
   const std::string path = dir / "velmorin.tel";
   testing::WriteFile(path, file_);
   const auto run = [&](std::vector<std::string> args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = RunFind(args, out, err, false);
-    return std::tuple(status, testing::ReadStream(out), testing::ReadStream(err));
+    const testing::ToolRun r =
+        testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunFind(args, out, err, false); });
+    return std::tuple(r.status, r.out, r.err);
   };
   const std::string note = "velmorin-find: no entry holds the words as typed; similar entries follow\n";
   const std::string toshyorov = "436-90-89 ТОШЁРОВ РУСТАМ ЯНГИ ЙЎЛ 104-57\n";

@@ -128,9 +128,20 @@ void SearchInto(std::string_view query, ByteSource& source, std::vector<std::str
   SearchSource(query, source, "velmorin.tel", Appender(lines), options);
 }
 
+std::string Cp(std::string_view utf8) { return Utf8ToCp1251(utf8).value(); }
+
 std::string OverlongMessage(std::size_t offset, std::size_t bound) {
   return "Record at byte " + std::to_string(offset) + " is longer than " + std::to_string(bound) +
          " bytes: not a directory file";
+}
+
+std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t sep = std::min(bytes.find('\0', start), bytes.size());
+    if (sep - start > maxRecordSize) return start;
+    start = sep + 1;
+  }
+  return std::nullopt;
 }
 
 std::string ReadStream(std::FILE* stream) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,8 +91,26 @@ void CollectInto(std::string_view query, const std::string& fileName, std::vecto
 void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
                 const SearchOptions& options = {});
 
+/// Whether this build runs under the address sanitizer, which reserves and holds memory of its own.
+#if defined(__SANITIZE_ADDRESS__)  // GCC's word for it
+inline constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)  // clang's
+#if __has_feature(address_sanitizer)
+inline constexpr bool AddressSanitized = true;
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+
+/// Windows-1251 bytes of UTF-8 text, which must be representable.
+std::string Cp(std::string_view utf8);
+
 /// The error text of a record longer than the bound, at a file offset.
 std::string OverlongMessage(std::size_t offset, std::size_t bound = MaxRecordSize);
+/// Start of the first record longer than maxRecordSize, an unterminated tail included: the search ends there.
+std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize);
 /// What a stream written by a tool holds, from its start; closes it.
 std::string ReadStream(std::FILE* stream);
 

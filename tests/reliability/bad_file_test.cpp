@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 constexpr std::size_t Huge = 200u << 20;  // 200 MiB, streamed, never on disk
 constexpr std::size_t MemoryBound = 32u << 20;
 // Through ranges: each thread's window and line buffer, and the results held ahead of the sink.
-[[maybe_unused]] constexpr std::size_t RangesMemoryBound = 64u << 20;  // unused under the sanitizer
+constexpr std::size_t RangesMemoryBound = 64u << 20;
 
 // The two ways a large source is searched: in sequence, and in ranges on this machine's threads.
 struct Way {
@@ -33,17 +33,7 @@ struct Way {
 };
 // AddressSanitizer holds freed blocks in quarantine, and in ranges chunks grown for a record at
 // the bound are freed and made again as they go: there the normal build checks that bound.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t RangesMemoryCheck = SIZE_MAX;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t RangesMemoryCheck = SIZE_MAX;
-#else
-constexpr std::size_t RangesMemoryCheck = RangesMemoryBound;
-#endif
-#else
-constexpr std::size_t RangesMemoryCheck = RangesMemoryBound;
-#endif
+constexpr std::size_t RangesMemoryCheck = testing::AddressSanitized ? SIZE_MAX : RangesMemoryBound;
 
 std::vector<Way> Ways() {
   return {{"in sequence", testing::InSequence(), MemoryBound}, {"in ranges", SearchOptions{}, RangesMemoryCheck}};
@@ -243,11 +233,11 @@ TEST(BadFiles, ConsoleLookup) {
   for (const auto& c : cases) {
     const std::string path = dir / "velmorin.tel";
     WriteFile(path, c.bytes);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunFind({"--file", path, "ab"}, out, err, false), c.status) << c.label;
-    EXPECT_EQ(testing::ReadStream(out), c.out) << c.label;
-    EXPECT_EQ(testing::ReadStream(err), c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
+    const testing::ToolRun run = testing::RunTool(
+        [&](std::FILE* out, std::FILE* err) { return RunFind({"--file", path, "ab"}, out, err, false); });
+    EXPECT_EQ(run.status, c.status) << c.label;
+    EXPECT_EQ(run.out, c.out) << c.label;
+    EXPECT_EQ(run.err, c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
   }
 }
 

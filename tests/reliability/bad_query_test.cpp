@@ -11,12 +11,11 @@ namespace velmorin {
 namespace {
 
 using testing::Collect;
+using testing::Cp;
 using testing::OracleSearch;
 using testing::StoredFile;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
-
-std::string Cp(const char* utf8) { return *Utf8ToCp1251(utf8); }
 
 class BadQueries : public ::testing::Test {
  protected:

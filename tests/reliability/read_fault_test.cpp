@@ -94,9 +94,8 @@ TEST(ReadFaults, ShortReadsFromAPipe) {
   EXPECT_EQ(lines.size(), 40u);
 }
 
-// Every byte of a file, read through the file layer until it says the end.
-std::string ReadThroughFileSource(const std::string& path, std::size_t chunk) {
-  FileSource file(path);
+// The bytes of a file not yet read, read through the file layer in chunks until it says the end.
+std::string ReadRest(FileSource& file, std::size_t chunk) {
   std::string bytes;
   for (std::string part(chunk, '\0'); !file.AtEnd();) bytes.append(part, 0, file.Read(part.data(), chunk));
   return bytes;
@@ -112,7 +111,8 @@ TEST(ReadFaults, TheFileSizeIsAHintNotTheEnd) {
   ASSERT_EQ(st.st_size, 0);  // what makes the case
   const std::string bytes = testing::ReadFile(cmdline);
   ASSERT_FALSE(bytes.empty());
-  EXPECT_EQ(ReadThroughFileSource(cmdline, 7), bytes);
+  FileSource proc(cmdline);
+  EXPECT_EQ(ReadRest(proc, 7), bytes);
   const Lines found = testing::Collect("4", cmdline);
   EXPECT_EQ(found, OracleSearch("4", bytes));
   EXPECT_FALSE(found.empty());
@@ -125,7 +125,7 @@ TEST(ReadFaults, TheFileSizeIsAHintNotTheEnd) {
   std::string got(3, '\0');  // a first read, before the file grows
   ASSERT_EQ(file.Read(got.data(), got.size()), 3u);
   std::ofstream(path, std::ios::binary | std::ios::app) << later;
-  for (std::string part(7, '\0'); !file.AtEnd();) got.append(part, 0, file.Read(part.data(), part.size()));
+  got += ReadRest(file, 7);
   EXPECT_EQ(got, first + later);
 }
 

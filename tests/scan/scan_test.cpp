@@ -17,6 +17,7 @@ namespace velmorin {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::OverlongStart;
 
 // Serves bytes in reads of random length up to what is asked; before each read it lets the
 // test look at what the sink has seen so far.
@@ -112,17 +113,6 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
                                  << " read " << options.readSize;
     }
   }
-}
-
-// The rule the scan keeps: the first record longer than maxRecordSize, an unterminated tail
-// included, ends the search at its start. Returns that start.
-std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize) {
-  for (std::size_t start = 0; start < bytes.size();) {
-    const std::size_t sep = std::min(bytes.find('\0', start), bytes.size());
-    if (sep - start > maxRecordSize) return start;
-    start = sep + 1;
-  }
-  return std::nullopt;
 }
 
 TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {

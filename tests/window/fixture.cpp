@@ -7,8 +7,6 @@
 
 namespace velmorin::testing {
 
-std::string Cp(const char* utf8) { return Utf8ToCp1251(utf8).value(); }
-
 std::string StoredUtf8(const std::vector<const char*>& entries) {
   std::vector<std::string> stored;
   for (const char* entry : entries) stored.push_back(Cp(entry));

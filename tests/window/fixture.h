@@ -17,8 +17,6 @@
 
 namespace velmorin::testing {
 
-/// Windows-1251 bytes of a UTF-8 literal.
-std::string Cp(const char* utf8);
 /// Stored file bytes of entries written in UTF-8.
 std::string StoredUtf8(const std::vector<const char*>& entries);
 /// The lines the window must show for a query, as the oracle finds them, in UTF-8.

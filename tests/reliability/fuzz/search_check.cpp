@@ -85,12 +85,7 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
   const bool noWords = std::all_of(query.begin(), query.end(),
                                    [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
   if (noWords) return {Outcome{}};  // the source is never touched
-  std::optional<std::size_t> overlong;
-  for (std::size_t start = 0; start < file.size() && !overlong;) {
-    const std::size_t sep = std::min(file.find('\0', start), file.size());
-    if (sep - start > plan.options.maxRecordSize) overlong = start;
-    start = sep + 1;
-  }
+  const std::optional<std::size_t> overlong = OverlongStart(file, plan.options.maxRecordSize);
   Outcome end;
   std::size_t surely = file.size(), perhaps = file.size();  // records closed before these went out
   const std::size_t bs = plan.options.blockSize;
