@@ -8,29 +8,14 @@
 #include "directory/search.h"
 #include "tests/support.h"
 #include "tools/check.h"
-#include "tools/demo.h"
 
 namespace velmorin {
 namespace {
 
+using testing::Demo;
+using testing::StoredWith;
 using testing::TempDir;
 using testing::WriteFile;
-
-// The stored form with shift k, written out plainly: each entry reversed, each byte lowered by k.
-std::string StoredWith(const std::vector<std::string>& entries, unsigned char k = 0x05) {
-  std::string bytes;
-  for (const std::string& entry : entries) {
-    for (auto it = entry.rbegin(); it != entry.rend(); ++it) bytes += static_cast<char>(*it - k);
-    bytes += '\0';
-  }
-  return bytes;
-}
-
-std::vector<std::string> Demo(std::size_t count) {
-  std::vector<std::string> entries;
-  DemoEntries(count, [&](std::string_view entry) { entries.emplace_back(entry); });
-  return entries;
-}
 
 testing::ToolRun Check(const std::string& path, std::optional<unsigned char> forced = std::nullopt) {
   return testing::RunTool([&](std::FILE* out, std::FILE* err) { return CheckDirectoryFile(path, out, err, forced); });

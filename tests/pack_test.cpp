@@ -9,7 +9,6 @@
 #include "directory/codepage.h"
 #include "directory/search.h"
 #include "tests/support.h"
-#include "tools/demo.h"
 #include "tools/pack.h"
 
 namespace velmorin {
@@ -237,9 +236,7 @@ TEST(Pack, AnotherShift) {
             "velmorin-pack: " + (dir / "in.txt") + ":1: refused at column 3: the byte 0x07, which cannot be stored\n");
   EXPECT_EQ(Pack({"--shift", "7", dir / "in.txt", dir / "other.tel"}).status, 2);
   EXPECT_EQ(Pack({"--shift", "7", "--demo", "3000", dir / "demo.tel"}).status, 0);
-  std::vector<std::string> entries;
-  DemoEntries(3, [&](std::string_view e) { entries.emplace_back(e); });
-  for (const std::string& e : entries) EXPECT_EQ(testing::Collect(e, dir / "demo.tel").front(), e);
+  for (const std::string& e : testing::Demo(3)) EXPECT_EQ(testing::Collect(e, dir / "demo.tel").front(), e);
   const ToolRun check = Pack({"--check", dir / "demo.tel"});
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_NE(check.out.find("\nshift: 0x07, found ("), std::string::npos) << check.out;
@@ -262,9 +259,7 @@ TEST(Pack, DemoIsDeterministicAndSearchable) {
   const std::string a = ReadFile(dir / "a.tel");
   EXPECT_EQ(a, ReadFile(dir / "b.tel"));
   EXPECT_EQ(std::count(a.begin(), a.end(), '\0'), 2000);
-  std::vector<std::string> entries;
-  DemoEntries(3, [&](std::string_view e) { entries.emplace_back(e); });
-  for (const std::string& e : entries) {
+  for (const std::string& e : testing::Demo(3)) {
     EXPECT_EQ(UpperCase(e), e);
     EXPECT_EQ(testing::Collect(e, dir / "a.tel").front(), e);  // every demo entry finds itself
   }

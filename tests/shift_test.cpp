@@ -11,28 +11,14 @@
 #include "directory/codepage.h"
 #include "directory/shift.h"
 #include "tests/support.h"
-#include "tools/demo.h"
 
 namespace velmorin {
 namespace {
 
-// The stored form with shift k, written out plainly: each entry reversed, each byte lowered by k.
-std::string StoredWith(const std::vector<std::string>& entries, unsigned char k) {
-  std::string bytes;
-  for (const std::string& entry : entries) {
-    for (auto it = entry.rbegin(); it != entry.rend(); ++it) bytes += static_cast<char>(*it - k);
-    bytes += '\0';
-  }
-  return bytes;
-}
+using testing::Demo;
+using testing::StoredWith;
 
 std::string FirstRead(const std::string& bytes) { return bytes.substr(0, ShiftSampleSize); }
-
-std::vector<std::string> Demo(std::size_t count) {
-  std::vector<std::string> entries;
-  DemoEntries(count, [&](std::string_view entry) { entries.emplace_back(entry); });
-  return entries;
-}
 
 // Entries of random upper-case words: Cyrillic and Latin letters, digits, punctuation.
 std::vector<std::string> RandomEntries(std::size_t count, std::mt19937& random) {

@@ -12,6 +12,7 @@
 #include "directory/codec.h"
 #include "directory/codepage.h"
 #include "directory/error.h"
+#include "tools/demo.h"
 
 namespace velmorin::testing {
 
@@ -36,6 +37,21 @@ std::string StoredFile(const std::vector<std::string>& entries, unsigned char sh
     bytes += RecordSeparator;
   }
   return bytes;
+}
+
+std::string StoredWith(const std::vector<std::string>& entries, unsigned char k) {
+  std::string bytes;
+  for (const std::string& entry : entries) {
+    for (auto it = entry.rbegin(); it != entry.rend(); ++it) bytes += static_cast<char>(*it - k);
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+std::vector<std::string> Demo(std::size_t count) {
+  std::vector<std::string> entries;
+  DemoEntries(count, [&](std::string_view entry) { entries.emplace_back(entry); });
+  return entries;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

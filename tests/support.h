@@ -33,6 +33,11 @@ class TempDir {
 
 /// The stored form of display texts, each followed by a separator.
 std::string StoredFile(const std::vector<std::string>& entries, unsigned char shift = CodecShift);
+/// The stored form with shift k written out plainly, each entry reversed and each byte lowered
+/// by k: an oracle beside StoredFile, which goes through the codec.
+std::string StoredWith(const std::vector<std::string>& entries, unsigned char k = CodecShift);
+/// The first count entries of the demo directory.
+std::vector<std::string> Demo(std::size_t count);
 /// Writes bytes to path, replacing it.
 void WriteFile(const std::string& path, std::string_view bytes);
 /// The whole content of path.
