@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "directory/codec.h"
-#include "directory/codepage.h"
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
 
 int main(int argc, char** argv) {
   const std::string mode = argc == 3 ? argv[1] : "";

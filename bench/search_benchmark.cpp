@@ -8,8 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "directory/codec.h"
-#include "directory/codepage.h"
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
 #include "directory/search.h"
 #include "tools/demo.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "directory/codepage.h"
-#include "directory/error.h"
+#include "directory/text/codepage.h"
+#include "directory/base/error.h"
 #include "directory/search.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "directory/shift.h"
+#include "directory/text/shift.h"
 #include "tools/demo.h"
 
 namespace {

@@ -5,54 +5,17 @@
 #include <optional>
 #include <type_traits>
 
-#include "directory/codec.h"
-#include "directory/codepage.h"
-#include "directory/parallel_search.h"
-#include "directory/readings.h"
-#include "directory/record_decoder.h"
-#include "directory/record_matcher.h"
-#include "directory/rolling_window.h"
-#include "directory/shift.h"
-#include "directory/similar_words.h"
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
+#include "directory/ranges/parallel_search.h"
+#include "directory/query/readings.h"
+#include "directory/text/record_decoder.h"
+#include "directory/scan/record_matcher.h"
+#include "directory/scan/rolling_window.h"
+#include "directory/text/shift.h"
+#include "directory/scan/similar_words.h"
 
 namespace velmorin {
-
-std::size_t LastBytePos(char value, std::string_view text) {
-  if (text.empty()) return 0;
-  const auto* found = static_cast<const char*>(::memrchr(text.data(), value, text.size()));
-  return found ? static_cast<std::size_t>(found - text.data()) + 1 : 0;
-}
-
-std::vector<std::string> QueryWords(std::string_view query) {
-  const std::string upper = UpperCase(query);
-  std::string_view rest = Trim(upper);
-  std::vector<std::string> words;
-  while (!rest.empty()) {
-    const std::size_t blank = rest.find(' ');
-    const std::string_view piece = Trim(rest.substr(0, blank));
-    if (!piece.empty()) words.emplace_back(piece);
-    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-  }
-  return words;
-}
-
-std::vector<std::string> StoredWords(const std::vector<std::string>& words, unsigned char shift) {
-  std::vector<std::string> stored;
-  stored.reserve(words.size());
-  for (std::string word : words) {
-    // A character the code page lacks becomes the shift, which stores as a separator: a word
-    // holding either could only match across two records, so it matches none.
-    for (char& c : word) {
-      if (c == UnmappableMark.front()) c = static_cast<char>(shift);
-    }
-    stored.push_back(EncodeWord(word, shift));
-  }
-  return stored;
-}
-
-std::vector<std::string> SearchWords(std::string_view query, unsigned char shift) {
-  return StoredWords(QueryWords(query), shift);
-}
 
 namespace {
 

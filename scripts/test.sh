@@ -34,11 +34,10 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 echo "== ThreadSanitizer build of the tests that search in ranges (build-tsan/)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON -DVELMORIN_TSAN=ON \
   -DVELMORIN_WINDOW=OFF
-cmake --build build-tsan -j"$jobs" --target parallel_test differential_test reliability_test scan_test similar_test
-# The suites whose cases run through ranges on several threads, the slow streamed ones aside.
+cmake --build build-tsan -j"$jobs" --target ranges_test reliability_test scan_test
+# The folders whose cases run through ranges on several threads, the slow ones aside.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
-  -R '^(Ranges|Differential|ReadFaults|Scan|FuzzCorpus|Similar)\.'
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^(ranges|reliability|scan)$' -LE '^slow$'
 
 echo "== Clang build: every test but the window's, and a short fuzz run (build-fuzz/)"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=ON \

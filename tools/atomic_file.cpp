@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "directory/error.h"
+#include "directory/base/error.h"
 #include "tools/signal_cleanup.h"
 
 namespace velmorin {

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "directory/byte_source.h"
-#include "directory/error.h"
+#include "directory/io/byte_source.h"
+#include "directory/base/error.h"
 #include "directory/search.h"
-#include "directory/shift.h"
+#include "directory/text/shift.h"
 
 namespace velmorin {
 namespace {

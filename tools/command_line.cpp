@@ -4,8 +4,8 @@
 #include <charconv>
 #include <new>
 
-#include "directory/error.h"
-#include "directory/shift.h"
+#include "directory/base/error.h"
+#include "directory/text/shift.h"
 
 namespace velmorin {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "directory/codepage.h"
+#include "directory/text/codepage.h"
 
 namespace velmorin {
 namespace {

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "directory/codec.h"
-#include "directory/codepage.h"
-#include "directory/error.h"
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
+#include "directory/base/error.h"
 #include "directory/search.h"
 #include "tools/command_line.h"
 

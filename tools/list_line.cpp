@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "directory/codec.h"
-#include "directory/codepage.h"
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
 #include "directory/search.h"
 
 namespace velmorin {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "directory/codec.h"
-#include "directory/error.h"
+#include "directory/text/codec.h"
+#include "directory/base/error.h"
 #include "tools/check.h"
 #include "tools/command_line.h"
 #include "tools/demo.h"

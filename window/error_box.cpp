@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "directory/error.h"
+#include "directory/base/error.h"
 #include "window/texts.h"
 
 namespace velmorin {

@@ -8,7 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "directory/codepage.h"
+#include "directory/text/codepage.h"
 #include "window/line_marks.h"
 #include "window/texts.h"
 

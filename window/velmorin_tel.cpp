@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QVBoxLayout>
 
-#include "directory/codepage.h"
+#include "directory/text/codepage.h"
 #include "window/application.h"
 #include "window/line_marks.h"
 #include "window/number_select.h"

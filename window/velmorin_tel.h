@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "directory/codec.h"
+#include "directory/text/codec.h"
 #include "directory/search.h"
 #include "window/result_feed.h"
 #include "window/status_line.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "directory/codepage.h"
-#include "directory/readings.h"
+#include "directory/text/codepage.h"
+#include "directory/query/readings.h"
 #include "directory/search.h"
 
 namespace velmorin {

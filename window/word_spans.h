@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "directory/readings.h"  // JoinSpans, for the spans of a line
+#include "directory/query/readings.h"  // JoinSpans, for the spans of a line
 
 namespace velmorin {
 

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <random>
 
-#include "directory/codec.h"
-#include "directory/error.h"
-#include "tests/reliability/sources.h"
-#include "tests/support.h"
+#include "directory/text/codec.h"
+#include "directory/base/error.h"
+#include "tests/support/sources.h"
+#include "tests/support/support.h"
 #include "tools/find.h"
 
 namespace velmorin {

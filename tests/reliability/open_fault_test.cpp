@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "directory/codec.h"
-#include "directory/error.h"
-#include "tests/support.h"
+#include "directory/text/codec.h"
+#include "directory/base/error.h"
+#include "tests/support/support.h"
 #include "tools/find.h"
 #include "tools/pack.h"
 

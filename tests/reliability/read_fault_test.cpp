@@ -9,10 +9,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "directory/codec.h"
-#include "directory/error.h"
-#include "tests/reliability/sources.h"
-#include "tests/support.h"
+#include "directory/text/codec.h"
+#include "directory/base/error.h"
+#include "tests/support/sources.h"
+#include "tests/support/support.h"
 
 namespace velmorin {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "directory/finder.h"
-#include "tests/scan/guarded.h"
-#include "tests/support.h"
+#include "directory/scan/finder.h"
+#include "tests/support/guarded.h"
+#include "tests/support/support.h"
 
 namespace velmorin {
 namespace {

@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "directory/rolling_window.h"
-#include "tests/support.h"
+#include "directory/scan/rolling_window.h"
+#include "tests/support/support.h"
 
 namespace velmorin {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "directory/codec.h"
-#include "directory/error.h"
-#include "directory/record_matcher.h"
+#include "directory/text/codec.h"
+#include "directory/base/error.h"
+#include "directory/scan/record_matcher.h"
 #include "directory/search.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 namespace velmorin {
 namespace {

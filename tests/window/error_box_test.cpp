@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "directory/error.h"
+#include "directory/base/error.h"
 #include "window/application.h"
 #include "window/error_box.h"
 #include "tests/window/print.h"

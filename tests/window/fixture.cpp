@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "directory/codepage.h"
+#include "directory/text/codepage.h"
 #include "window/application.h"
 
 namespace velmorin::testing {

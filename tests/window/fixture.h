@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tests/support.h"
+#include "tests/support/support.h"
 #include "tests/window/print.h"
 #include "window/error_box.h"
 #include "window/velmorin_tel.h"

@@ -6,7 +6,7 @@
 #include <QAccessible>
 #include <QTranslator>
 
-#include "directory/error.h"
+#include "directory/base/error.h"
 #include "tests/window/fixture.h"
 #include "window/error_box.h"
 #include "window/language.h"

@@ -6,13 +6,13 @@
 #include <sstream>
 #include <vector>
 
-#include "directory/codec.h"
-#include "directory/codepage.h"
-#include "directory/error.h"
-#include "directory/readings.h"
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
+#include "directory/base/error.h"
+#include "directory/query/readings.h"
 #include "directory/search.h"
-#include "directory/shift.h"
-#include "tests/support.h"
+#include "directory/text/shift.h"
+#include "tests/support/support.h"
 
 namespace velmorin::testing {
 namespace {

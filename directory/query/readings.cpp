@@ -1,0 +1,389 @@
+#include "directory/query/readings.h"
+
+#include <algorithm>
+
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
+#include "directory/query/query_words.h"
+
+namespace velmorin {
+namespace {
+
+// A word's readings are built as a row of slots, one per letter or letter group of the word,
+// each with its choices (the likeliest first); a reading takes one choice from every slot.
+using Slots = std::vector<std::vector<std::string>>;
+
+// MaxReadings = 32: each reading costs the scan one more substring test per candidate record,
+// so its time grows with their number. 32 holds every choice of a word with five two-way
+// ambiguities, more than a name or a street of the directory has; a word with more keeps the
+// readings with the fewest second choices, the likeliest ones.
+
+std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
+
+// A word with a character outside the code page, or with the shift (which stores as a
+// separator), is in no record.
+bool MatchesNothing(std::string_view word) {
+  return word.find(UnmappableMark) != std::string_view::npos ||
+         word.find(static_cast<char>(CodecShift)) != std::string_view::npos;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92'; }
+
+// Latin letter groups and their Cyrillic readings, longer groups first so digraphs win;
+// ' in a group stands for any form of the apostrophe. The Uzbek correspondence and the common
+// Latin spellings of Russian names together; E is read apart, since it depends on its place.
+// YO' and TSH make O' and SH win where a word joins Y and O' (YO'L) or T and SH (BAXTSHOEV).
+// NG needs no group: N and G already read НГ.
+struct LatinRule {
+  std::string_view latin;
+  std::vector<std::string> cyrillic;
+};
+const std::vector<LatinRule>& LatinRules() {
+  struct Utf8Rule {
+    std::string_view latin, first, second;
+  };
+  static constexpr Utf8Rule Utf8Rules[] = {
+      {"SHCH", "Щ", "ШЧ"}, {"YO'", "ЙЎ", ""}, {"TSH", "ТШ", "ЦХ"}, {"SH", "Ш", ""},
+      {"CH", "Ч", ""},     {"KH", "Х", "КХ"}, {"ZH", "Ж", "ЗХ"},   {"TS", "Ц", "ТС"},
+      {"YO", "Ё", "ЙО"},   {"YU", "Ю", "ЙУ"}, {"YA", "Я", "ЙА"},   {"YE", "Е", "ЙЕ"},
+      {"IA", "ИА", "Я"},   {"IU", "ИУ", "Ю"}, {"O'", "Ў", ""},     {"G'", "Г", ""},
+      {"A", "А", ""},      {"B", "Б", ""},    {"D", "Д", ""},      {"F", "Ф", ""},
+      {"G", "Г", ""},      {"H", "Х", ""},    {"I", "И", ""},      {"J", "Ж", ""},
+      {"K", "К", ""},      {"L", "Л", ""},    {"M", "М", ""},      {"N", "Н", ""},
+      {"O", "О", ""},      {"P", "П", ""},    {"Q", "К", ""},      {"R", "Р", ""},
+      {"S", "С", ""},      {"T", "Т", ""},    {"U", "У", ""},      {"V", "В", ""},
+      {"X", "Х", ""},      {"Y", "Й", "Ы"},   {"Z", "З", ""},      {"'", "Ъ", ""},
+  };
+  static const std::vector<LatinRule> rules = [] {
+    std::vector<LatinRule> out;
+    for (const auto& rule : Utf8Rules) {
+      LatinRule& r = out.emplace_back(LatinRule{rule.latin, {Cp(rule.first)}});
+      if (!rule.second.empty()) r.cyrillic.push_back(Cp(rule.second));
+    }
+    return out;
+  }();
+  return rules;
+}
+
+bool GroupAt(std::string_view word, std::size_t at, std::string_view group) {
+  if (word.size() - at < group.size()) return false;
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const char c = word[at + i];
+    if (group[i] == '\'' ? !IsApostrophe(c) : c != group[i]) return false;
+  }
+  return true;
+}
+
+// A word of Latin letters (digits, hyphens and apostrophes allowed) read in Cyrillic.
+std::optional<Slots> LatinSlots(std::string_view word) {
+  bool letter = false;
+  for (char c : word) {
+    if (c >= 'A' && c <= 'Z') {
+      letter = true;
+    } else if (!IsDigit(c) && c != '-' && !IsApostrophe(c)) {
+      return std::nullopt;
+    }
+  }
+  if (!letter) return std::nullopt;
+  static const std::string E = Cp("Е"), Ee = Cp("Э");
+  constexpr std::string_view Vowels = "AEIOU";
+  Slots slots;
+  for (std::size_t i = 0; i < word.size();) {
+    const char c = word[i];
+    if (IsDigit(c) || c == '-') {
+      slots.push_back({std::string(1, c)});
+      ++i;
+    } else if (c == 'E') {
+      // Uzbek writes Э at the start and after a vowel, the directory and Russian names Е.
+      const bool afterVowel =
+          i > 0 && (Vowels.find(word[i - 1]) != std::string_view::npos ||
+                    (i > 1 && IsApostrophe(word[i - 1]) && word[i - 2] == 'O'));
+      if (i == 0) {
+        slots.push_back({Ee, E});
+      } else if (afterVowel) {
+        slots.push_back({E, Ee});
+      } else {
+        slots.push_back({E});
+      }
+      ++i;
+    } else {
+      const auto& rules = LatinRules();
+      const auto rule = std::find_if(rules.begin(), rules.end(),
+                                     [&](const LatinRule& r) { return GroupAt(word, i, r.latin); });
+      if (rule == rules.end()) return std::nullopt;  // C or W: no Uzbek letter
+      slots.push_back(rule->cyrillic);
+      i += rule->latin.size();
+    }
+  }
+  return slots;
+}
+
+// Key by key: the characters of the US layout (upper-cased, as the query comes) and those of
+// the standard Russian layout on the same keys, unshifted then shifted.
+constexpr std::string_view LatinKeys =
+    "`1234567890-=QWERTYUIOP[]\\ASDFGHJKL;'ZXCVBNM,./~!@#$%^&*()_+{}|:\"<>?";
+constexpr std::string_view RussianKeys =
+    "Ё1234567890-=ЙЦУКЕНГШЩЗХЪ\\ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ.Ё!\"№;%:?*()_+ХЪ/ЖЭБЮ,";
+
+const std::array<char, 256>& KeyboardTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    const std::string russian = Cp(RussianKeys);
+    for (std::size_t i = 0; i < LatinKeys.size(); ++i) {
+      t[static_cast<unsigned char>(LatinKeys[i])] = russian[i];
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::optional<Slots> KeyboardSlots(std::string_view word) {
+  Slots slots;
+  for (char c : word) {
+    const char key = RussianKeyFor(c);
+    if (key == 0) return std::nullopt;
+    slots.push_back({std::string(1, key)});
+  }
+  return slots;
+}
+
+Slots LiteralSlots(std::string_view word) {
+  Slots slots;
+  for (char c : word) slots.push_back({std::string(1, c)});
+  return slots;
+}
+
+// Е may be Ё and У may be Ў, one way only: the directory writes Ё and Ў, a Russian keyboard
+// has no Ў and people leave Ё out; a typed Ё or Ў already says what is meant.
+void AddInterchangeable(Slots& slots) {
+  static const std::string From = Cp("ЕУ"), To = Cp("ЁЎ");
+  for (auto& choices : slots) {
+    for (std::size_t n = choices.size(), i = 0; i < n; ++i) {
+      std::vector<std::string> variants = {choices[i]};
+      for (std::size_t at = 0; at < choices[i].size(); ++at) {
+        const std::size_t which = From.find(choices[i][at]);
+        if (which == std::string::npos) continue;
+        for (std::size_t v = 0, m = variants.size(); v < m; ++v) {
+          std::string swapped = variants[v];
+          swapped[at] = To[which];
+          variants.push_back(std::move(swapped));
+        }
+      }
+      for (auto& v : variants) {
+        if (std::find(choices.begin(), choices.end(), v) == choices.end()) choices.push_back(v);
+      }
+    }
+  }
+}
+
+// Every reading that takes exactly k second choices from the slots at and after at.
+void Spell(const Slots& slots, const std::vector<std::size_t>& ambiguousFrom, std::size_t at,
+           std::size_t k, std::string& path, std::vector<std::string>& out) {
+  if (out.size() >= MaxReadings) return;
+  if (at == slots.size()) {
+    if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+    return;
+  }
+  const std::size_t keep = path.size();
+  for (std::size_t i = 0; i < slots[at].size(); ++i) {
+    const std::size_t cost = i == 0 ? 0 : 1;
+    if (cost > k) break;
+    if (k - cost > ambiguousFrom[at + 1]) continue;  // too few slots left to spend k on
+    path += slots[at][i];
+    Spell(slots, ambiguousFrom, at + 1, k - cost, path, out);
+    path.resize(keep);
+  }
+}
+
+// The readings the slots spell, those with fewer second choices first, at most MaxReadings.
+std::vector<std::string> Spellings(const Slots& slots) {
+  std::vector<std::size_t> ambiguousFrom(slots.size() + 1, 0);
+  for (std::size_t i = slots.size(); i-- > 0;) {
+    ambiguousFrom[i] = ambiguousFrom[i + 1] + (slots[i].size() > 1 ? 1 : 0);
+  }
+  std::vector<std::string> out;
+  std::string path;
+  for (std::size_t k = 0; k <= ambiguousFrom[0] && out.size() < MaxReadings; ++k) {
+    Spell(slots, ambiguousFrom, 0, k, path, out);
+  }
+  return out;
+}
+
+WordReadings WordOf(std::string_view word) {
+  WordReadings result;
+  // A word that matches nothing keeps only its literal, which matches nothing either.
+  // The length bound also bounds the spelling's depth of recursion.
+  if (MatchesNothing(word) || word.size() > MaxReadWordSize) {
+    result.texts = {std::string(word)};
+    return result;
+  }
+  std::vector<std::vector<std::string>> lists;
+  for (auto slots : {std::optional(LiteralSlots(word)), LatinSlots(word), KeyboardSlots(word)}) {
+    if (!slots) continue;
+    AddInterchangeable(*slots);
+    lists.push_back(Spellings(*slots));
+  }
+  // Taken in turns, so that one way of reading cannot crowd out the others' likeliest.
+  for (std::size_t i = 0; result.texts.size() < MaxReadings; ++i) {
+    bool any = false;
+    for (const auto& list : lists) {
+      if (i >= list.size()) continue;
+      any = true;
+      auto& texts = result.texts;
+      if (texts.size() < MaxReadings && std::find(texts.begin(), texts.end(), list[i]) == texts.end()) {
+        texts.push_back(list[i]);
+      }
+    }
+    if (!any) break;
+  }
+  return result;
+}
+
+// The digits of text when it is a telephone number as people type it; empty otherwise.
+std::string NumberDigits(std::string_view text, bool blanks) {
+  std::string digits;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      digits += c;
+    } else if (std::string_view("+-().").find(c) == std::string_view::npos && !(blanks && c == ' ')) {
+      return {};
+    }
+  }
+  if (digits.size() < MinNumberDigits || digits.size() > MaxNumberDigits) return {};
+  return digits;
+}
+
+WordReadings NumberOf(std::string digits) {
+  WordReadings result;
+  for (std::size_t j = 0; j < digits.size(); ++j) {
+    result.digitMasks[digits[j] - '0'] |= std::uint64_t{1} << j;
+  }
+  result.digits = std::move(digits);
+  return result;
+}
+
+bool IsJoiner(char c) { return c == '-' || c == '.' || c == '(' || c == ')'; }
+
+}  // namespace
+
+char RussianKeyFor(char latin) { return KeyboardTable()[UpperByte(static_cast<unsigned char>(latin))]; }
+
+Readings QueryReadings(std::string_view query) {
+  const std::string upper = UpperCase(query);
+  Readings words;
+  // A whole query that is a number, blanks and all, is one number.
+  if (std::string digits = NumberDigits(Trim(upper), true); !digits.empty()) {
+    words.push_back(NumberOf(std::move(digits)));
+    return words;
+  }
+  for (const std::string& piece : QueryWords(query)) {
+    std::string digits = NumberDigits(piece, false);
+    words.push_back(digits.empty() ? WordOf(piece) : NumberOf(std::move(digits)));
+  }
+  return words;
+}
+
+bool HasOtherReadings(const Readings& readings) {
+  bool other = false;
+  for (const auto& word : readings) {
+    if (!word.digits.empty()) {
+      other = true;
+    } else if (MatchesNothing(word.texts.front())) {
+      return false;  // this word matches nothing, so neither does the query
+    } else {
+      other = other || word.texts.size() > 1;
+    }
+  }
+  return other;
+}
+
+// One pass over the text: each number's digits run through two bit-parallel matchers (one bit
+// per typed digit), one for "holds the typed number", one for "the typed number ends with it".
+std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from) {
+  const std::uint64_t last = std::uint64_t{1} << (number.digits.size() - 1);
+  std::size_t i = from;
+  while (i < text.size()) {
+    if (!IsDigit(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t first = i;
+    std::size_t end = i, count = 0;
+    std::uint64_t inside = 0, tail = 0;
+    bool holds = false;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (IsDigit(c)) {
+        const std::uint64_t mask = number.digitMasks[c - '0'];
+        inside = ((inside << 1) | 1) & mask;
+        holds = holds || (inside & last) != 0;
+        tail = count == 0 ? mask : (tail << 1) & mask;
+        ++count;
+        end = ++i;
+      } else if (IsJoiner(c) ||
+                 (c == ' ' && i + 1 < text.size() && (IsDigit(text[i + 1]) || IsJoiner(text[i + 1])))) {
+        ++i;  // hyphens, dots, parentheses and single blanks inside a number
+      } else {
+        break;
+      }
+    }
+    if (holds || (count >= MinNumberTail && (tail & last) != 0)) return Span{first, end - first};
+  }
+  return std::nullopt;
+}
+
+bool IsSimilar(std::string_view record, const Readings& readings) {
+  if (readings.empty()) return false;
+  for (const auto& word : readings) {
+    if (!word.digits.empty()) {
+      if (!FindNumber(record, word)) return false;
+      continue;
+    }
+    if (word.texts.front().find(UnmappableMark) != std::string::npos) return false;
+    const bool found = std::any_of(word.texts.begin(), word.texts.end(), [&](const std::string& t) {
+      return record.find(t) != std::string_view::npos;
+    });
+    if (!found) return false;
+  }
+  return true;
+}
+
+std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
+  std::vector<Span> spans;
+  for (const auto& word : readings) {
+    if (!word.digits.empty()) {
+      for (auto span = FindNumber(line, word); span; span = FindNumber(line, word, span->first + span->second)) {
+        spans.push_back(*span);
+      }
+      continue;
+    }
+    if (word.texts.front().find(UnmappableMark) != std::string::npos) continue;
+    for (const auto& text : word.texts) {
+      for (std::size_t at = line.find(text); at != std::string_view::npos; at = line.find(text, at + 1)) {
+        spans.emplace_back(at, text.size());
+      }
+    }
+  }
+  JoinSpans(spans);
+  return spans;
+}
+
+void JoinSpans(std::vector<Span>& spans) {
+  std::erase_if(spans, [](const Span& span) { return span.second == 0; });
+  if (spans.size() < 2) return;
+  std::sort(spans.begin(), spans.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    Span& last = spans[kept];
+    const std::size_t end = last.first + last.second;
+    if (spans[i].first <= end) {
+      last.second = std::max(end, spans[i].first + spans[i].second) - last.first;
+    } else {
+      spans[++kept] = spans[i];
+    }
+  }
+  spans.resize(kept + 1);
+}
+
+}  // namespace velmorin

@@ -1,0 +1,562 @@
+#include "directory/ranges/parallel_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <sched.h>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "directory/text/codec.h"
+
+namespace velmorin {
+namespace {
+
+// Lines go from a worker to the calling thread in chunks of about this many bytes, so the
+// hand-over costs one lock per chunk, not per line.
+constexpr std::size_t ChunkSize = 128 << 10;
+// Bytes of chunks all ranges ahead of the one being delivered may hold ready together: the
+// memory that lets workers scan ahead of a slow sink, whatever matches. A worker that finds
+// it spent waits until the range being delivered moves on.
+constexpr std::size_t AheadBytes = 16 << 20;
+// Bytes of chunks the range being delivered may hold ready: its worker runs just ahead of the
+// sink, and waits until half is taken, so the two do not wake each other for every chunk.
+constexpr std::size_t HeadBytes = 4 * ChunkSize;
+// Bytes of spare chunks kept for reuse (chunks grown for a long record among them); more are
+// freed. As many as may be ready at once: a chunk freed and allocated again costs fresh pages,
+// a fault each (the one-letter query faulted 8 000 times with 4 MiB here), and the spares never
+// hold more than was ready before.
+constexpr std::size_t SpareBytes = AheadBytes + HeadBytes;
+// Ranges of a file per thread, within these sizes: several, so a thread that finishes early
+// takes another and a range's results mostly fit in the room ahead; not so small that the
+// work of starting one (a lookup of its first record, a matcher) counts beside its scan.
+constexpr std::uint64_t RangesPerThread = 64;
+constexpr std::uint64_t MinRange = 1 << 20;
+constexpr std::uint64_t MaxRange = 16 << 20;
+// Ranges a worker may scan ahead of the one being delivered, per thread.
+constexpr std::size_t LookaheadPerThread = 4;
+// The range being delivered hands over its lines at least this often (far within the
+// window's frame), not at every read: each hand-over wakes the calling thread.
+constexpr std::chrono::milliseconds HandOverInterval{2};
+// How long the calling thread waits for a worker before it ticks the sink.
+constexpr std::chrono::milliseconds TickInterval{5};
+// The first bytes read after a range's nominal end, looking for the separator that ends it,
+// and at its nominal start, looking for the one before its first record: a few records. Each
+// further read there doubles, up to the read size (at the start, up to StartBuffer).
+constexpr std::size_t TailRead = 256;
+constexpr std::size_t StartBuffer = 16 << 10;
+// No end: the last range reads to the end of the file.
+constexpr std::uint64_t NoEnd = UINT64_MAX;
+
+// Thrown inside a worker when its results are no longer wanted.
+struct Cancelled {};
+
+// Bytes of each line's length in a chunk.
+constexpr std::size_t LengthSize = sizeof(std::uint32_t);
+
+// Lines of one range: their bytes from the front, their lengths from the back, so the calling
+// thread finds each line from the lengths alone, not by reading the line before it (every line
+// was written on another core, and a chain of such reads waited on each one in turn).
+struct Chunk {
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;  // a multiple of LengthSize, so the lengths are aligned
+  std::size_t used = 0;      // bytes of lines
+  std::size_t lines = 0;
+
+  // Bytes free for one more line, with its length's place set aside.
+  std::size_t Free() const {
+    const std::size_t taken = used + (lines + 1) * LengthSize;
+    return capacity > taken ? capacity - taken : 0;
+  }
+  // Where the next line goes.
+  char* Next() const { return bytes.get() + used; }
+  // The line of size bytes at Next() is written: its length goes in.
+  void Add(std::size_t size) {
+    const auto length = static_cast<std::uint32_t>(size);
+    std::memcpy(bytes.get() + capacity - (lines + 1) * LengthSize, &length, LengthSize);
+    used += size;
+    ++lines;
+  }
+  std::uint32_t Length(std::size_t i) const {
+    std::uint32_t length;
+    std::memcpy(&length, bytes.get() + capacity - (i + 1) * LengthSize, LengthSize);
+    return length;
+  }
+  void Clear() { used = lines = 0; }
+};
+
+struct RangeState {
+  std::deque<Chunk> ready;
+  std::size_t readyBytes = 0;  // the capacity of the chunks in ready
+  bool done = false;
+  std::exception_ptr error;
+};
+
+// What the workers and the calling thread share; every field but the atomics under mutex.
+struct Hub {
+  Hub(std::size_t ranges, std::size_t lookahead) : ranges(ranges), lookahead(lookahead) {}
+  std::mutex mutex;
+  std::condition_variable toWorkers;   // the lookahead moved, a range failed, or cancelled
+  std::size_t startWaiters = 0;        // workers waiting on toWorkers
+  std::condition_variable toCaller;    // a chunk or an end in the range being delivered
+  std::condition_variable room;        // the range being delivered moved
+  std::condition_variable headRoom;    // the range being delivered has room again
+  std::size_t roomWaiters = 0;         // workers waiting on either
+  std::size_t queuedAhead = 0;         // bytes of chunks ready in the ranges after head
+  std::vector<RangeState> ranges;
+  std::vector<Chunk> spare;
+  std::size_t spareBytes = 0;
+  std::size_t next = 0;                // the next range to start
+  std::atomic<std::size_t> head{0};    // the range being delivered
+  bool callerWaits = false;            // the calling thread waits on range head
+  std::atomic<std::size_t> lastWanted{SIZE_MAX};  // ranges after the first failed one are not
+  std::atomic<bool> cancelled{false};
+  const std::size_t lookahead;
+
+  bool Unwanted(std::size_t k) const {
+    return cancelled.load(std::memory_order_relaxed) || k > lastWanted.load(std::memory_order_relaxed);
+  }
+  // Under mutex: wakes the calling thread if it waits on range k.
+  void TellCaller(std::size_t k) {
+    if (callerWaits && head.load(std::memory_order_relaxed) == k) toCaller.notify_one();
+  }
+  // Under mutex: whether range k may take one more chunk now.
+  bool HasRoom(std::size_t k) const {
+    const std::size_t h = head.load(std::memory_order_relaxed);
+    return k == h ? ranges[k].readyBytes < HeadBytes : queuedAhead < AheadBytes;
+  }
+  // Under mutex: keeps a taken chunk for reuse, or frees it.
+  void Recycle(Chunk&& chunk) {
+    if (spareBytes + chunk.capacity <= SpareBytes) {
+      chunk.Clear();
+      spareBytes += chunk.capacity;
+      spare.push_back(std::move(chunk));
+    }
+    chunk = Chunk{};
+  }
+  // Under mutex: a spare chunk with room for a line of size bytes, or an empty one; the one kept last,
+  // whose bytes are likeliest still in a cache.
+  Chunk TakeSpare(std::size_t size) {
+    for (auto it = spare.rbegin(); it != spare.rend(); ++it) {
+      if (it->Free() >= size) {
+        Chunk chunk = std::move(*it);
+        spare.erase(std::next(it).base());
+        spareBytes -= chunk.capacity;
+        return chunk;
+      }
+    }
+    return Chunk{};
+  }
+  // Takes the mutex: marks range k scanned, failed with error when there is one; nothing after the first
+  // failed range is ever delivered.
+  void Done(std::size_t k, std::exception_ptr error) {
+    std::lock_guard lock(mutex);
+    RangeState& range = ranges[k];
+    range.done = true;
+    if (error) {
+      range.error = error;
+      if (k < lastWanted.load()) lastWanted = k;
+      WakeAll();
+    }
+    TellCaller(k);
+  }
+  // Under mutex: ends every wait of the workers.
+  void WakeAll() {
+    toWorkers.notify_all();
+    room.notify_all();
+    headRoom.notify_all();
+  }
+};
+
+// The source of one range: the file from windowStart, to the first separator at or after the
+// range's nominal end (so the record that crosses the end is the range's), or the file's end.
+class RangeSource final : public ByteSource {
+ public:
+  RangeSource(PositionalSource& file, std::size_t readSize) : file_(file), readSize_(readSize) {}
+
+  void Reset(std::uint64_t from, std::uint64_t end) {
+    pos_ = from;
+    end_ = end;
+    tail_ = TailRead;
+    ended_ = false;
+  }
+
+  std::size_t Read(char* dest, std::size_t size) override {
+    if (ended_) return 0;
+    std::size_t n = size;
+    if (pos_ < end_) {
+      n = static_cast<std::size_t>(std::min<std::uint64_t>(n, end_ - pos_));
+    } else {
+      n = std::min(n, tail_);
+      tail_ = std::min(tail_ * 2, std::max(readSize_, TailRead));
+    }
+    std::size_t got = file_.ReadAt(dest, n, pos_);
+    if (got == 0) {
+      ended_ = true;
+      return 0;
+    }
+    if (pos_ + got > end_) {
+      const std::size_t from = pos_ >= end_ ? 0 : static_cast<std::size_t>(end_ - pos_);
+      if (const auto* sep = static_cast<const char*>(std::memchr(dest + from, RecordSeparator, got - from))) {
+        got = static_cast<std::size_t>(sep - dest) + 1;
+        ended_ = true;
+      }
+    }
+    pos_ += got;
+    if (!ended_ && end_ == NoEnd && file_.EndsAt(pos_)) ended_ = true;
+    return got;
+  }
+  bool AtEnd() const override { return ended_; }
+
+  void ReadOn(std::uint64_t end) override {
+    char scratch[StartBuffer];
+    for (std::uint64_t pos = pos_; pos < end;) {
+      const std::size_t got =
+          file_.ReadAt(scratch, static_cast<std::size_t>(std::min<std::uint64_t>(end - pos, sizeof scratch)), pos);
+      if (got == 0) break;
+      pos += got;
+    }
+  }
+
+ private:
+  PositionalSource& file_;
+  const std::size_t readSize_;
+  std::uint64_t pos_ = 0;
+  std::uint64_t end_ = 0;
+  std::size_t tail_ = TailRead;
+  bool ended_ = true;
+};
+
+// One past the first separator at or after offset: where the range starting there begins.
+// Empty when none lies within a record's bound of it (the record across offset is too long, and
+// the range before raises that) or before the end of the file.
+// Before each read it tells the sink, which ends the search there once it is not wanted.
+std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t offset, std::size_t maxRecordSize,
+                                        ResultSink& sink) {
+  char buffer[StartBuffer];
+  const std::uint64_t last = offset + maxRecordSize;  // a separator must come by here
+  for (std::uint64_t pos = offset, size = TailRead; pos <= last; size = std::min(size * 2, StartBuffer)) {
+    sink.BeforeRead();
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size, last - pos + 1));
+    const std::size_t got = file.ReadAt(buffer, want, pos);
+    if (got == 0) return std::nullopt;
+    if (const auto* sep = static_cast<const char*>(std::memchr(buffer, RecordSeparator, got))) {
+      return pos + static_cast<std::uint64_t>(sep - buffer) + 1;
+    }
+    pos += got;
+  }
+  return std::nullopt;
+}
+
+// What a worker's scan reports into: the lines go into chunks of the range it scans, for the
+// calling thread.
+class RangeSink final : public ResultSink {
+ public:
+  explicit RangeSink(Hub& hub) : hub_(hub) {}
+  ~RangeSink() override {
+    if (chunk_.bytes) {
+      std::lock_guard lock(hub_.mutex);
+      hub_.Recycle(std::move(chunk_));
+    }
+  }
+  RangeSink(const RangeSink&) = delete;
+  RangeSink& operator=(const RangeSink&) = delete;
+
+  void Begin(std::size_t k) {
+    k_ = k;
+    chunk_.Clear();
+    OfferRoom();
+  }
+
+  SinkReply Record(std::string_view line) override {
+    if (hub_.Unwanted(k_)) return SinkReply::Stop;
+    // Mostly the scan decoded the line in the room offered; a line too long for the room is
+    // copied into a chunk with room for it.
+    if (LineRoom().empty() || line.data() != LineRoom().data()) {
+      if (chunk_.Free() < line.size()) {
+        Publish();
+        Take(line.size());
+      }
+      std::memcpy(chunk_.Next(), line.data(), line.size());
+    }
+    chunk_.Add(line.size());
+    OfferRoom();
+    return SinkReply::GoOn;
+  }
+
+  // Between reads: the scan ends here once its results are not wanted, and the range being
+  // delivered hands over what it has, so a line waits for no more than HandOverInterval.
+  void BeforeRead() override {
+    if (hub_.Unwanted(k_)) throw Cancelled{};
+    if (chunk_.lines > 0 && hub_.head.load(std::memory_order_relaxed) == k_) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - handedOver_ >= HandOverInterval) {
+        handedOver_ = now;
+        Publish();
+      }
+    }
+  }
+
+  // The range is scanned: its last lines go out.
+  void Finish() { Publish(); }
+
+ private:
+  void Publish() {
+    if (chunk_.lines == 0) return;
+    std::unique_lock lock(hub_.mutex);
+    RangeState& range = hub_.ranges[k_];
+    if (!hub_.HasRoom(k_)) {
+      ++hub_.roomWaiters;
+      // The range may become the one delivered while it waits: then it waits for that room.
+      while (!hub_.HasRoom(k_) && !hub_.Unwanted(k_)) {
+        (k_ == hub_.head.load(std::memory_order_relaxed) ? hub_.headRoom : hub_.room).wait(lock);
+      }
+      --hub_.roomWaiters;
+    }
+    if (hub_.Unwanted(k_)) throw Cancelled{};
+    if (k_ != hub_.head.load(std::memory_order_relaxed)) hub_.queuedAhead += chunk_.capacity;
+    range.readyBytes += chunk_.capacity;
+    range.ready.push_back(std::move(chunk_));
+    chunk_ = Chunk{};
+    OfferRoom();
+    hub_.TellCaller(k_);
+  }
+
+  // What the chunk has free, for the scan to decode the next line into.
+  void OfferRoom() {
+    const std::size_t free = chunk_.Free();
+    OfferLineRoom(free > 0 ? std::span<char>(chunk_.Next(), free) : std::span<char>());
+  }
+
+  // A chunk with room for a line of size bytes: a spare one when it is large enough.
+  void Take(std::size_t size) {
+    {
+      std::lock_guard lock(hub_.mutex);
+      chunk_ = hub_.TakeSpare(size);
+      if (chunk_.bytes) return;
+    }
+    chunk_.capacity = std::max(ChunkSize, (size + 2 * LengthSize - 1) / LengthSize * LengthSize);
+    chunk_.bytes = std::make_unique_for_overwrite<char[]>(chunk_.capacity);
+    chunk_.Clear();
+  }
+
+  Hub& hub_;
+  std::size_t k_ = 0;
+  Chunk chunk_;
+  std::chrono::steady_clock::time_point handedOver_{};
+};
+
+// One worker: its source, sink and scanner, moved from range to range.
+class Worker {
+ public:
+  Worker(Hub& hub, const RangePlan& plan, const SearchOptions& options, const MakeRangeScanner& makeScanner)
+      : hub_(hub), plan_(plan), options_(options), source_(*plan.source, options.readSize), sink_(hub),
+        scanner_(makeScanner(source_, sink_)) {}
+
+  // Scans range k; its state is done at the end whatever happened.
+  void ScanOne(std::size_t k) {
+    std::exception_ptr error;
+    try {
+      sink_.Begin(k);
+      const std::uint64_t nominal = k * plan_.rangeSize;
+      const std::uint64_t end = k + 1 < plan_.ranges ? nominal + plan_.rangeSize : NoEnd;
+      const std::optional<std::uint64_t> start =
+          k == 0 ? std::optional<std::uint64_t>(0) : RangeStart(*plan_.source, nominal, options_.maxRecordSize, sink_);
+      // A range whose first record starts after its end has none of its own.
+      if (start && *start <= end) {
+        source_.Reset(*start, end);
+        scanner_->Scan(*start, *start);
+      }
+    } catch (const Cancelled&) {
+      hub_.Done(k, nullptr);
+      return;
+    } catch (...) {
+      error = std::current_exception();  // what was found before the failure still goes out
+    }
+    try {
+      sink_.Finish();
+    } catch (const Cancelled&) {
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+    hub_.Done(k, error);
+  }
+
+ private:
+  Hub& hub_;
+  const RangePlan& plan_;
+  const SearchOptions& options_;
+  RangeSource source_;
+  RangeSink sink_;
+  std::unique_ptr<RangeScanner> scanner_;
+};
+
+void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const MakeRangeScanner& makeScanner) {
+  std::optional<Worker> worker;
+  while (true) {
+    std::size_t k;
+    {
+      std::unique_lock lock(hub.mutex);
+      const auto mayStart = [&] {
+        return hub.Unwanted(hub.next) || hub.next >= plan.ranges || hub.next < hub.head.load() + hub.lookahead;
+      };
+      if (!mayStart()) {
+        ++hub.startWaiters;
+        hub.toWorkers.wait(lock, mayStart);
+        --hub.startWaiters;
+      }
+      if (hub.Unwanted(hub.next) || hub.next >= plan.ranges) return;
+      k = hub.next++;
+    }
+    if (!worker) {
+      try {
+        worker.emplace(hub, plan, options, makeScanner);
+      } catch (...) {
+        // No scanner (out of memory): the range fails with that, as a scan would.
+        hub.Done(k, std::current_exception());
+        return;
+      }
+    }
+    worker->ScanOne(k);
+  }
+}
+
+// The worker threads of one search: every one is joined when this goes, however it goes.
+class Workers {
+ public:
+  Workers(Hub& hub, const RangePlan& plan, const SearchOptions& options, const MakeRangeScanner& makeScanner)
+      : hub_(hub) {
+    const auto count = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
+    threads_.reserve(count);
+    try {
+      for (unsigned i = 0; i < count; ++i) {
+        threads_.emplace_back(Work, std::ref(hub), std::cref(plan), std::cref(options), std::cref(makeScanner));
+      }
+    } catch (...) {
+      Join();
+      throw;
+    }
+  }
+  ~Workers() { Join(); }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+ private:
+  void Join() {
+    {
+      std::lock_guard lock(hub_.mutex);
+      hub_.cancelled = true;
+      hub_.WakeAll();
+    }
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+  Hub& hub_;
+  std::vector<std::thread> threads_;
+};
+
+// Hands a chunk's lines to the sink; false when it answered Stop.
+bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
+  const char* line = chunk.bytes.get();
+  for (std::size_t i = 0; i < chunk.lines; ++i) {
+    const std::uint32_t length = chunk.Length(i);
+    ++delivered;
+    if (sink.Record(std::string_view(line, length)) == SinkReply::Stop) return false;
+    line += length;
+  }
+  return true;
+}
+
+// Workers for the cores this process may run on (fewer than the machine's when it is pinned):
+// one core is left to the calling thread, which takes every record from them; capped. On
+// two cores the workers and the calling thread would share them, and a query that finds much
+// was measured twice as slow as in sequence there.
+unsigned MachineThreads() {
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const auto usable = static_cast<unsigned>(CPU_COUNT(&allowed));
+    if (usable > 0 && (cores == 0 || usable < cores)) cores = usable;
+  }
+  return std::min(cores <= 1 ? 0u : cores - 1, MaxSearchThreads);
+}
+
+}  // namespace
+
+std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options) {
+  PositionalSource* const file = source.Positional();
+  if (file == nullptr) return std::nullopt;
+  const std::uint64_t size = file->SizeHint();
+  if (size < options.parallelFrom) return std::nullopt;
+  const unsigned threads = options.threads != 0 ? options.threads : MachineThreads();
+  if (options.threads == 0 && threads < 2) return std::nullopt;
+  const std::uint64_t rangeSize =
+      options.rangeSize != 0 ? options.rangeSize
+                             : std::clamp<std::uint64_t>(size / (std::uint64_t{threads} * RangesPerThread), MinRange, MaxRange);
+  const auto ranges = static_cast<std::size_t>(std::max<std::uint64_t>(1, (size + rangeSize - 1) / rangeSize));
+  return RangePlan{file, size, threads, rangeSize, ranges};
+}
+
+std::string FirstRead(const RangePlan& plan, std::size_t readSize) {
+  std::string bytes(readSize, '\0');
+  bytes.resize(plan.source->ReadAt(bytes.data(), readSize, 0));
+  return bytes;
+}
+
+std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
+                         const MakeRangeScanner& makeScanner) {
+  Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread));
+  std::uint64_t delivered = 0;
+  // Declared after the hub, so the threads are joined before it goes.
+  Workers workers(hub, plan, options, makeScanner);
+  for (std::size_t k = 0; k < plan.ranges; ++k) {
+    RangeState& range = hub.ranges[k];
+    while (true) {
+      std::unique_lock lock(hub.mutex);
+      if (range.ready.empty() && !range.done) {
+        hub.callerWaits = true;
+        const bool woken = hub.toCaller.wait_for(lock, TickInterval, [&] { return !range.ready.empty() || range.done; });
+        hub.callerWaits = false;
+        if (!woken) {
+          lock.unlock();
+          sink.BeforeRead();  // the caller's progress tick, while the workers read
+          continue;
+        }
+      }
+      if (range.ready.empty()) {
+        if (range.error) std::rethrow_exception(range.error);
+        break;
+      }
+      Chunk chunk = std::move(range.ready.front());
+      range.ready.pop_front();
+      range.readyBytes -= chunk.capacity;
+      // Room for the worker of this range, once half its room is free.
+      if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
+      lock.unlock();
+      if (!Deliver(chunk, sink, delivered)) return delivered;
+      sink.BeforeRead();
+      lock.lock();
+      hub.Recycle(std::move(chunk));
+    }
+    std::lock_guard lock(hub.mutex);
+    hub.head = k + 1;
+    // The next range's chunks are no longer ahead.
+    if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;
+    if (hub.startWaiters > 0) hub.toWorkers.notify_one();  // one more range may start
+    if (hub.roomWaiters > 0) {
+      hub.room.notify_all();
+      hub.headRoom.notify_all();
+    }
+  }
+  return delivered;
+}
+
+}  // namespace velmorin

@@ -1,0 +1,57 @@
+#pragma once
+// The search over byte ranges of a file on several threads, with the records handed to the
+// sink on the calling thread in file order. It knows nothing of what a range's scan matches.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "directory/io/byte_source.h"
+#include "directory/base/options.h"
+#include "directory/base/sink.h"
+
+namespace velmorin {
+
+/// How one file is cut into ranges and how many threads scan them.
+struct RangePlan {
+  PositionalSource* source;
+  std::uint64_t size;        // the size when planned; the last range reads on to the end
+  unsigned threads;
+  std::uint64_t rangeSize;   // the nominal length of every range but the last
+  std::size_t ranges;
+};
+
+/// The plan for a source, or empty when it is scanned in sequence: it cannot read at an
+/// offset or has no known size, it is smaller than options.parallelFrom, or (with
+/// options.threads 0) the process may run on fewer than three cores.
+std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options);
+
+/// The file's first read, as the sequential scan makes it: the bytes the shift and the lead
+/// are decided from, once, before any range is scanned.
+std::string FirstRead(const RangePlan& plan, std::size_t readSize);
+
+/// One worker's scan, moved from range to range over the same source and sink objects (so
+/// its buffers are made once): Scan reads the source (its first byte is file offset
+/// windowStart) from the record that starts at recordStart, reporting into the sink, until the
+/// source ends or the sink answers Stop. Runs on the worker's thread; may throw.
+class RangeScanner {
+ public:
+  virtual ~RangeScanner() = default;
+  virtual void Scan(std::uint64_t windowStart, std::uint64_t recordStart) = 0;
+};
+
+/// Makes a worker's scanner over its source and sink; called on the worker's thread.
+using MakeRangeScanner = std::function<std::unique_ptr<RangeScanner>(ByteSource& source, ResultSink& sink)>;
+
+/// Runs a scanner of makeScanner over every range of the plan on each thread and hands what they report to sink
+/// on this thread, range after range, in file order; ticks sink.BeforeRead while it waits.
+/// Returns the number of records delivered. The first range (in file order) that failed
+/// raises its error once every record before it was delivered; a Stop or a throw from sink
+/// ends it. Every thread is joined before it returns or raises.
+std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
+                         const MakeRangeScanner& makeScanner);
+
+}  // namespace velmorin

@@ -1,0 +1,11 @@
+#pragma once
+// The finder's AVX2 kernel; call it only when simd::Avx2Supported() is true.
+
+#include <cstddef>
+
+namespace velmorin::simd {
+
+/// First occurrence of needle[0, size) wholly inside [begin, end), or nullptr; size >= 1.
+const char* FindAvx2(const char* needle, std::size_t size, const char* begin, const char* end);
+
+}  // namespace velmorin::simd

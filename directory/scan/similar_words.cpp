@@ -1,0 +1,283 @@
+#include "directory/scan/similar_words.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
+#include "directory/base/avx2.h"
+#include "directory/scan/record_matcher_impl.h"
+#include "directory/query/query_words.h"
+
+namespace velmorin {
+namespace {
+
+// The lead is chosen by an estimate of its cost over the sample: one per hit (a candidate
+// record found, cut out and tested), and for each reading searched, one per this many bytes
+// (a pass of the vector finder over cached bytes costs about a candidate per 2 KiB).
+constexpr std::size_t BytesPerCandidate = 2048;
+
+// Hits of the needles in the sample, each counted without overlap.
+std::size_t CountHits(const std::vector<Finder>& needles, std::string_view sample) {
+  std::size_t count = 0;
+  const char* const end = sample.data() + sample.size();
+  for (const Finder& f : needles) {
+    for (const char* p = sample.data(); (p = f.Find(p, end)) != nullptr; p += f.size()) ++count;
+  }
+  return count;
+}
+
+// What searching for the needles costs over the sample, in candidates.
+std::size_t Cost(const std::vector<Finder>& needles, std::string_view sample) {
+  return CountHits(needles, sample) + needles.size() * (sample.size() / BytesPerCandidate);
+}
+
+// The needles in stored form, none inside another.
+std::vector<std::string> Minimal(std::vector<std::string> stored) {
+  std::sort(stored.begin(), stored.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+  // Shorter first, so a needle is dropped when one already kept is inside it.
+  std::vector<std::string> kept;
+  for (std::string& s : stored) {
+    if (std::none_of(kept.begin(), kept.end(), [&](const std::string& k) { return s.find(k) != std::string::npos; })) {
+      kept.push_back(std::move(s));
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shift, std::string_view sample,
+                                     bool& whole) {
+  // Readings that differ only where Е may be Ё and У may be Ў form a group, found by the
+  // longest part they share: one search for up to 2^k readings of k such letters.
+  static const std::string Plain = *Utf8ToCp1251("ЕУ"), Other = *Utf8ToCp1251("ЁЎ");
+  const auto key = [&](std::string text) {
+    for (char& c : text) {
+      if (const std::size_t at = Other.find(c); at != std::string::npos) c = Plain[at];
+    }
+    return text;
+  };
+  std::vector<std::vector<std::string>> groups;
+  std::vector<std::string> keys;
+  for (const std::string& text : word.texts) {
+    if (StoredWords({text}, shift).front().find(RecordSeparator) != std::string::npos) continue;  // in no record
+    const std::string k = key(text);
+    const auto at = std::find(keys.begin(), keys.end(), k);
+    if (at == keys.end()) {
+      keys.push_back(k);
+      groups.push_back({text});
+    } else {
+      groups[static_cast<std::size_t>(at - keys.begin())].push_back(text);
+    }
+  }
+  whole = true;
+  std::vector<std::string> needles;
+  for (const auto& group : groups) {
+    if (group.size() == 1) {
+      needles.push_back(group.front());
+      continue;
+    }
+    // The longest run of places where every reading of the group agrees.
+    std::size_t best = 0, bestAt = 0;
+    for (std::size_t at = 0, run = 0; at < group.front().size(); ++at) {
+      const bool same = std::all_of(group.begin(), group.end(), [&](const std::string& g) { return g[at] == group.front()[at]; });
+      run = same ? run + 1 : 0;
+      if (run > best) {
+        best = run;
+        bestAt = at + 1 - run;
+      }
+    }
+    // The part, or the readings one by one, whichever costs less over the sample.
+    const std::vector<Finder> part = {Finder(StoredWords({group.front().substr(bestAt, best)}, shift).front())};
+    std::vector<Finder> each;
+    for (const std::string& s : StoredWords(group, shift)) each.emplace_back(s);
+    if (best > 0 && Cost(part, sample) <= Cost(each, sample)) {
+      needles.push_back(group.front().substr(bestAt, best));
+      whole = false;
+    } else {
+      needles.insert(needles.end(), group.begin(), group.end());
+    }
+  }
+  return Minimal(StoredWords(needles, shift));
+}
+
+std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char shift) {
+  std::vector<std::string> stored = StoredWords(word.texts, shift);
+  // A reading with a separator in stored form is in no record.
+  std::erase_if(stored, [](const std::string& s) { return s.find(RecordSeparator) != std::string::npos; });
+  return Minimal(std::move(stored));
+}
+
+FinderSet::FinderSet(const std::vector<std::string>& needles) {
+  for (const std::string& n : needles) {
+    finders_.emplace_back(n);
+    maxSize_ = std::max(maxSize_, n.size());
+  }
+  known_.assign(finders_.size(), Known{NoHit, 0});
+}
+
+const char* FinderSet::Find(const RollingWindow& window, const char* begin, const char* end) {
+  const std::uint64_t from = window.OffsetOf(begin), to = window.OffsetOf(end);
+  std::uint64_t best = NoHit;
+  std::size_t bestSize = 0;
+  for (std::size_t i = 0; i < finders_.size(); ++i) {
+    Known& k = known_[i];
+    const std::size_t size = finders_[i].size();
+    if (k.hit == NoHit || k.hit < from) {
+      // Search on from where nothing is known: a hit may begin in the last size - 1 bytes
+      // searched, since it did not lie wholly inside.
+      const std::uint64_t start = k.hit == NoHit ? std::max(from, k.to - std::min<std::uint64_t>(k.to, size - 1)) : from;
+      const char* const hit = start < to ? finders_[i].Find(window.At(start), end) : nullptr;
+      k.hit = hit ? window.OffsetOf(hit) : NoHit;
+      k.to = to;
+    }
+    if (k.hit < best || (k.hit == best && k.hit != NoHit && size > bestSize)) {
+      best = k.hit;
+      bestSize = size;
+    }
+  }
+  hitSize_ = bestSize;
+  return best == NoHit ? nullptr : window.At(best);
+}
+
+NumberLead::NumberLead(const WordReadings& number, unsigned char shift) : avx2_(simd::Avx2Supported()) {
+  reversed_.assign(number.digits.rbegin(), number.digits.rend());
+  for (char& c : reversed_) c = static_cast<char>(static_cast<unsigned char>(c) - shift);
+  constexpr std::string_view Skipped = "-.() ";
+  static_assert(Skipped.size() == simd::AnchorBytes::Skipped);
+  anchor_.first = reversed_[0];
+  anchor_.second = reversed_[1];  // a number has at least MinNumberDigits digits
+  for (std::size_t i = 0; i < Skipped.size(); ++i) {
+    const auto stored = static_cast<unsigned char>(static_cast<unsigned char>(Skipped[i]) - shift);
+    skipped_[stored] = true;
+    anchor_.skipped[i] = static_cast<char>(stored);
+  }
+}
+
+// The stored record runs backwards, so from the number's last digit on the digits before it
+// follow, in the order of reversed_, with joiners and blanks between them. A walk passes at
+// most MaxNumberDigits digits, so a byte is walked over from at most that many places.
+bool NumberLead::MayMatch(const unsigned char* p, const unsigned char* end) const {
+  std::size_t matched = 1;
+  while (matched < reversed_.size()) {
+    while (p < end && skipped_[*p]) ++p;
+    if (p == end) return true;  // the rest is not taken yet: let the record test tell
+    if (*p != static_cast<unsigned char>(reversed_[matched])) break;
+    ++matched;
+    ++p;
+  }
+  // All of the number, or enough of its end for an entry's number that it ends with.
+  return matched == reversed_.size() || matched >= MinNumberTail;
+}
+
+const char* NumberLead::Find(const char* begin, const char* end) const {
+  const auto* const e = reinterpret_cast<const unsigned char*>(end);
+  const char* p = begin;
+  while (p < end) {
+    // Whole vectors first, their loads inside the range: the kernel passes over most places
+    // of the last digit by the byte or two after it.
+    const std::size_t whole = end - p >= 34 ? static_cast<std::size_t>(end - p - 2) / 32 * 32 : 0;
+    const char* hit;
+    if (avx2_ && whole > 0) {
+      hit = simd::FindAnchorAvx2(p, p + whole, anchor_);
+      if (hit == nullptr) {
+        p += whole;
+        continue;
+      }
+    } else {
+      hit = static_cast<const char*>(std::memchr(p, reversed_.front(), static_cast<std::size_t>(end - p)));
+      if (hit == nullptr) return nullptr;
+    }
+    if (MayMatch(reinterpret_cast<const unsigned char*>(hit) + 1, e)) return hit;
+    p = hit + 1;
+  }
+  return nullptr;
+}
+
+SimilarWords::SimilarWords(const SimilarWords& other)
+    : words_(other.words_), lead_(other.lead_), leadWord_(other.leadWord_), leadWhole_(other.leadWhole_),
+      set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr),
+      number_(other.number_ ? std::make_unique<NumberLead>(*other.number_) : nullptr), decode_(other.decode_),
+      maxRecordSize_(other.maxRecordSize_),
+      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr) {
+  if (set_) set_->Restart();
+}
+
+SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample,
+                           std::size_t maxRecordSize)
+    : decode_(shift), maxRecordSize_(maxRecordSize) {
+  bool numbers = false;
+  for (const WordReadings& r : readings) {
+    Word& w = words_.emplace_back();
+    if (!r.digits.empty()) {
+      w.number = r;
+      numbers = true;
+      continue;
+    }
+    for (std::string& s : StoredReadings(r, shift)) w.readings.emplace_back(std::move(s));
+    if (w.readings.empty()) return;  // this word is in no record, so neither is the query
+  }
+  if (words_.empty()) return;
+  if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
+
+  // The lead: the word whose needles cost least over the sample; a number only when no word
+  // is there, since nearly every entry holds each of its digits.
+  std::size_t best = SIZE_MAX, sampled = 0;
+  std::vector<std::string> leadNeedles;
+  sample = sample.substr(0, std::min(sample.size(), LeadSample));
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (!readings[i].digits.empty()) continue;
+    if (sampled++ == SampledWords) break;
+    bool whole = true;
+    std::vector<std::string> needles = LeadNeedles(readings[i], shift, sample, whole);
+    const std::size_t cost = Cost(std::vector<Finder>(needles.begin(), needles.end()), sample);
+    if (cost < best) {
+      best = cost;
+      leadWord_ = i;
+      leadWhole_ = whole;
+      leadNeedles = std::move(needles);
+    }
+  }
+  if (best != SIZE_MAX) {
+    set_ = std::make_unique<FinderSet>(leadNeedles);
+    lead_ = Lead::Readings;
+    return;
+  }
+  // Only numbers: the longest leads, its last digit being the rarest start of a match.
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (words_[i].number.digits.size() > words_[leadWord_].number.digits.size()) leadWord_ = i;
+  }
+  number_ = std::make_unique<NumberLead>(words_[leadWord_].number, shift);
+  lead_ = Lead::Number;
+}
+
+bool SimilarWords::Holds(std::string_view record) {
+  bool decoded = false;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    const Word& w = words_[i];
+    if (w.number.digits.empty()) {
+      // The lead's hit is one of its readings, inside the record, unless it is a part.
+      if (i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
+      if (std::none_of(w.readings.begin(), w.readings.end(), [&](const Finder& f) { return f.In(record); })) {
+        return false;
+      }
+    }
+  }
+  for (const Word& w : words_) {
+    if (w.number.digits.empty()) continue;
+    if (!decoded) {
+      decode_(record.data(), record.size(), line_.get());
+      decoded = true;
+    }
+    if (!FindNumber(std::string_view(line_.get(), record.size()), w.number)) return false;
+  }
+  return true;
+}
+
+template class BasicRecordMatcher<SimilarWords>;
+
+}  // namespace velmorin

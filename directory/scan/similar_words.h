@@ -1,0 +1,122 @@
+#pragma once
+// The similar search's lead and record test, on stored bytes: every word of the query in one
+// of its readings, a telephone number by its digits.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory/scan/finder.h"
+#include "directory/query/readings.h"
+#include "directory/text/record_decoder.h"
+#include "directory/scan/rolling_window.h"
+#include "directory/scan/anchor_avx2.h"
+
+namespace velmorin {
+
+/// Finds the first hit of any of several words, each byte searched once per word: each word
+/// keeps its next hit, or how far it has looked, across calls whose ranges only move forward.
+class FinderSet {
+ public:
+  explicit FinderSet(const std::vector<std::string>& needles);
+  /// The first hit of any word wholly inside [begin, end), or nullptr; the longest at a tie.
+  /// Each call's begin and end lie at or after the last call's.
+  const char* Find(const RollingWindow& window, const char* begin, const char* end);
+  /// The length of the word the last hit is of.
+  std::size_t hitSize() const { return hitSize_; }
+  /// The longest word's length.
+  std::size_t maxSize() const { return maxSize_; }
+  std::size_t size() const { return finders_.size(); }
+  /// Forgets every hit and how far each word looked: the next call may begin anywhere.
+  void Restart() { known_.assign(finders_.size(), Known{NoHit, 0}); }
+
+ private:
+  // What one word's search knows: no hit starts in [.., to - size] but possibly at hit.
+  struct Known {
+    std::uint64_t hit;  // its first hit at or after the last call's begin, or NoHit
+    std::uint64_t to;   // the end it was searched to
+  };
+  static constexpr std::uint64_t NoHit = UINT64_MAX;
+  std::vector<Finder> finders_;
+  std::vector<Known> known_;
+  std::size_t hitSize_ = 0;
+  std::size_t maxSize_ = 0;
+};
+
+/// Finds where a record may hold a typed number: each byte of its last digit from which the
+/// digits before it, read backwards over joiners, match enough of the number (the record test
+/// decides). A hit too close to the range's end to tell is a hit.
+class NumberLead {
+ public:
+  NumberLead(const WordReadings& number, unsigned char shift);
+  const char* Find(const char* begin, const char* end) const;
+
+ private:
+  bool MayMatch(const unsigned char* p, const unsigned char* end) const;
+  std::string reversed_;             // the number's digits, last first, in stored form
+  std::array<bool, 256> skipped_{};  // stored bytes of the joiners and the blank
+  simd::AnchorBytes anchor_{};       // the same for the vector kernel
+  bool avx2_;
+};
+
+/// What the similar search looks for: one word's readings (or a number) lead, and a
+/// candidate record must hold every word in one of its readings, every number by its digits.
+class SimilarWords {
+ public:
+  /// readings of the query; shift, the file's; sample, the first bytes read, chooses the lead.
+  SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
+  /// The same lead and words, with a search of its own: the search in ranges chooses the lead
+  /// once and gives each thread a copy.
+  SimilarWords(const SimilarWords& other);
+  SimilarWords(SimilarWords&&) = default;
+  SimilarWords& operator=(const SimilarWords&) = delete;
+  SimilarWords& operator=(SimilarWords&&) = default;
+
+  /// Forgets where the lead's search stands, for a scan that starts anew elsewhere.
+  void Restart() {
+    if (set_) set_->Restart();
+  }
+
+  bool HasLead() const { return lead_ != Lead::None; }
+  const char* Find(const RollingWindow& window, const char* begin, const char* end) {
+    return lead_ == Lead::Number ? number_->Find(begin, end) : set_->Find(window, begin, end);
+  }
+  std::size_t HitSize() const { return lead_ == Lead::Number ? 1 : set_->hitSize(); }
+  std::size_t Overlap() const { return lead_ == Lead::Number ? 0 : set_->maxSize() - 1; }
+  /// Whether a candidate record (stored form) holds every word not already proved by its hit.
+  bool Holds(std::string_view record);
+  /// The index of the word that leads; for tests.
+  std::size_t leadWord() const { return leadWord_; }
+
+ private:
+  struct Word {
+    std::vector<Finder> readings;  // stored readings, none inside another; empty for a number
+    WordReadings number;           // the word, when it is a number (its digits not empty)
+  };
+  enum class Lead { None, Readings, Number };
+
+  std::vector<Word> words_;
+  Lead lead_ = Lead::None;
+  std::size_t leadWord_ = 0;
+  bool leadWhole_ = false;  // the lead's needles are whole readings, so a hit proves its word
+  std::unique_ptr<FinderSet> set_;
+  std::unique_ptr<NumberLead> number_;
+  RecordDecoder decode_;
+  std::size_t maxRecordSize_;
+  std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
+};
+
+/// What the lead searches for a word, in stored form: each group of readings that differ only
+/// by Е/Ё and У/Ў by the longest part they share when that costs less over the sample (whole
+/// set false), each other reading whole. A record holds a reading only if it holds one of these.
+std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shift, std::string_view sample,
+                                     bool& whole);
+/// The readings of a word in stored form that a record can hold, none inside another: what a
+/// record holds one of exactly when it holds one of the readings.
+std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char shift);
+
+}  // namespace velmorin

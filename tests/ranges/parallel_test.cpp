@@ -1,0 +1,304 @@
+// The search in ranges on several threads, as its caller sees it: a stop or a throw at any
+// record ends it with nothing more delivered and every thread joined; the sink hears
+// everything on the calling thread, ticks included while the workers read; reads fail as in
+// sequence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <dirent.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "directory/base/error.h"
+#include "directory/search.h"
+#include "tests/support/support.h"
+
+namespace velmorin {
+namespace {
+
+using Lines = std::vector<std::string>;
+using testing::InRanges;
+using testing::OracleSearch;
+
+// Threads of this process.
+int ThreadCount() {
+  int count = 0;
+  if (DIR* dir = ::opendir("/proc/self/task")) {
+    while (const dirent* entry = ::readdir(dir)) count += entry->d_name[0] != '.';
+    ::closedir(dir);
+  }
+  return count;
+}
+
+// The thread count once it is back to expected, or after a second: a joined thread may stay
+// listed a moment, until the kernel has released it.
+int ThreadCountSettled(int expected) {
+  int count = ThreadCount();
+  for (int i = 0; i < 1000 && count != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    count = ThreadCount();
+  }
+  return count;
+}
+
+Lines Entries() {
+  Lines entries;
+  for (int i = 0; i < 40; ++i) entries.push_back(std::to_string(500 + i) + (i % 4 ? " AB" : " CD") + std::string(i % 9, 'Q'));
+  return entries;
+}
+
+// What the sink throws, so it cannot be taken for an error of the search.
+struct SinkQuit : std::runtime_error {
+  SinkQuit() : std::runtime_error("quit") {}
+};
+
+// Stops or throws at one record, and fails the test if it hears anything after that.
+class EndingSink final : public ResultSink {
+ public:
+  EndingSink(std::size_t endAt, bool throws) : endAt_(endAt), throws_(throws) {}
+  SinkReply Record(std::string_view line) override {
+    EXPECT_FALSE(ended_) << "a record after the end";
+    EXPECT_EQ(std::this_thread::get_id(), caller_);
+    lines.emplace_back(line);
+    if (lines.size() < endAt_) return SinkReply::GoOn;
+    ended_ = true;
+    if (throws_) throw SinkQuit();
+    return SinkReply::Stop;
+  }
+  void BeforeRead() override {
+    EXPECT_FALSE(ended_) << "a tick after the end";
+    EXPECT_EQ(std::this_thread::get_id(), caller_);
+  }
+  Lines lines;
+
+ private:
+  const std::size_t endAt_;
+  const bool throws_;
+  bool ended_ = false;
+  const std::thread::id caller_ = std::this_thread::get_id();
+};
+
+// A stop and a throw at every record of a small file, on several threads with tiny ranges:
+// the records before it, in order, nothing after; every thread joined, the file closed.
+TEST(Ranges, StopOrThrowAtEveryRecordEndsTheSearchThere) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  const std::string bytes = testing::StoredFile(Entries());
+  testing::WriteFile(path, bytes);
+  const Lines all = OracleSearch("AB", bytes);
+  ASSERT_EQ(all.size(), 30u);
+  // One search first: a sanitizer's runtime starts a thread of its own with the first thread.
+  EXPECT_EQ(testing::Collect("ab", path, InRanges(2, 9, 5, 11)), all);
+  const int threads = ThreadCount(), descriptors = testing::OpenDescriptorCount();
+  for (const unsigned t : {2u, 3u, 8u}) {
+    for (const std::uint64_t range : {1u, 9u, 64u}) {
+      const SearchOptions options = InRanges(t, range, 5, 11);
+      for (std::size_t at = 1; at <= all.size(); ++at) {
+        for (const bool throws : {false, true}) {
+          EndingSink sink(at, throws);
+          const std::string label = std::to_string(t) + " threads, range " + std::to_string(range) + ", at " +
+                                    std::to_string(at) + (throws ? ", throws" : ", stops");
+          if (throws) {
+            EXPECT_THROW(SearchDirectory("ab", path, sink, options), SinkQuit) << label;
+          } else {
+            EXPECT_NO_THROW(SearchDirectory("ab", path, sink, options)) << label;
+          }
+          ASSERT_EQ(sink.lines, Lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at))) << label;
+          ASSERT_EQ(ThreadCountSettled(threads), threads) << label;
+          ASSERT_EQ(testing::OpenDescriptorCount(), descriptors) << label;
+        }
+      }
+    }
+  }
+}
+
+// Reads slow enough that the calling thread waits on the workers: it still ticks the sink,
+// on its own thread, and takes every record there, in order.
+TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
+  // Every read after the first (the workers') waits until the calling thread has ticked twice:
+  // once before the first read, and once while it waits for them. So the test depends on no
+  // timing; without the tick while waiting, the workers would wait out the ten seconds.
+  std::atomic<int> ticks = 0;
+  struct HeldSource final : testing::MemorySource {
+    HeldSource(std::string_view bytes, std::atomic<int>& ticks) : MemorySource(bytes), ticks(ticks) {}
+    std::size_t Allowed(std::size_t, std::size_t available) override {
+      if (reads.fetch_add(1) > 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ticks.load() < 2 && std::chrono::steady_clock::now() < until) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      return available;
+    }
+    std::atomic<int>& ticks;
+    std::atomic<int> reads = 0;
+  };
+  const std::string bytes = testing::StoredFile(Entries());
+  HeldSource source(bytes, ticks);
+  struct Watch final : ResultSink {
+    explicit Watch(std::atomic<int>& ticks) : ticks(ticks) {}
+    SinkReply Record(std::string_view line) override {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      lines.emplace_back(line);
+      return SinkReply::GoOn;
+    }
+    void BeforeRead() override {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      ticksBeforeFirst += lines.empty();
+      ++ticks;
+    }
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int>& ticks;
+    Lines lines;
+    int ticksBeforeFirst = 0;
+  } sink(ticks);
+  SearchSource("ab", source, "velmorin.tel", sink, InRanges(4, 200, 16, 16));
+  EXPECT_EQ(sink.lines, OracleSearch("AB", bytes));
+  EXPECT_GE(sink.ticksBeforeFirst, 2);  // the tick before the first read, and one while waiting
+}
+
+// A tick that throws ends the search as a record that throws does.
+TEST(Ranges, ATickThatThrowsEndsTheSearch) {
+  const std::string bytes = testing::StoredFile(Entries());
+  for (int throwAt = 1; throwAt <= 3; ++throwAt) {
+    testing::MemorySource source(bytes);
+    struct Ticker final : ResultSink {
+      explicit Ticker(int at) : at(at) {}
+      SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+      void BeforeRead() override {
+        if (++ticks == at) throw SinkQuit();
+      }
+      int at, ticks = 0;
+    } sink(throwAt);
+    if (throwAt == 1) {  // a sanitizer's runtime starts a thread of its own with the first thread
+      testing::MemorySource warm(bytes);
+      Lines lines;
+      testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
+    }
+    const int threads = ThreadCount();
+    // Reads of one byte a millisecond keep the workers busy past the throw.
+    struct Slow final : testing::MemorySource {
+      using MemorySource::MemorySource;
+      std::size_t Allowed(std::size_t, std::size_t) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+      }
+    } slow(bytes);
+    EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(3, 50, 4, 4)), SinkQuit);
+    EXPECT_EQ(sink.ticks, throwAt);
+    EXPECT_EQ(ThreadCountSettled(threads), threads);
+  }
+}
+
+// A failing read in one range: every record before the failure's block, none after it, the
+// same error, whichever threads and ranges; and an error of a later range never hides the
+// records of an earlier one.
+TEST(Ranges, AReadFailureEndsTheSearchAsInSequence) {
+  const std::string bytes = testing::StoredFile(Entries());
+  for (const unsigned t : {1u, 2u, 5u, 8u}) {
+    for (std::size_t failAt = 0; failAt < bytes.size(); failAt += 3) {
+      const SearchOptions options = InRanges(t, 1 + failAt % 23, 6, 10);
+      testing::FailingSource source(bytes, failAt, EIO);
+      Lines lines;
+      try {
+        testing::SearchInto("ab", source, lines, options);
+        ADD_FAILURE() << "no error at " << failAt;
+      } catch (const DirectoryError& e) {
+        EXPECT_EQ(e.code(), EIO);
+        EXPECT_STREQ(e.what(), "Read error");
+      }
+      const Lines surely = OracleSearch("AB", std::string_view(bytes).substr(0, failAt / 6 * 6));
+      const Lines perhaps = OracleSearch("AB", std::string_view(bytes).substr(0, failAt));
+      ASSERT_GE(lines.size(), surely.size()) << t << " threads, fail at " << failAt;
+      ASSERT_LE(lines.size(), perhaps.size()) << t << " threads, fail at " << failAt;
+      ASSERT_TRUE(std::equal(lines.begin(), lines.end(), perhaps.begin())) << t << " threads, fail at " << failAt;
+    }
+  }
+}
+
+// A record too long, and a read that fails after its first byte past the bound: a range may
+// end inside the block holding that byte, yet it gives the error the scan in sequence gives
+// (the read error while that block cannot be read whole), with every record before it.
+TEST(Ranges, AnOverlongRecordBeforeAReadFailureEndsTheSearchAsInSequence) {
+  const std::string head = testing::StoredFile({"AB 1", "AB 2", "CD 3"});
+  // Bytes 15 to 28, its separator at 29: its byte past the bound (27) and its end in one block.
+  const std::string bytes = head + testing::StoredFile({std::string(11, 'Q') + " AB", "AB 4", "AB 5", "AB 6"});
+  const auto outcome = [&](std::size_t failAt, const SearchOptions& options) {
+    testing::FailingSource source(bytes, failAt, EIO);
+    Lines lines;
+    try {
+      testing::SearchInto("ab", source, lines, options);
+    } catch (const DirectoryError& e) {
+      return std::pair(lines, e.code());
+    }
+    return std::pair(lines, 0);
+  };
+  for (std::size_t failAt = head.size(); failAt <= bytes.size(); ++failAt) {
+    SearchOptions sequential = InRanges(1, 1, 16, 16, 12);
+    sequential.parallelFrom = UINT64_MAX;
+    const auto [inSequence, code] = outcome(failAt, sequential);
+    for (const unsigned t : {1u, 3u}) {
+      for (const std::uint64_t rangeSize : {1u, 5u, 9u, 13u, 20u, 28u}) {
+        const auto [lines, rangeCode] = outcome(failAt, InRanges(t, rangeSize, 16, 16, 12));
+        const std::string label = std::to_string(t) + " threads, range " + std::to_string(rangeSize) + ", fail at " +
+                                  std::to_string(failAt);
+        EXPECT_EQ(rangeCode, code) << label;
+        // Records of a block cut by the failure may come or not; those of whole blocks come.
+        const Lines before = OracleSearch("AB", head);
+        EXPECT_GE(lines.size(), inSequence.size()) << label;
+        EXPECT_TRUE(lines.size() <= before.size() && std::equal(lines.begin(), lines.end(), before.begin())) << label;
+      }
+    }
+  }
+}
+
+// Lines about as long as the 128 KiB in which the workers hand lines over, and longer, among
+// short ones: each arrives whole, in order, wherever the hand-over's room runs out.
+TEST(Ranges, LinesAroundAndBeyondAHandOverChunkArriveWhole) {
+  Lines entries;
+  for (const std::size_t size : {131'064u, 131'068u, 131'072u, 131'073u, 300'000u, 5u, 131'000u, 131'070u}) {
+    entries.push_back("AB" + std::string(size - 2, static_cast<char>('a' + entries.size())));
+    for (int i = 0; i < 50; ++i) entries.push_back("AB " + std::to_string(i) + std::string(i * 97 % 3000, 'x'));
+  }
+  const std::string bytes = testing::StoredFile(entries);
+  for (const unsigned t : {1u, 3u}) {
+    testing::MemorySource source(bytes);
+    Lines lines;
+    testing::SearchInto("ab", source, lines, InRanges(t, 100'000, 5000, 1 << 16));
+    EXPECT_EQ(lines, OracleSearch("AB", bytes)) << t << " threads";
+  }
+}
+
+// What decides the way: a small file, or a source that cannot read at offsets, goes in
+// sequence whatever the threads; a large one in ranges.
+TEST(Ranges, SmallFilesAndPipesGoInSequence) {
+  struct Counting final : testing::MemorySource {
+    using MemorySource::MemorySource;
+    std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override {
+      ++atOffsets;
+      return MemorySource::ReadAt(dest, size, offset);
+    }
+    std::atomic<int> atOffsets{0};
+  };
+  const std::string bytes = testing::StoredFile(Entries());
+  SearchOptions options = InRanges(4, 16, 8, 8);
+  options.parallelFrom = bytes.size() + 1;
+  Counting small(bytes);
+  Lines lines;
+  testing::SearchInto("ab", small, lines, options);
+  EXPECT_EQ(small.atOffsets, 0);
+  EXPECT_EQ(lines, OracleSearch("AB", bytes));
+  options.parallelFrom = bytes.size();
+  Counting large(bytes);
+  lines.clear();
+  testing::SearchInto("ab", large, lines, options);
+  EXPECT_GT(large.atOffsets, 0);
+  EXPECT_EQ(lines, OracleSearch("AB", bytes));
+}
+
+}  // namespace
+}  // namespace velmorin

@@ -1,0 +1,356 @@
+// Similar entries: the second pass against an obvious oracle, its place after the exact search,
+// the sink's answers during it, and velmorin-find -s.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <random>
+#include <stdexcept>
+
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
+#include "directory/query/readings.h"
+#include "directory/search.h"
+#include "directory/scan/similar_words.h"
+#include "tests/support/support.h"
+#include "tools/find.h"
+
+namespace velmorin {
+namespace {
+
+using testing::Cp;
+
+// What a search sent, in order: each line, and "<similar>" where BeginSimilar came.
+constexpr std::string_view SimilarMark = "<similar>";
+class EventSink : public ResultSink {
+ public:
+  std::vector<std::string> events;
+  SinkReply Record(std::string_view line) override {
+    events.emplace_back(line);
+    return SinkReply::GoOn;
+  }
+  void BeginSimilar() override { events.emplace_back(SimilarMark); }
+};
+
+// The obvious answer: the exact oracle; when it finds nothing and the query has other
+// readings, every finished record that IsSimilar says holds the query, the mark before them.
+std::vector<std::string> Oracle(std::string_view query, std::string_view file, unsigned char shift) {
+  std::vector<std::string> events = testing::OracleSearch(query, file, shift);
+  const Readings readings = QueryReadings(query);
+  if (!events.empty() || !HasOtherReadings(readings)) return events;
+  std::size_t start = 0;
+  for (std::size_t end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
+    const std::string display = DecodeRecord(file.substr(start, end - start), shift);
+    if (!IsSimilar(display, readings)) continue;
+    if (events.empty()) events.emplace_back(SimilarMark);
+    events.push_back(display);
+  }
+  return events;
+}
+
+std::vector<std::string> Events(std::string_view query, ByteSource& source, const SearchOptions& options = {}) {
+  EventSink sink;
+  SearchSource(query, source, "velmorin.tel", sink, options);
+  return sink.events;
+}
+
+// Pieces of entries and queries: letters that read as others (Е Ё У Ў Й, Latin that reads
+// as Cyrillic, keys of the Latin layout), digits and what stands between them in a number.
+const std::vector<std::string>& Pieces() {
+  static const std::vector<std::string> pieces = {
+      Cp("Е"), Cp("Ё"), Cp("У"), Cp("Ў"), Cp("Й"), Cp("Л"), Cp("Ш"), Cp("О"), Cp("Н"), Cp("Ц"),
+      "Y", "O", "U", "L", "SH", "E", "'", "o'", "q", "w", "k", "j", "y", "e", ",", ";",
+      "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "12", "123", "-", " ", "  ", "(", ")", ".", "+",
+      "\x98", "\x05"};
+  return pieces;
+}
+
+std::string RandomPieces(std::mt19937& random, std::size_t maxPieces) {
+  std::string text;
+  for (std::size_t n = random() % (maxPieces + 1); n > 0; --n) text += Pieces()[random() % Pieces().size()];
+  return text;
+}
+
+// A number as people type it: digits with joiners, blanks and codes around them.
+std::string RandomNumber(std::mt19937& random) {
+  static constexpr std::string_view Between[] = {"", "", "-", " ", ".", "(", ")", "- ", " - "};
+  std::string number = random() % 3 == 0 ? "+" : "";
+  for (std::size_t n = 5 + random() % 9; n > 0; --n) {
+    number += static_cast<char>('0' + random() % 4);  // few digits, so numbers match often
+    number += Between[random() % std::size(Between)];
+  }
+  return number;
+}
+
+std::string RandomEntry(std::mt19937& random, unsigned char shift) {
+  std::string entry = random() % 2 ? RandomNumber(random) + " " : "";
+  entry += RandomPieces(random, 8);
+  for (char& c : entry) {
+    if (c == static_cast<char>(shift)) c = 'B';  // an entry never holds the shift
+  }
+  return UpperCase(entry);
+}
+
+// A query that may mean part of an entry: a piece of it with Ё and Ў left out, in Latin
+// letters, or typed on the Latin layout; a number of it in other joiners, maybe after codes.
+std::string Misspelt(std::mt19937& random, const std::string& entry) {
+  static const std::vector<std::pair<std::string, std::vector<std::string>>> Ways = {
+      {Cp("Ё"), {Cp("Е"), "YO", "`"}}, {Cp("Ў"), {Cp("У"), "O'", "o`"}}, {Cp("Е"), {"E", "t"}},
+      {Cp("У"), {"U", "e"}}, {Cp("Й"), {"Y", "q"}}, {Cp("Л"), {"L", "k"}}, {Cp("Ш"), {"SH", "i"}},
+      {Cp("О"), {"O", "j"}}, {Cp("Н"), {"N", "y"}}, {Cp("Ц"), {"TS", "w"}}};
+  if (entry.empty()) return RandomNumber(random);
+  // The digits of the number an entry may begin with.
+  std::string digits;
+  for (char c : entry.substr(0, entry.find_first_not_of("0123456789-.() +"))) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  if (digits.size() >= MinNumberDigits && random() % 2) {
+    std::string number;
+    if (random() % 2) {
+      number = "+998 7" + std::to_string(random() % 10) + " ";  // codes before all of it
+    } else {
+      const std::size_t length = MinNumberDigits + random() % (digits.size() - MinNumberDigits + 1);
+      digits = digits.substr(random() % (digits.size() - length + 1), length);
+    }
+    for (char c : digits) number += std::string(1, c) + (random() % 3 == 0 ? "-" : random() % 2 ? " " : "");
+    return number;
+  }
+  const std::size_t from = random() % entry.size();
+  const std::string piece = entry.substr(from, 1 + random() % 6);
+  const std::size_t way = random() % 3;  // one way for the whole piece: a word is typed in one script
+  std::string query;
+  for (char c : piece) {
+    const auto it = std::find_if(Ways.begin(), Ways.end(), [&](const auto& w) { return w.first[0] == c; });
+    query += it == Ways.end() || random() % 5 == 0 ? std::string(1, c) : it->second[std::min(way, it->second.size() - 1)];
+  }
+  return query;
+}
+
+TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
+  std::mt19937 random(20261221);
+  int similar = 0, found = 0;
+  for (int round = 0; round < 2000; ++round) {
+    // Mostly the program's shift, sometimes another, forced as a file from elsewhere needs.
+    const auto shift = static_cast<unsigned char>(round % 4 == 3 ? 1 + random() % 31 : CodecShift);
+    std::string file;
+    std::vector<std::string> entries;
+    for (int n = static_cast<int>(random() % 30); n > 0; --n) {
+      if (random() % 12 == 0) {
+        for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
+      } else {
+        entries.push_back(RandomEntry(random, shift));
+        file += EncodeWord(entries.back(), shift);
+      }
+      file += RecordSeparator;
+    }
+    if (random() % 3 == 0) file += EncodeWord(RandomEntry(random, shift), shift);  // unterminated tail
+    for (int q = 0; q < 8; ++q) {
+      const auto some = [&] {
+        const std::size_t way = random() % 4;
+        return way == 0 ? RandomNumber(random)
+               : way == 1 ? RandomPieces(random, 4)
+                          : Misspelt(random, entries.empty() ? std::string() : entries[random() % entries.size()]);
+      };
+      std::string query = some();
+      if (random() % 3 == 0) query += " " + some();
+      // Tiny blocks and reads cut records and hits everywhere; large ones let the vector kernels run.
+      const bool large = q % 4 == 0;
+      SearchOptions options{.blockSize = 1 + random() % (large ? 5000 : 40),
+                            .readSize = 1 + random() % (large ? 1 << 16 : 50),
+                            .maxRecordSize = MaxRecordSize, .shift = shift};
+      // Every other one through ranges of the file on 1 to 8 threads, both passes.
+      if (q % 2 == 1) {
+        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
+        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
+        options.parallelFrom = 0;
+      }
+      testing::MemorySource source(file);
+      const auto expected = Oracle(query, file, shift);
+      similar += expected.empty() && HasOtherReadings(QueryReadings(query));
+      found += !expected.empty() && expected.front() == SimilarMark;
+      ASSERT_EQ(Events(query, source, options), expected)
+          << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
+          << " read " << options.readSize << " threads " << options.threads << " range " << options.rangeSize;
+    }
+  }
+  // The queries reach the second pass often, and it finds something often, or the test says little.
+  EXPECT_GT(similar, 4000);
+  EXPECT_GT(found, 1000);
+}
+
+// Entries of the demo's kind: what the exact search finds, and what only the second pass does.
+class SimilarEntries : public ::testing::Test {
+ protected:
+  const std::vector<std::string> entries_ = {Cp("436-90-89 ТОШЁРОВ РУСТАМ ЯНГИ ЙЎЛ 104-57"),
+                                             Cp("898-50-49 БАХТХОНОВ НОДИРА БУЛОК КЎЧАСИ 120-67"),
+                                             Cp("639-79-82 НОРБОЕВ ЖАСУР ОЛМАЗОР КЎЧАСИ 39-97"),
+                                             Cp("100-20-30 ЙУЛДОШЕВ АНВАР")};
+  const std::string file_ = testing::StoredFile(entries_);
+};
+
+TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
+  const std::string mark(SimilarMark);
+  const struct {
+    std::string query;
+    std::vector<std::string> events;
+  } cases[] = {
+      // Found as typed: exactly that, and no mark, though the readings would find more.
+      {Cp("йул"), {entries_[3]}},
+      {Cp("ЙЎЛ"), {entries_[0]}},
+      {"898-50-49", {entries_[1]}},
+      {"49", {entries_[1]}},
+      // Nothing as typed: the mark, then the similar entries in file order.
+      {Cp("тошеров"), {mark, entries_[0]}},
+      {"Toshyorov", {mark, entries_[0]}},
+      {"Norboev jasur", {mark, entries_[2]}},
+      {"yjh,jtd", {mark, entries_[2]}},
+      {"8985049", {mark, entries_[1]}},
+      {"+998 71 898 50 49", {mark, entries_[1]}},
+      {Cp("йул 8985049"), {}},  // every word must be in the entry; no mark without an entry
+      {"(898) 50.49", {mark, entries_[1]}},
+      // Nothing as typed and no other reading, or nothing similar either.
+      {Cp("ПАХТАКОР"), {}},
+      {"12345", {}},
+      {Cp("йул X") + "\x98", {}},  // a word outside the code page is in no entry
+      {Cp("йул A") + "\x05" + "B", {}},
+      {"   ", {}},
+  };
+  for (const auto& c : cases) {
+    testing::MemorySource source(file_);
+    EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
+  }
+}
+
+TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
+  // Many entries on one street, few of one surname: the surname leads wherever it stands.
+  std::vector<std::string> entries;
+  for (int i = 0; i < 2000; ++i) entries.push_back(Cp(i % 100 == 0 ? "898-50-49 НОРБОЕВ ЯНГИ ЙЎЛ" : "123-45-67 ЯНГИ ЙЎЛ"));
+  const std::string file = testing::StoredFile(entries);
+  const struct {
+    const char* query;
+    std::size_t lead;
+  } cases[] = {
+      {"Norboev yangi", 0}, {"yangi Norboev", 1}, {"8985049 yangi", 1}, {"yangi 8985049 norboev", 2}, {"8985049", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize).leadWord(), c.lead) << c.query;
+  }
+}
+
+TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
+  // A sink that takes no similar entries: the file is read once.
+  struct Refusing : EventSink {
+    int reads = 0;
+    bool TakesSimilar() const override { return false; }
+    void BeforeRead() override { ++reads; }
+  };
+  {
+    testing::MemorySource source(file_);
+    Refusing sink;
+    SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
+    EXPECT_EQ(sink.events, std::vector<std::string>{});
+    EXPECT_EQ(sink.reads, static_cast<int>(file_.size() / 8) + 1);  // the exact pass's reads only
+  }
+  // A throw from BeginSimilar leaves the search with it, before any similar entry.
+  struct ThrowingAtTheMark : EventSink {
+    void BeginSimilar() override { throw std::runtime_error("no similar entries here"); }
+  };
+  {
+    testing::MemorySource source(file_);
+    ThrowingAtTheMark sink;
+    EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink), std::runtime_error);
+    EXPECT_EQ(sink.events, std::vector<std::string>{});
+  }
+  // Stop after the first similar entry: no second one.
+  struct StopAfterOne : EventSink {
+    SinkReply Record(std::string_view line) override {
+      EventSink::Record(line);
+      return SinkReply::Stop;
+    }
+  };
+  {
+    testing::MemorySource source(file_);
+    StopAfterOne sink;
+    SearchSource("Yo'l", source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
+  }
+  // A throw from the sink during the second pass leaves the search with it.
+  struct Throwing : EventSink {
+    SinkReply Record(std::string_view line) override {
+      EventSink::Record(line);
+      throw std::runtime_error("sink failed");
+    }
+  };
+  {
+    testing::MemorySource source(file_);
+    Throwing sink;
+    EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8}),
+                 std::runtime_error);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
+  }
+}
+
+TEST_F(SimilarEntries, ASourceThatCannotStartOverGetsNoSecondPass) {
+  struct OneWay final : testing::MemorySource {
+    using MemorySource::MemorySource;
+    bool Rewind() override { return false; }
+  };
+  OneWay source(file_);
+  EXPECT_EQ(Events(Cp("тошеров"), source), std::vector<std::string>{});
+}
+
+// The file layer starts a regular file over; a pipe cannot, so it gets the exact search only.
+TEST_F(SimilarEntries, AFileStartsOverAndAPipeDoesNot) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  testing::WriteFile(path, file_);
+  {
+    EventSink sink;
+    SearchDirectory(Cp("тошеров"), path, sink, {.blockSize = 16, .readSize = 32});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
+  }
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t n = ::write(fd, file_.data(), file_.size());
+    ::close(fd);
+  });
+  EventSink sink;
+  SearchDirectory(Cp("тошеров"), pipe, sink);
+  writer.join();
+  EXPECT_EQ(sink.events, std::vector<std::string>{});
+}
+
+TEST_F(SimilarEntries, AFunctionSinkGetsNoSimilarEntries) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "velmorin.tel", file_);
+  EXPECT_EQ(testing::Collect(Cp("тошеров"), dir / "velmorin.tel"), std::vector<std::string>{});
+}
+
+TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  testing::WriteFile(path, file_);
+  const auto run = [&](std::vector<std::string> args) {
+    const testing::ToolRun r =
+        testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunFind(args, out, err, false); });
+    return std::tuple(r.status, r.out, r.err);
+  };
+  const std::string note = "velmorin-find: no entry holds the words as typed; similar entries follow\n";
+  const std::string toshyorov = "436-90-89 ТОШЁРОВ РУСТАМ ЯНГИ ЙЎЛ 104-57\n";
+  EXPECT_EQ(run({"--file", path, "Toshyorov"}), std::tuple(1, std::string(), std::string()));
+  EXPECT_EQ(run({"--file", path, "-s", "Toshyorov"}), std::tuple(0, toshyorov, note));
+  EXPECT_EQ(run({"--file", path, "--similar", "--count", "тошеров"}), std::tuple(0, std::string("1\n"), note));
+  EXPECT_EQ(run({"--file", path, "-s", "йўл"}), std::tuple(0, toshyorov, std::string()));  // found as typed
+  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), std::string()));  // none similar
+  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), std::string()));  // no other reading
+}
+
+}  // namespace
+}  // namespace velmorin

@@ -1,0 +1,191 @@
+// The search over small fixtures, every case through several block and read sizes.
+#include <gtest/gtest.h>
+
+#include "directory/text/codec.h"
+#include "directory/search.h"
+#include "tests/support/support.h"
+
+namespace velmorin {
+namespace {
+
+using testing::Collect;
+using testing::SizeVariants;
+using testing::StoredFile;
+using testing::TempDir;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+TEST(LastBytePos, Table) {
+  const struct {
+    std::string text;
+    char value;
+    std::size_t pos;
+  } cases[] = {
+      {"", '\0', 0},
+      {"abc", 'x', 0},
+      {"abc", 'a', 1},
+      {"abca", 'a', 4},
+      {std::string("a\0b\0c", 5), '\0', 4},
+      {std::string("\0", 1), '\0', 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LastBytePos(c.value, c.text), c.pos) << c.text;
+}
+
+TEST(SearchWords, SplitsAtBlanksOnly) {
+  const struct {
+    std::string query;
+    Lines words;
+  } cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"A  B", {"A", "B"}},
+      {"  a b  ", {"A", "B"}},
+      {"A\tB", {"A\tB"}},          // a tab inside a word stays
+      {"A \t B", {"A", "B"}},      // a piece that trims to nothing gives no word
+      {"B A B", {"B", "A", "B"}},  // duplicates stay, in order
+  };
+  for (const auto& c : cases) {
+    Lines expected;
+    for (const auto& w : c.words) expected.push_back(EncodeWord(w));
+    EXPECT_EQ(SearchWords(c.query), expected) << '[' << c.query << ']';
+  }
+}
+
+struct Case {
+  const char* label;
+  std::string file;  // stored bytes
+  std::string query;
+  Lines expected;
+};
+
+std::vector<Case> Cases() {
+  const Lines city = {"2345 KARIMOV NAVOI 12", "3125 TOSHEV AMIR 7", "12 12 ALIEV", "9 KARIM KARIMOV KARIM",
+                      "", "7777 SOBIROV NAVOI"};
+  const std::string cityFile = StoredFile(city);
+  const std::string longRecord(12000, 'Q');
+  return {
+      {"one word, file order", cityFile, "navoi", {city[0], city[5]}},
+      {"lower case finds capitals", cityFile, "karimov", {city[0], city[3]}},
+      {"several words in any order", cityFile, "navoi 2345", {city[0]}},
+      {"all words must be there", cityFile, "NAVOI TOSHEV", {}},
+      {"inside a longer word", cityFile, "12", {city[0], city[1], city[2]}},
+      {"blanks around and between", cityFile, "   amir    3125  ", {city[1]}},
+      {"lead word twice in a record, reported once", cityFile, "KARIM", {city[0], city[3]}},
+      {"several words twice, reported once", cityFile, "12 12", {city[0], city[1], city[2]}},
+      {"further word missing, next record still found", StoredFile({"AB X", "AB Y", "AB X"}), "AB X",
+       {"AB X", "AB X"}},
+      {"further word inside the lead's own bytes", StoredFile({"ABC"}), "ABC B", {"ABC"}},
+      {"no match", cityFile, "ZZZ", {}},
+      {"blank query", cityFile, "   ", {}},
+      {"empty file", "", "A", {}},
+      {"separators only", std::string(10, '\0'), "A", {}},
+      {"last record unterminated", StoredFile({"AXE", "AXIS"}) + EncodeWord("AXOLOTL"), "AX", {"AXE", "AXIS"}},
+      {"lead word in the first and last byte", StoredFile({"NAB", "BAN"}), "N", {"NAB", "BAN"}},
+      {"long record cut by many blocks", StoredFile({longRecord + "END", "X", "END" + longRecord}), "END",
+       {longRecord + "END", "END" + longRecord}},
+      {"exactly one block", StoredFile({std::string(4999, 'A')}), "A", {std::string(4999, 'A')}},
+      {"a multiple of the block", StoredFile({std::string(4999, 'A'), std::string(4999, 'B')}), "B",
+       {std::string(4999, 'B')}},
+  };
+}
+
+TEST(SearchDirectory, CasesThroughEveryBlockSize) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  for (const Case& c : Cases()) {
+    WriteFile(path, c.file);
+    for (const auto& sizes : SizeVariants()) {
+      EXPECT_EQ(Collect(c.query, path, sizes.options), c.expected) << c.label << " / " << sizes.label;
+    }
+  }
+}
+
+TEST(SearchDirectory, RecordCutByTheBlockBoundaryWithTheLeadOnEitherSide) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  // Stored bytes run reversed, so the record's display end comes first in the file.
+  const std::string record = "HEAD MIDDLE TAIL";
+  const std::string stored = StoredFile({"X", record, "Y"});
+  WriteFile(path, stored);
+  const SearchOptions base{.blockSize = 8, .readSize = 8, .maxRecordSize = MaxRecordSize};
+  for (std::size_t block = 1; block <= stored.size(); ++block) {
+    SearchOptions options = base;
+    options.blockSize = block;
+    for (const char* word : {"HEAD", "TAIL", "MIDDLE", "E"}) {
+      EXPECT_EQ(Collect(word, path, options), Lines{record})
+          << word << " / block " << block;
+    }
+  }
+}
+
+TEST(SearchDirectory, EmptyQueryOpensNoFile) {
+  for (const char* query : {"", "   ", " \t "}) {
+    EXPECT_NO_THROW(Collect(query, "no-such-folder/velmorin.tel")) << '[' << query << ']';
+  }
+}
+
+TEST(SearchDirectory, WordHoldingTheShiftMatchesNothing) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  // Stored, "B\x05A" would be A, separator, B: a match across the two records.
+  WriteFile(path, StoredFile({"A", "B", "AB"}));
+  EXPECT_EQ(Collect("B\x05" "A", path), Lines{});
+  EXPECT_EQ(Collect("AB B\x05" "A", path), Lines{});
+  EXPECT_EQ(Collect("AB", path), Lines{"AB"});
+}
+
+TEST(SearchDirectory, SinkSeesEachRecordBeforeTheNextBlockIsRead) {
+  // A source that counts reads; the sink notes how many had happened for each line.
+  struct CountingSource final : testing::MemorySource {
+    using MemorySource::MemorySource;
+    std::size_t reads = 0;
+    std::size_t Allowed(std::size_t, std::size_t available) override {
+      ++reads;
+      return available;
+    }
+  };
+  const std::string bytes = StoredFile({"AAAA", "BBBB", "AAAA"});  // 15 bytes: records end at 5, 10, 15
+  CountingSource source(bytes);
+  std::vector<std::size_t> readsSeen;
+  const SearchOptions options{.blockSize = 5, .readSize = 5, .maxRecordSize = MaxRecordSize};
+  SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view) {
+    readsSeen.push_back(source.reads);
+    return SinkReply::GoOn;
+  }), options);
+  EXPECT_EQ(readsSeen, (std::vector<std::size_t>{1, 3}));
+  EXPECT_EQ(source.reads, 3u);  // the end is known after the last full block: no empty read
+}
+
+TEST(SearchDirectory, SinkHearsOfEachReadBeforeIt) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  WriteFile(path, StoredFile({"AAAA", "BBBB", "AAAA"}));  // 15 bytes
+  const SearchOptions options{.blockSize = 5, .readSize = 4, .maxRecordSize = MaxRecordSize};
+  struct CountingSink final : ResultSink {
+    std::size_t reads = 0;
+    std::vector<std::size_t> readsSeen;
+    SinkReply Record(std::string_view) override {
+      readsSeen.push_back(reads);
+      return SinkReply::GoOn;
+    }
+    void BeforeRead() override { ++reads; }
+  } sink;
+  SearchDirectory("A", path, sink, options);
+  EXPECT_EQ(sink.reads, 4u);  // reads of 4, 4, 4, 3 bytes; the end is known without another
+  EXPECT_EQ(sink.readsSeen, (std::vector<std::size_t>{2, 4}));
+}
+
+TEST(SearchDirectory, SinkCanStopTheSearch) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  WriteFile(path, StoredFile({"A1", "A2", "A3", "A4"}));
+  Lines lines;
+  SearchDirectory("A", path, RecordSink([&](std::string_view line) {
+    lines.emplace_back(line);
+    return lines.size() == 2 ? SinkReply::Stop : SinkReply::GoOn;
+  }));
+  EXPECT_EQ(lines, (Lines{"A1", "A2"}));
+}
+
+}  // namespace
+}  // namespace velmorin

@@ -1,0 +1,153 @@
+#pragma once
+// Shared test fixtures: directory files made on the fly, and the obvious oracle.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory/io/byte_source.h"
+#include "directory/text/codec.h"
+#include "directory/search.h"
+
+namespace velmorin::testing {
+
+/// A temporary folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  /// path()/name
+  std::string operator/(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+/// The stored form of display texts, each followed by a separator.
+std::string StoredFile(const std::vector<std::string>& entries, unsigned char shift = CodecShift);
+/// The stored form with shift k written out plainly, each entry reversed and each byte lowered
+/// by k: an oracle beside StoredFile, which goes through the codec.
+std::string StoredWith(const std::vector<std::string>& entries, unsigned char k = CodecShift);
+/// The first count entries of the demo directory.
+std::vector<std::string> Demo(std::size_t count);
+/// Writes bytes to path, replacing it.
+void WriteFile(const std::string& path, std::string_view bytes);
+/// The whole content of path.
+std::string ReadFile(const std::string& path);
+
+/// Serves bytes from memory as a file would, in sequence or at offsets (a search on several
+/// threads reads at offsets); a test shapes or fails each read in Allowed.
+class MemorySource : public ByteSource, public PositionalSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* dest, std::size_t size) override;
+  bool AtEnd() const override { return pos_ == bytes_.size(); }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+  PositionalSource* Positional() override { return this; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
+  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
+
+ protected:
+  /// How many of the available bytes the read at pos delivers (at most available); may throw.
+  /// A search on several threads calls it from each at once.
+  virtual std::size_t Allowed(std::size_t /*pos*/, std::size_t available) { return available; }
+  std::size_t size() const { return bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+/// Serves bytes, then fails with the OS code once failAt bytes have gone.
+class FailingSource final : public MemorySource {
+ public:
+  FailingSource(std::string_view bytes, std::size_t failAt, int code = EIO)
+      : MemorySource(bytes), failAt_(failAt), code_(code) {}
+
+ private:
+  std::size_t Allowed(std::size_t pos, std::size_t available) override;
+  std::size_t failAt_;
+  int code_;
+};
+
+/// The obvious answer: decode every finished record and test each word by plain search.
+std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes,
+                                      unsigned char shift = CodecShift);
+
+/// Runs SearchDirectory and collects what the sink received.
+std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
+                                 const SearchOptions& options = {});
+/// The same into lines, which keep what was delivered when the search raises (rethrown).
+void CollectInto(std::string_view query, const std::string& fileName, std::vector<std::string>& lines,
+                 const SearchOptions& options = {});
+/// Lines a search over source delivers before it returns or raises; the error is rethrown.
+void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
+                const SearchOptions& options = {});
+
+/// Whether this build runs under the address sanitizer, which reserves and holds memory of its own.
+#if defined(__SANITIZE_ADDRESS__)  // GCC's word for it
+inline constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)  // clang's
+#if __has_feature(address_sanitizer)
+inline constexpr bool AddressSanitized = true;
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+
+/// Windows-1251 bytes of UTF-8 text, which must be representable.
+std::string Cp(std::string_view utf8);
+
+/// The error text of a record longer than the bound, at a file offset.
+std::string OverlongMessage(std::size_t offset, std::size_t bound = MaxRecordSize);
+/// Start of the first record longer than maxRecordSize, an unterminated tail included: the search ends there.
+std::optional<std::size_t> OverlongStart(std::string_view bytes, std::size_t maxRecordSize);
+/// What a stream written by a tool holds, from its start; closes it.
+std::string ReadStream(std::FILE* stream);
+
+/// A console tool's exit status and what it wrote to its two streams.
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+/// Runs run(out, err) on two fresh temporary streams and reads both back.
+ToolRun RunTool(const std::function<int(std::FILE* out, std::FILE* err)>& run);
+/// The names of the entries of a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& dir);
+
+/// Block and read sizes every search case runs through, each with a label: the sequential
+/// scan's, then the same through ranges on 1 to 8 threads (ParallelVariants).
+struct Sizes {
+  const char* label;
+  SearchOptions options;
+};
+std::vector<Sizes> SizeVariants();
+/// Tiny ranges, blocks and reads on 1 to 8 threads, for any file size.
+std::vector<Sizes> ParallelVariants();
+/// The program's options, but scanned in sequence whatever the file's size.
+SearchOptions InSequence();
+/// Options for a search through ranges of any file, with the sizes given.
+SearchOptions InRanges(unsigned threads, std::uint64_t rangeSize, std::size_t blockSize, std::size_t readSize,
+                       std::size_t maxRecordSize = MaxRecordSize);
+
+/// The obvious reference for Finder::Find: try every position.
+const char* NaiveFind(std::string_view needle, const char* begin, const char* end);
+
+/// Number of file descriptors open in this process.
+int OpenDescriptorCount();
+
+}  // namespace velmorin::testing

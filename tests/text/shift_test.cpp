@@ -1,0 +1,149 @@
+// The shift told from a file's first read: every candidate found on real entry lists, and the
+// fallback on inputs too small or too odd to tell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "directory/text/codec.h"
+#include "directory/text/codepage.h"
+#include "directory/text/shift.h"
+#include "tests/support/support.h"
+
+namespace velmorin {
+namespace {
+
+using testing::Demo;
+using testing::StoredWith;
+
+std::string FirstRead(const std::string& bytes) { return bytes.substr(0, ShiftSampleSize); }
+
+// Entries of random upper-case words: Cyrillic and Latin letters, digits, punctuation.
+std::vector<std::string> RandomEntries(std::size_t count, std::mt19937& random) {
+  std::string letters = "QWERTYUIOPASDFGHJKLZXCVBNM\xA8\xA1";
+  for (int b = 0xC0; b <= 0xDF; ++b) letters += static_cast<char>(b);
+  const std::string digits = "0123456789", marks = "-.,/()\xB9";
+  std::vector<std::string> entries(count);
+  for (std::string& entry : entries) {
+    for (std::size_t words = 1 + random() % 6; words > 0; --words) {
+      const std::string& from = random() % 3 == 0 ? digits : letters;
+      for (std::size_t n = 1 + random() % 10; n > 0; --n) entry += from[random() % from.size()];
+      if (random() % 4 == 0) entry += marks[random() % marks.size()];
+      if (words > 1) entry += ' ';
+    }
+  }
+  return entries;
+}
+
+TEST(Shift, TextBytesAreTheCodePagesCapitalsDigitsBlankAndPunctuation) {
+  for (int b = 0; b < 256; ++b) {
+    const char32_t ch = UnicodeOf(static_cast<unsigned char>(b));
+    const bool capital = (ch >= 0x0400 && ch <= 0x042F) || ch == 0x0490 || (ch >= 'A' && ch <= 'Z');
+    const bool expected = capital || (ch >= '0' && ch <= '9') || ch == ' ' ||
+                          std::u32string_view(U"'(),-./\u2116").find(ch) != std::u32string_view::npos;
+    EXPECT_EQ(IsTextByte(static_cast<unsigned char>(b)), expected) << "byte " << b;
+  }
+}
+
+TEST(Shift, EveryCandidateIsFoundOnEntryLists) {
+  std::mt19937 random(20260110);
+  struct List {
+    const char* label;
+    std::vector<std::string> entries;
+  };
+  const List lists[] = {
+      {"demo, 3 entries", Demo(3)},
+      {"demo, 30000 entries (past the first read)", Demo(30000)},
+      {"random, 5 entries", RandomEntries(5, random)},
+      {"random, 200 entries", RandomEntries(200, random)},
+      {"random, 5000 entries", RandomEntries(5000, random)},
+  };
+  for (const List& list : lists) {
+    for (unsigned char k : ShiftCandidates) {
+      const ShiftGuess guess = DetectShift(FirstRead(StoredWith(list.entries, k)));
+      EXPECT_TRUE(guess.detected) << list.label << ", shift " << int(k);
+      EXPECT_EQ(guess.shift, k) << list.label;
+      EXPECT_EQ(guess.best, k) << list.label;
+      EXPECT_NE(guess.runnerUp, k) << list.label;
+      EXPECT_GE(guess.bestShare - guess.runnerUpShare, ShiftMargin) << list.label << ", shift " << int(k);
+    }
+  }
+}
+
+TEST(Shift, HistogramBuiltPieceByPieceGivesTheSameGuess) {
+  const std::string bytes = FirstRead(StoredWith(Demo(2000), 0x11));
+  ByteHistogram histogram{};
+  for (std::size_t at = 0; at < bytes.size(); at += 777) CountBytes(std::string_view(bytes).substr(at, 777), histogram);
+  const ShiftGuess whole = DetectShift(bytes), pieces = DetectShift(histogram);
+  EXPECT_EQ(pieces.shift, whole.shift);
+  EXPECT_EQ(pieces.runnerUp, whole.runnerUp);
+  EXPECT_EQ(pieces.bestShare, whole.bestShare);
+  EXPECT_EQ(pieces.runnerUpShare, whole.runnerUpShare);
+  EXPECT_EQ(pieces.sampleBytes, bytes.size() - std::count(bytes.begin(), bytes.end(), '\0'))
+      << "separators are not counted";
+  EXPECT_EQ(TextShare(histogram, 0x11), whole.bestShare);
+}
+
+TEST(Shift, InputsThatCannotBeToldFallBackOnCodecShift) {
+  std::mt19937 random(7);
+  const auto randomBytes = [&](std::size_t size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+  };
+  struct Case {
+    std::string label;
+    std::string sample;
+  };
+  std::vector<Case> cases = {
+      {"empty", ""},
+      {"separators only", std::string(100, '\0')},
+      {"random bytes, 100", randomBytes(100)},
+      {"random bytes, 4096", randomBytes(4096)},
+      {"random bytes, 1 MiB", randomBytes(1 << 20)},
+  };
+  for (unsigned char k : ShiftCandidates) {
+    const std::string label = " with shift " + std::to_string(k);
+    cases.push_back({"one short word" + label, StoredWith({"\xD2\xCE\xD8"}, k)});                   // ТОШ
+    cases.push_back({"one short entry" + label, StoredWith({"245-17-83 \xCD\xCE\xD0 \xC0\xC7"}, k)});  // НОР АЗ
+    cases.push_back({"the same word 5000 times" + label, StoredWith(std::vector<std::string>(5000, "\xD2\xCE\xD8"), k)});
+  }
+  for (int b = 1; b < 256; ++b) cases.push_back({"byte " + std::to_string(b) + " repeated", std::string(1000, char(b))});
+  for (const Case& c : cases) {
+    const ShiftGuess guess = DetectShift(c.sample);
+    EXPECT_FALSE(guess.detected) << c.label;
+    EXPECT_EQ(guess.shift, CodecShift) << c.label;
+  }
+}
+
+// The search reads a file of any candidate shift with no option: every query agrees with the
+// oracle that knows the shift, across block and read sizes. Queries are pieces of entries,
+// so most find something, and a word of another entry's letters shows a wrong shift too.
+TEST(Shift, SearchFindsTheShiftOfTheFile) {
+  testing::TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  std::mt19937 random(2112);
+  std::vector<std::string> demo = Demo(3000), randomList = RandomEntries(3000, random);
+  for (unsigned char k : ShiftCandidates) {
+    for (const std::vector<std::string>* entries : {&demo, &randomList}) {
+      const std::string file = StoredWith(*entries, k);
+      testing::WriteFile(path, file);
+      for (int q = 0; q < 6; ++q) {
+        const std::string& entry = (*entries)[random() % entries->size()];
+        const std::size_t at = random() % entry.size();
+        const std::string query = entry.substr(at, 1 + random() % 6);
+        const SearchOptions options = q % 2 == 0 ? SearchOptions{}
+                                                 : SearchOptions{.blockSize = 1 + random() % 5000,
+                                                                 .readSize = 4096 + random() % 60000,
+                                                                 .maxRecordSize = MaxRecordSize};
+        ASSERT_EQ(testing::Collect(query, path, options), testing::OracleSearch(query, file, k))
+            << "shift " << int(k) << " query [" << query << "]";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmorin

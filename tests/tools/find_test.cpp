@@ -1,0 +1,215 @@
+// velmorin-find: output, exit status and messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "directory/text/codepage.h"
+#include "tests/support/support.h"
+#include "tools/demo.h"
+#include "tools/find.h"
+#include "tools/pack.h"
+
+namespace velmorin {
+namespace {
+
+using testing::StoredFile;
+using testing::TempDir;
+using testing::ToolRun;
+
+ToolRun Find(const std::vector<std::string>& args) {
+  return testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunFind(args, out, err, false); });
+}
+
+class FindTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteFile(file_, StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"), "-45- DASH",
+                                          *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА"), std::string(Controls)}));
+    testing::WriteFile(seven_, StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"),
+                                           *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА")}, 7));
+  }
+  // An entry that would print as two lines and move the terminal's cursor.
+  static constexpr std::string_view Controls = "CTL\nLINE\x1B[2J\r\x7F\tTAB\x01";
+  TempDir dir_;
+  std::string file_ = dir_ / "velmorin.tel";
+  std::string seven_ = dir_ / "seven.tel";  // written with shift 7
+};
+
+TEST_F(FindTool, Table) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"--file", file_, "норбоев"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n"},
+      {{"--file=" + file_, "45", "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n"},
+      {{"--file", file_, "45"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n-45- DASH\n311-20-45 ТОШМАТОВ ЛОЛА\n"},
+      {{"--file", file_, "--count", "45"}, 0, "3\n"},
+      {{"--file", file_, "--count", "zzz"}, 1, "0\n"},
+      {{"--file", file_, "zzz"}, 1, ""},
+      {{"--file", file_, "--", "-45-"}, 0, "-45- DASH\n"},
+      {{"--file", file_, "--raw", "лола"}, 0, *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА\n")},
+      {{"--file", file_, "日"}, 1, ""},  // outside the code page: never a wrong entry
+      {{"--file", file_, ""}, 1, ""},
+      // Control characters (but tab) as their pictures: one entry, one line, no command.
+      {{"--file", file_, "ctl"}, 0, "CTL\u240ALINE\u241B[2J\u240D\u2421\tTAB\u2401\n"},
+      {{"--file", file_, "--raw", "line"}, 0, std::string(Controls) + "\n"},
+      {{"--file", file_, "--count", "tab"}, 0, "1\n"},
+      // A file too small to tell its shift: read with the one given.
+      {{"--file", seven_, "--shift", "7", "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n"},
+      {{"--file", seven_, "--shift=0x07", "--count", "45"}, 0, "2\n"},
+      {{"--file", seven_, "лола"}, 1, ""},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Find(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+    EXPECT_EQ(run.err, "") << c.args.back();
+  }
+}
+
+TEST_F(FindTool, Errors) {
+  const std::string usage = Find({"--help"}).out;
+  ASSERT_TRUE(usage.starts_with("usage: velmorin-find ")) << usage;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+    bool usage;  // the usage text follows err
+  } cases[] = {
+      {{"--help"}, 0, usage, "", false},
+      {{"--version"}, 0, "velmorin-find " VELMORIN_VERSION "\n", "", false},
+      {{"--file", dir_ / "missing", "x"}, 2, "", "velmorin-find: " + (dir_ / "missing") + ": File not found\n", false},
+      {{"--file", dir_.path(), "x"}, 2, "", "velmorin-find: " + dir_.path() + ": Is a directory, not a file\n", false},
+      {{"--file", file_, "-45-"}, 2, "", "velmorin-find: unknown option '-45-'\n", true},
+      {{"A", "--file"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
+      {{"--file=", "A"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
+      {{"--count=yes", "A"}, 2, "", "velmorin-find: option '--count' takes no value\n", true},
+      {{"--shift", "0x80", "A"}, 2, "",
+       "velmorin-find: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x80'\n", true},
+      {{"A", "--shift"}, 2, "", "velmorin-find: option '--shift' needs a shift\n", true},
+      {{}, 2, "", "", true},
+      {{"--file", file_}, 2, "", "", true},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.args.empty() ? "(none)" : c.args[0] + " " + c.args.back();
+    const ToolRun run = Find(c.args);
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.out, c.out) << label;
+    EXPECT_EQ(run.err, c.err + (c.usage ? usage : "")) << label;
+  }
+}
+
+TEST_F(FindTool, OutputThatCannotBeWritten) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--help"}, "velmorin-find: cannot write the output\n"},
+      {{"--version"}, "velmorin-find: cannot write the output\n"},
+      {{"--file", file_, "45"}, "velmorin-find: cannot write the results\n"},
+      {{"--file", file_, "--count", "45"}, "velmorin-find: cannot write the results\n"},
+  };
+  for (const auto& c : cases) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunFind(c.args, full, err, false), 2) << c.args.back();
+    std::fclose(full);
+    EXPECT_EQ(testing::ReadStream(err), c.err) << c.args.back();
+  }
+}
+
+// Runs in dir for its lifetime.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& dir) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
+// Without --file: velmorin.tel in the working directory, else the installed one.
+TEST_F(FindTool, DirectoryFileWithoutFile) {
+  {
+    const InFolder here(dir_.path());
+    const ToolRun run = Find({"лола"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "311-20-45 ТОШМАТОВ ЛОЛА\n");
+  }
+  if (std::filesystem::exists(InstalledDirectoryFile)) GTEST_SKIP() << InstalledDirectoryFile << " is installed";
+  TempDir empty;
+  const InFolder there(empty.path());
+  const ToolRun run = Find({"лола"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "velmorin-find: " + (empty / "velmorin.tel") + ", then " + InstalledDirectoryFile +
+                         ": File not found\n");
+}
+
+// Running out of memory is one line and exit status 2, not an abort.
+TEST_F(FindTool, OutOfMemory) {
+  if (testing::AddressSanitized) {
+    GTEST_SKIP() << "the address sanitizer reserves memory of its own";
+  }
+  std::FILE* err = std::tmpfile();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for small allocations, none for the search's buffers of a few MiB: the heap's free
+    // memory goes back first, and no new mapping may grow the process by more than 256 KiB.
+    ::malloc_trim(0);
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256 << 10);
+    const rlimit bound{limit, limit};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &bound) != 0) ::_exit(99);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    const int exitStatus = RunFind({"--file", file_, "45"}, out, err, false);
+    std::fflush(err);
+    ::_exit(exitStatus);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(testing::ReadStream(err), "velmorin-find: out of memory\n");
+}
+
+TEST(FindOnDemo, MatchesTheOracleAcrossBlocks) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  ASSERT_EQ(RunPack({"--demo", "20000", path}, stdout, stderr), 0);  // about 900 KB: many blocks
+  const std::string file = testing::ReadFile(path);
+  const std::vector<std::string> queries = {
+      "НОРБОЕВ",       "норбоев азиз",     "азиз норбоев", "ТИНЧЛИК",  "кўчаси 12-",
+      "45-",           "7",                "ЗАР ЗОДА ЛОЛА", "ЖЎРАБЕКОВ", "НЕТ ТАКОГО",
+      "  ойдин   нур ", "Улуғбек тол",     "ДИЛШОД ДИЛШОД"};
+  for (const std::string& query : queries) {
+    std::string expected;
+    for (const std::string& line : testing::OracleSearch(QueryFromUtf8(query), file)) {
+      expected += Cp1251ToUtf8(line) + "\n";
+    }
+    std::vector<std::string> args = {"--file", path};
+    for (std::size_t start = 0, blank; start <= query.size(); start = blank + 1) {
+      blank = std::min(query.find(' ', start), query.size());
+      args.push_back(query.substr(start, blank - start));
+    }
+    const ToolRun run = Find(args);
+    EXPECT_EQ(run.out, expected) << query;
+    EXPECT_EQ(run.status, expected.empty() ? 1 : 0) << query;
+  }
+}
+
+}  // namespace
+}  // namespace velmorin

@@ -1,0 +1,154 @@
+// velmorin-pack on a failing disk or cut short by a signal: the old OUTPUT stays, no
+// temporary file is left behind.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "directory/base/error.h"
+#include "tests/support/support.h"
+#include "tools/pack.h"
+
+namespace velmorin {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+testing::ToolRun PackRun(const std::vector<std::string>& args, WriteCall write = {}) {
+  return testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunPack(args, out, err, write); });
+}
+
+int Pack(const std::vector<std::string>& args, WriteCall write = {}) { return PackRun(args, std::move(write)).status; }
+
+// A list of entries big enough for several flushes.
+std::string Input() {
+  std::string text;
+  for (int i = 0; i < 60000; ++i) text += std::to_string(i) + " ТОШМАТОВ ЛОЛА КЎЧАСИ\n";
+  return text;
+}
+
+// A writer that takes at most step bytes a call, is interrupted now and then, and after
+// limit bytes fails with code (or reports nothing written when code is 0).
+WriteCall Writer(std::size_t limit, std::size_t step, int code) {
+  auto written = std::make_shared<std::size_t>(0);
+  auto calls = std::make_shared<int>(0);
+  return [=](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (++*calls % 7 == 0) {
+      errno = EINTR;
+      return -1;
+    }
+    if (*written >= limit) {
+      if (code == 0) return 0;
+      errno = code;
+      return -1;
+    }
+    const std::size_t n = std::min({size, step, limit - *written});
+    const ssize_t put = ::write(fd, data, n);
+    if (put > 0) *written += static_cast<std::size_t>(put);
+    return put;
+  };
+}
+
+TEST(PackFaults, ShortAndInterruptedWritesGiveTheSameFile) {
+  TempDir dir;
+  WriteFile(dir / "in.txt", Input());
+  ASSERT_EQ(Pack({dir / "in.txt", dir / "plain.tel"}), 0);
+  ASSERT_EQ(Pack({dir / "in.txt", dir / "short.tel"}, Writer(SIZE_MAX, 4093, EIO)), 0);
+  EXPECT_EQ(ReadFile(dir / "short.tel"), ReadFile(dir / "plain.tel"));
+  EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "plain.tel", "short.tel"}));
+}
+
+// A list or the demo, failing after limit bytes with each code (0: a write that puts nothing).
+TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
+  TempDir dir;
+  WriteFile(dir / "in.txt", Input());
+  const std::size_t size = (std::filesystem::file_size(dir / "in.txt"));
+  struct Case {
+    std::vector<std::string> input;
+    int code;
+    std::size_t limit;
+  };
+  std::vector<Case> cases;
+  for (const int code : {ENOSPC, EIO, EDQUOT, 0}) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{1} << 20, size / 2}) {
+      cases.push_back({{dir / "in.txt"}, code, limit});
+    }
+  }
+  for (const std::size_t limit : {0, 1, 4096}) cases.push_back({{"--demo", "100000"}, ENOSPC, limit});
+  for (const Case& c : cases) {
+    const std::string label = c.input[0] + " " + std::to_string(c.code) + " " + std::to_string(c.limit);
+    WriteFile(dir / "out.tel", "old");
+    std::vector<std::string> args = c.input;
+    args.push_back(dir / "out.tel");
+    const testing::ToolRun run = PackRun(args, Writer(c.limit, 1 << 16, c.code));
+    EXPECT_EQ(run.status, 2) << label;
+    EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": " + MessageForErrno(c.code ? c.code : ENOSPC) + "\n")
+        << label;
+    EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << label;
+    EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
+  }
+}
+
+// A pack signalled part-way, in a child as velmorin-pack runs: the old output stays byte for
+// byte, the temporary goes, and the signal ends the program as it would have.
+TEST(PackFaults, SignalPartWay) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    const std::string old = testing::StoredFile({"OLD 1", "OLD 2"});
+    WriteFile(dir / "out.tel", old);
+    std::string out = dir / "out.tel";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+      std::string args[] = {"velmorin-pack", "--demo", "100000000", out};
+      char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
+      ::_exit(PackMain(4, argv));
+    }
+    // Signalled once the temporary holds a few MiB (a whole run would write 4.6 GB).
+    bool partWay = false;
+    for (int wait = 0; wait < 20000 && !partWay; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        std::error_code ignored;
+        partWay = partWay || (e.path().filename() != "out.tel" && e.file_size(ignored) > (4u << 20));
+      }
+    }
+    ::kill(child, partWay ? signal : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(partWay) << "no temporary grew to 4 MiB";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": status " << status;
+    EXPECT_EQ(ReadFile(out), old) << signal;
+    EXPECT_EQ(testing::FilesIn(dir.path()), std::vector<std::string>{"out.tel"}) << signal;
+  }
+}
+
+// A real full disk: a tmpfs of 64 KiB, mounted where the tests may (as root).
+TEST(PackFaults, RealFullDisk) {
+  TempDir dir;
+  const std::string disk = dir / "disk";
+  std::filesystem::create_directory(disk);
+  if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  WriteFile(disk + "/velmorin.tel", "old");
+  const int status = Pack({"--demo", "100000", disk + "/velmorin.tel"});
+  const std::string kept = ReadFile(disk + "/velmorin.tel");
+  const auto files = testing::FilesIn(disk);
+  ::umount2(disk.c_str(), MNT_DETACH);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(kept, "old");
+  EXPECT_EQ(files, std::vector<std::string>{"velmorin.tel"});
+}
+
+}  // namespace
+}  // namespace velmorin
