@@ -40,13 +40,13 @@ std::string FollowLinks(const std::string& path) {
     const ssize_t size = ::readlink(current.c_str(), link, sizeof link);
     if (size < 0) {
       if (errno == EINVAL || errno == ENOENT) return current;  // no link (yet)
-      throw DirectoryError::FromErrno(errno, path);
+      throw DirectoryError(Failure::Write, errno, path);
     }
-    if (static_cast<std::size_t>(size) == sizeof link) throw DirectoryError::FromErrno(ENAMETOOLONG, path);
+    if (static_cast<std::size_t>(size) == sizeof link) throw DirectoryError(Failure::Write, ENAMETOOLONG, path);
     const std::string to(link, static_cast<std::size_t>(size));
     current = to.starts_with('/') ? to : DirectoryOf(current) + to;
   }
-  throw DirectoryError::FromErrno(ELOOP, path);
+  throw DirectoryError(Failure::Write, ELOOP, path);
 }
 
 AtomicFile::AtomicFile(const std::string& path, WriteCall write)
@@ -64,7 +64,7 @@ AtomicFile::AtomicFile(const std::string& path, WriteCall write)
   {
     const SignalsHeld held;
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) throw DirectoryError::FromErrno(errno, path_);
+    if (fd_ < 0) throw DirectoryError(Failure::Write, errno, path_);
     temp_ = std::move(pattern);
     RegisterTemporary(temp_.c_str());
   }
@@ -72,7 +72,7 @@ AtomicFile::AtomicFile(const std::string& path, WriteCall write)
   if (::fchmod(fd_, mode) != 0) {
     const int code = errno;
     Discard();
-    throw DirectoryError::FromErrno(code, path_);
+    throw DirectoryError(Failure::Write, code, path_);
   }
   pending_.reserve(FlushAt);
 }
@@ -99,7 +99,7 @@ void AtomicFile::Flush() {
   while (!rest.empty()) {
     const ssize_t put = write_(fd_, rest.data(), rest.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw DirectoryError::FromErrno(put < 0 ? errno : ENOSPC, path_);
+    if (put <= 0) throw DirectoryError(Failure::Write, put < 0 ? errno : ENOSPC, path_);
     rest.remove_prefix(static_cast<std::size_t>(put));
   }
   pending_.clear();
@@ -107,12 +107,12 @@ void AtomicFile::Flush() {
 
 void AtomicFile::Commit() {
   Flush();
-  if (::fsync(fd_) != 0) throw DirectoryError::FromErrno(errno, path_);
+  if (::fsync(fd_) != 0) throw DirectoryError(Failure::Write, errno, path_);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) throw DirectoryError::FromErrno(errno, path_);
+  if (::close(fd) != 0) throw DirectoryError(Failure::Write, errno, path_);
   const SignalsHeld held;
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) throw DirectoryError::FromErrno(errno, path_);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) throw DirectoryError(Failure::Write, errno, path_);
   ForgetTemporary(temp_.c_str());
   temp_.clear();
 }

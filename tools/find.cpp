@@ -69,7 +69,7 @@ std::string DirectoryFile(const std::string& given) {
   char cwd[4096];
   std::string here = places[0];
   if (::getcwd(cwd, sizeof cwd) != nullptr) here = std::string(cwd) + (cwd[1] != '\0' ? "/" : "") + here;
-  throw DirectoryError(ENOENT, MessageForErrno(ENOENT), here + ", then " + places[1]);
+  throw DirectoryError(Failure::Open, ENOENT, here + ", then " + places[1]);
 }
 
 // Writes each found entry as a line; the one place that knows the sink's form.

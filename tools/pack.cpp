@@ -1,5 +1,6 @@
 #include "tools/pack.h"
 
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -93,7 +94,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 int PackList(const Tool& tool, const std::string& input, const std::string& output, bool cp1251,
              unsigned char shift, const WriteCall& write) {
   std::ifstream in(input, std::ios::binary);
-  if (!in) return tool.Fail(input + ": " + MessageForErrno(errno));
+  if (!in) throw DirectoryError(Failure::Open, errno, input);
   if (SameFile(input, output)) return tool.Fail(output + ": the output is the input file; nothing was written");
   AtomicFile out(output, write);
   std::string line, entry;
@@ -107,7 +108,7 @@ int PackList(const Tool& tool, const std::string& input, const std::string& outp
     }
     if (!entry.empty()) PutRecord(out, entry, shift);
   }
-  if (in.bad()) return tool.Fail(input + ": Read error");
+  if (in.bad()) throw DirectoryError(Failure::Read, EIO, input);
   out.Commit();
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "window/error_box.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -22,8 +21,11 @@ ErrorReport ReportFor(const std::exception& error, const QString& title) {
     const std::filesystem::path where = std::filesystem::absolute(io->path(), failed);
     const QString path = QString::fromStdString(failed ? io->path() : where.lexically_normal().string());
     report.detail = Tr(texts::LookedFor).arg(path);
-    if (io->code() == ENOENT) report.detail += QChar('\n') + Tr(texts::MissingFileHelp);
-    if (io->code() == EOVERFLOW) report.detail += QChar('\n') + Tr(texts::NotDirectoryHelp);
+    const Failure failure = io->failure();
+    if (io->missing()) report.detail += QChar('\n') + Tr(texts::MissingFileHelp);
+    if (failure == Failure::OverlongRecord || failure == Failure::NotDirectoryFile) {
+      report.detail += QChar('\n') + Tr(texts::NotDirectoryHelp);
+    }
   }
   return report;
 }

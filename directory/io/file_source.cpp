@@ -12,9 +12,15 @@ namespace velmorin {
 
 FileSource::FileSource(std::string path) : path_(std::move(path)) {
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw DirectoryError::FromErrno(errno, path_);
+  if (fd_ < 0) throw DirectoryError(Failure::Open, errno, path_);
   struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+  const bool known = ::fstat(fd_, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    // A folder opens for reading and fails only at its first read; the failure is the open's.
+    ::close(fd_);
+    throw DirectoryError(Failure::Open, EISDIR, path_);
+  }
+  if (known && S_ISREG(st.st_mode)) {
     // A file with blocks on disk knows its size; a pseudo-file (procfs, sysfs) has none, and
     // its size (0, or a page) says nothing of its content, so only its reads tell the end.
     if (st.st_blocks > 0) sizeHint_ = st.st_size;
@@ -33,7 +39,7 @@ std::size_t FileSource::Read(char* dest, std::size_t size) {
   do {
     got = ::read(fd_, dest, size);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) throw DirectoryError::FromErrno(errno, path_);
+  if (got < 0) throw DirectoryError(Failure::Read, errno, path_);
   position_ += got;
   // At the size the file gave, its size again saves the empty read, unless it has grown.
   if (got == 0 || (sizeHint_ >= 0 && position_ >= sizeHint_ && !Grew())) ended_ = true;
@@ -57,7 +63,7 @@ std::size_t FileSource::ReadAt(char* dest, std::size_t size, std::uint64_t offse
   do {
     got = ::pread(fd_, dest, size, static_cast<off_t>(offset));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) throw DirectoryError::FromErrno(errno, path_);
+  if (got < 0) throw DirectoryError(Failure::Read, errno, path_);
   return static_cast<std::size_t>(got);
 }
 

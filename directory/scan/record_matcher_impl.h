@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -109,10 +108,7 @@ typename BasicRecordMatcher<Match>::Cursor BasicRecordMatcher<Match>::Bounded(co
     if (sep == nullptr) {
       // Too long once the block holding its first byte past the bound is whole.
       window.ReadBlockOf(at.recStart + maxRecordSize_);
-      throw DirectoryError(EOVERFLOW,
-                           "Record at byte " + std::to_string(at.recStart) + " is longer than " +
-                               std::to_string(maxRecordSize_) + " bytes: not a directory file",
-                           path_);
+      throw DirectoryError::Overlong(at.recStart, maxRecordSize_, path_);
     }
     at.recStart = window.OffsetOf(sep) + 1;
     at.clearTo = past;

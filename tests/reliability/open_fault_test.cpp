@@ -30,7 +30,7 @@ DirectoryError OpenFailure(const std::string& path) {
   } catch (const DirectoryError& e) {
     return e;
   }
-  return DirectoryError(0, "", path);
+  return DirectoryError(Failure::Open, 0, "", path);
 }
 
 TEST(OpenFaults, Table) {
@@ -56,6 +56,7 @@ TEST(OpenFaults, Table) {
   const int before = testing::OpenDescriptorCount();
   for (const auto& c : cases) {
     const DirectoryError e = OpenFailure(c.path);
+    EXPECT_EQ(e.failure(), Failure::Open) << c.path.substr(0, 80);
     EXPECT_EQ(e.code(), c.code) << c.path.substr(0, 80);
     EXPECT_STREQ(e.what(), c.message) << c.path.substr(0, 80);
     EXPECT_EQ(e.path(), c.path);

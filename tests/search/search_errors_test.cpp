@@ -28,7 +28,7 @@ DirectoryError FailureOf(Search search) {
     return e;
   }
   ADD_FAILURE() << "no error raised";
-  return DirectoryError(0, "", "");
+  return DirectoryError(Failure::Open, 0, "", "");
 }
 
 TEST(SearchErrors, ReadFailingPartWayKeepsWhatWasDelivered) {
@@ -61,9 +61,79 @@ TEST(SearchErrors, OverlongRecordEndsTheSearchWithItsOffset) {
   Lines lines;
   const DirectoryError e = FailureOf([&] { testing::CollectInto("AB", path, lines, options); });
   EXPECT_STREQ(e.what(), "Record at byte 7 is longer than 1000 bytes: not a directory file");
+  EXPECT_EQ(e.failure(), Failure::OverlongRecord);
   EXPECT_EQ(e.code(), EOVERFLOW);
   EXPECT_EQ(e.path(), path);
   EXPECT_EQ(lines, (Lines{"AB", "CAB"}));
+}
+
+// What failed chooses the words with the OS code: EIO is a read error only where something was read.
+TEST(SearchErrors, MessageOfEachFailure) {
+  const struct {
+    DirectoryError error;
+    Failure failure;
+    int code;
+    const char* message;
+    bool missing;
+  } cases[] = {
+      {{Failure::Open, ENOENT, "p"}, Failure::Open, ENOENT, "File not found", true},
+      {{Failure::Open, ENOTDIR, "p"}, Failure::Open, ENOTDIR, "Path not found", false},
+      {{Failure::Open, EACCES, "p"}, Failure::Open, EACCES, "Access denied", false},
+      {{Failure::Open, EPERM, "p"}, Failure::Open, EPERM, "Access denied", false},
+      {{Failure::Open, EISDIR, "p"}, Failure::Open, EISDIR, "Is a directory, not a file", false},
+      {{Failure::Open, EMFILE, "p"}, Failure::Open, EMFILE, "Too many open files", false},
+      {{Failure::Open, ENFILE, "p"}, Failure::Open, ENFILE, "Too many open files", false},
+      {{Failure::Open, EIO, "p"}, Failure::Open, EIO, "Read error", false},
+      {{Failure::Read, EIO, "p"}, Failure::Read, EIO, "Read error", false},
+      {{Failure::Read, ESTALE, "p"}, Failure::Read, ESTALE, "Stale file handle", false},
+      {{Failure::Read, EOVERFLOW, "p"}, Failure::Read, EOVERFLOW, "Value too large for defined data type", false},
+      {{Failure::Write, EIO, "p"}, Failure::Write, EIO, "Write error", false},
+      {{Failure::Write, ENOSPC, "p"}, Failure::Write, ENOSPC, "No space left on device", false},
+      {{Failure::Write, EDQUOT, "p"}, Failure::Write, EDQUOT, "Disk quota exceeded", false},
+      {{Failure::Write, EACCES, "p"}, Failure::Write, EACCES, "Access denied", false},
+      {{Failure::Write, ENOENT, "p"}, Failure::Write, ENOENT, "File not found", false},
+      {DirectoryError::Overlong(7, 1000, "p"), Failure::OverlongRecord, EOVERFLOW,
+       "Record at byte 7 is longer than 1000 bytes: not a directory file", false},
+      {DirectoryError::Overlong(5000000000, 1048576, "p"), Failure::OverlongRecord, EOVERFLOW,
+       "Record at byte 5000000000 is longer than 1048576 bytes: not a directory file", false},
+      {DirectoryError::NotDirectoryFile("the file is empty", "p"), Failure::NotDirectoryFile, EINVAL,
+       "not a directory file: the file is empty", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(c.error.failure(), c.failure);
+    EXPECT_EQ(c.error.code(), c.code);
+    EXPECT_STREQ(c.error.what(), c.message);
+    EXPECT_EQ(c.error.path(), "p");
+    EXPECT_EQ(c.error.missing(), c.missing);
+  }
+}
+
+// Each way a real file fails a search, told by what failed.
+TEST(SearchErrors, RealFilesFailByKind) {
+  TempDir dir;
+  WriteFile(dir / "overlong.tel", StoredFile({"AB"}) + std::string(300, 'x'));
+  ::mkdir((dir / "folder").c_str(), 0755);
+  const struct {
+    std::string path;
+    Failure failure;
+    int code;
+    const char* message;
+  } cases[] = {
+      {dir / "missing.tel", Failure::Open, ENOENT, "File not found"},
+      {dir / "folder", Failure::Open, EISDIR, "Is a directory, not a file"},
+      {dir / "overlong.tel", Failure::OverlongRecord, EOVERFLOW,
+       "Record at byte 3 is longer than 100 bytes: not a directory file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DirectoryError e =
+        FailureOf([&] { Collect("AB", c.path, {.blockSize = 16, .readSize = 16, .maxRecordSize = 100}); });
+    EXPECT_EQ(e.failure(), c.failure);
+    EXPECT_EQ(e.code(), c.code);
+    EXPECT_STREQ(e.what(), c.message);
+    EXPECT_EQ(e.path(), c.path);
+  }
 }
 
 TEST(SearchErrors, RecordOfExactlyTheBoundIsAllowed) {

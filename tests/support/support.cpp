@@ -111,7 +111,7 @@ std::vector<std::string> OracleSearch(std::string_view query, std::string_view f
 }
 
 std::size_t FailingSource::Allowed(std::size_t pos, std::size_t available) {
-  if (pos >= failAt_ && pos < size()) throw DirectoryError::FromErrno(code_, "velmorin.tel");
+  if (pos >= failAt_ && pos < size()) throw DirectoryError(Failure::Read, code_, "velmorin.tel");
   return std::min(available, std::max(failAt_, pos) - pos);
 }
 

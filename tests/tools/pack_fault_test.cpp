@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
@@ -13,6 +15,7 @@
 
 #include "directory/base/error.h"
 #include "tests/support/support.h"
+#include "tools/atomic_file.h"
 #include "tools/pack.h"
 
 namespace velmorin {
@@ -76,13 +79,19 @@ TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
     int code;
     std::size_t limit;
   };
+  // A write failure says it was writing, never "Read error" for EIO.
+  const std::map<int, std::string> messages = {{ENOSPC, "No space left on device"},
+                                               {EIO, "Write error"},
+                                               {EDQUOT, "Disk quota exceeded"},
+                                               {0, "No space left on device"}};
   std::vector<Case> cases;
-  for (const int code : {ENOSPC, EIO, EDQUOT, 0}) {
+  for (const auto& [code, message] : messages) {
     for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{1} << 20, size / 2}) {
       cases.push_back({{dir / "in.txt"}, code, limit});
     }
   }
   for (const std::size_t limit : {0, 1, 4096}) cases.push_back({{"--demo", "100000"}, ENOSPC, limit});
+  for (const std::size_t limit : {0, 4096}) cases.push_back({{"--demo", "100000"}, EIO, limit});
   for (const Case& c : cases) {
     const std::string label = c.input[0] + " " + std::to_string(c.code) + " " + std::to_string(c.limit);
     WriteFile(dir / "out.tel", "old");
@@ -90,11 +99,55 @@ TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
     args.push_back(dir / "out.tel");
     const testing::ToolRun run = PackRun(args, Writer(c.limit, 1 << 16, c.code));
     EXPECT_EQ(run.status, 2) << label;
-    EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": " + MessageForErrno(c.code ? c.code : ENOSPC) + "\n")
-        << label;
+    EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": " + messages.at(c.code) + "\n") << label;
     EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << label;
     EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
   }
+}
+
+// The output's failures are write failures, the list's are the open's or the read's; each
+// names its file.
+TEST(PackFaults, EachFailureSaysWhatFailed) {
+  TempDir dir;
+  WriteFile(dir / "in.txt", "AB\n");
+  std::filesystem::create_directory(dir / "folder");
+  const auto failing = [](int, const void*, std::size_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  const struct {
+    const char* label;
+    std::function<void()> pack;
+    Failure failure;
+    int code;
+    std::string path;
+  } cases[] = {
+      {"a folder that is not there", [&] { AtomicFile out(dir / "none/out.tel"); }, Failure::Write, ENOENT,
+       dir / "none/out.tel"},
+      {"the disk fails",
+       [&] {
+         AtomicFile out(dir / "out.tel", failing);
+         out.Write("AB");
+         out.Commit();
+       },
+       Failure::Write, EIO, dir / "out.tel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    try {
+      c.pack();
+      ADD_FAILURE() << "no error raised";
+    } catch (const DirectoryError& e) {
+      EXPECT_EQ(e.failure(), c.failure);
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_EQ(e.path(), c.path);
+    }
+  }
+  // What the tool says of its list.
+  EXPECT_EQ(PackRun({dir / "missing.txt", dir / "out.tel"}).err,
+            "velmorin-pack: " + (dir / "missing.txt") + ": File not found\n");
+  EXPECT_EQ(PackRun({dir / "folder", dir / "out.tel"}).err, "velmorin-pack: " + (dir / "folder") + ": Read error\n");
+  EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"folder", "in.txt"}));
 }
 
 // A pack signalled part-way, in a child as velmorin-pack runs: the old output stays byte for

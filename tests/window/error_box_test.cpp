@@ -40,23 +40,30 @@ TEST(ErrorBox, FullStopOnlyAfterACharacterThatSortsAfterIt) {
 
 TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
   const QString looked = QStringLiteral("Файл кидирилган жой: /srv/velmorin.tel");
+  const QString notDirectory = looked + QStringLiteral("\nБу файл маълумотнома файли эмас.");
+  const std::string path = "/srv/x/../velmorin.tel";
+  // The help follows what failed: a read that fails with EOVERFLOW is no overlong record.
   const struct {
-    int code;
-    const char* message;
+    DirectoryError error;
+    const char* shown;
     QString detail;
   } cases[] = {
-      {ENOENT, "File not found",
+      {{Failure::Open, ENOENT, path}, "File not found.",
        looked + QStringLiteral("\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
                                "Уни у ерга администратор кўйиши мумкин.")},
-      {EOVERFLOW, "Record at byte 7 is longer than 256 bytes: not a directory file",
-       looked + QStringLiteral("\nБу файл маълумотнома файли эмас.")},
-      {EACCES, "Access denied", looked},
+      {DirectoryError::Overlong(7, 256, path), "Record at byte 7 is longer than 256 bytes: not a directory file.",
+       notDirectory},
+      {DirectoryError::NotDirectoryFile("the file is empty", path), "not a directory file: the file is empty.",
+       notDirectory},
+      {{Failure::Open, EACCES, path}, "Access denied.", looked},
+      {{Failure::Read, EIO, path}, "Read error.", looked},
+      {{Failure::Read, EOVERFLOW, path}, "Value too large for defined data type.", looked},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    const ErrorReport io = ReportFor(DirectoryError(c.code, c.message, "/srv/x/../velmorin.tel"), "T");
+    SCOPED_TRACE(c.shown);
+    const ErrorReport io = ReportFor(c.error, "T");
     EXPECT_EQ(io.title, QStringLiteral("T"));
-    EXPECT_EQ(io.text, WithFullStop(QString::fromUtf8(c.message)));
+    EXPECT_EQ(io.text, QString::fromUtf8(c.shown));
     EXPECT_EQ(io.detail, c.detail);
   }
   const ErrorReport other = ReportFor(std::runtime_error("Out of memory"), "T");
@@ -70,7 +77,7 @@ TEST(ErrorBox, HandlerBoundaryStopsEveryError) {
   std::vector<ErrorReport> shown;
   application.SetErrorDisplay([&](const ErrorReport& report) { shown.push_back(report); });
   TApplication::Handle([] {});
-  TApplication::Handle([] { throw DirectoryError(13, "Access denied", "velmorin.tel"); });
+  TApplication::Handle([] { throw DirectoryError(Failure::Open, EACCES, "velmorin.tel"); });
   TApplication::Handle([] { throw 42; });
   application.SetErrorDisplay(nullptr);
   ASSERT_EQ(shown.size(), 2u);
@@ -100,7 +107,7 @@ TEST(ErrorBox, TheRealBoxIsModalWithErrorIconOkAndTitle) {
     modal = seen->isModal();
     seen->button(QMessageBox::Ok)->click();
   });
-  TApplication::Handle([] { throw DirectoryError(2, "File not found", "/srv/velmorin.tel"); });
+  TApplication::Handle([] { throw DirectoryError(Failure::Open, ENOENT, "/srv/velmorin.tel"); });
   ASSERT_NE(seen, nullptr) << "no modal box was open";
   EXPECT_EQ(title, QStringLiteral("Velmorin Tel"));
   EXPECT_EQ(text, QStringLiteral("File not found."));

@@ -104,7 +104,7 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
     Type(QStringLiteral("йул"));
     PressEnter();
     EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(l.none));
-    const ErrorReport report = ReportFor(DirectoryError(ENOENT, "File not found", "/srv/velmorin.tel"), "T");
+    const ErrorReport report = ReportFor(DirectoryError(Failure::Open, ENOENT, "/srv/velmorin.tel"), "T");
     EXPECT_EQ(report.text, QStringLiteral("File not found."));
     EXPECT_TRUE(report.detail.endsWith(QString::fromUtf8(l.help))) << report.detail.toStdString();
     window_.reset();

@@ -45,7 +45,7 @@ class PlannedSource final : public testing::MemorySource {
  private:
   std::size_t Allowed(std::size_t pos, std::size_t available) override {
     if (plan_.failAt && pos >= *plan_.failAt && pos < size()) {
-      throw DirectoryError::FromErrno(EIO, "velmorin.tel");
+      throw DirectoryError(Failure::Read, EIO, "velmorin.tel");
     }
     std::size_t n = available;
     if (plan_.chunk != 0) n = std::min(n, plan_.chunk);
