@@ -20,11 +20,6 @@ constexpr std::size_t ReadSize = MaxRecordSize + 1;
 // Records with a control or 0x98 whose numbers are printed; the count covers the rest.
 constexpr std::size_t ShownOddRecords = 5;
 
-// Why a file is not a directory file; the message is the reason.
-struct NotDirectory {
-  std::string reason;
-};
-
 std::string Percent(double share) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f %%", share * 100);
@@ -38,7 +33,8 @@ std::string Hex(unsigned char byte) {
 }
 
 // The shift to read the file with, and the line that says how sure it is.
-unsigned char ChooseShift(std::string_view sample, std::optional<unsigned char> forced, std::string& line) {
+unsigned char ChooseShift(const std::string& path, std::string_view sample, std::optional<unsigned char> forced,
+                          std::string& line) {
   ByteHistogram histogram{};
   CountBytes(sample, histogram);
   const ShiftGuess guess = DetectShift(histogram);
@@ -48,18 +44,24 @@ unsigned char ChooseShift(std::string_view sample, std::optional<unsigned char> 
   if (forced) {
     const double forcedShare = TextShare(histogram, *forced);
     if (guess.detected && guess.shift != *forced) {
-      throw NotDirectory{"written with shift " + Hex(guess.shift) + " (" + Percent(guess.bestShare) +
-                         " text), not " + Hex(*forced) + " (" + Percent(forcedShare) + ")"};
+      throw DirectoryError::NotDirectoryFile("written with shift " + Hex(guess.shift) + " (" +
+                                                 Percent(guess.bestShare) + " text), not " + Hex(*forced) + " (" +
+                                                 Percent(forcedShare) + ")",
+                                             path);
     }
     if (forcedShare < MinTextShare) {
-      throw NotDirectory{"shift " + Hex(*forced) + " decodes only " + Percent(forcedShare) + " of it to text"};
+      throw DirectoryError::NotDirectoryFile(
+          "shift " + Hex(*forced) + " decodes only " + Percent(forcedShare) + " of it to text", path);
     }
     line = "shift: " + Hex(*forced) + ", forced (" + Percent(forcedShare) + " text)";
     return *forced;
   }
-  if (guess.bestShare < MinTextShare) throw NotDirectory{"no shift decodes it to text (best " + best + ")"};
+  if (guess.bestShare < MinTextShare) {
+    throw DirectoryError::NotDirectoryFile("no shift decodes it to text (best " + best + ")", path);
+  }
   if (!guess.detected) {
-    throw NotDirectory{"the shift cannot be told (" + best + " text, " + next + "); give it with --shift"};
+    throw DirectoryError::NotDirectoryFile(
+        "the shift cannot be told (" + best + " text, " + next + "); give it with --shift", path);
   }
   line = "shift: " + Hex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
   return guess.shift;
@@ -68,7 +70,7 @@ unsigned char ChooseShift(std::string_view sample, std::optional<unsigned char> 
 // Counts over the records, fed one read at a time.
 class RecordCounter {
  public:
-  explicit RecordCounter(unsigned char shift) {
+  RecordCounter(const std::string& path, unsigned char shift) : path_(path) {
     for (int b = 1; b < 256; ++b) {
       const auto shown = static_cast<unsigned char>(b + shift);
       odd_[b] = shown < 0x20 || shown == 0x7F || shown == 0x98;
@@ -81,8 +83,9 @@ class RecordCounter {
       if (b == 0) {
         EndRecord();
       } else if (++length_ > MaxRecordSize) {
-        throw NotDirectory{"record " + std::to_string(records_ + 1) + " is longer than " +
-                           std::to_string(MaxRecordSize) + " bytes"};
+        throw DirectoryError::NotDirectoryFile(
+            "record " + std::to_string(records_ + 1) + " is longer than " + std::to_string(MaxRecordSize) + " bytes",
+            path_);
       } else {
         oddInRecord_ |= odd_[b];
       }
@@ -119,6 +122,7 @@ class RecordCounter {
     oddInRecord_ = false;
   }
 
+  const std::string& path_;
   std::array<bool, 256> odd_{};  // stored bytes that decode to a control or 0x98
   std::size_t records_ = 0, empty_ = 0, longest_ = 0, longestNumber_ = 0, length_ = 0, oddRecords_ = 0;
   bool oddInRecord_ = false;
@@ -133,16 +137,16 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
     FileSource source(path);
     const auto buffer = std::make_unique_for_overwrite<char[]>(ReadSize);
     const std::string_view first(buffer.get(), source.Read(buffer.get(), ReadSize));
-    if (first.empty()) throw NotDirectory{"the file is empty"};
-    if (first.find('\0') == std::string_view::npos) throw NotDirectory{"no separator (0x00) in the first MiB"};
+    if (first.empty()) throw DirectoryError::NotDirectoryFile("the file is empty", path);
+    if (first.find('\0') == std::string_view::npos) {
+      throw DirectoryError::NotDirectoryFile("no separator (0x00) in the first MiB", path);
+    }
     std::string shiftLine;
-    RecordCounter counter(ChooseShift(first.substr(0, ShiftSampleSize), forcedShift, shiftLine));
+    RecordCounter counter(path, ChooseShift(path, first.substr(0, ShiftSampleSize), forcedShift, shiftLine));
     counter.Feed(first);
     while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ReadSize)});
     counter.Print(out, shiftLine);
     return 0;
-  } catch (const NotDirectory& e) {
-    std::fprintf(err, "velmorin-pack: %s: not a directory file: %s\n", path.c_str(), e.reason.c_str());
   } catch (const DirectoryError& e) {
     std::fprintf(err, "velmorin-pack: %s: %s\n", e.path().c_str(), e.what());
   }
