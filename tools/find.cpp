@@ -51,11 +51,12 @@ std::string UsageText() {
   const std::string installed = InstalledDirectoryFile.empty()
                                     ? std::string(DirectoryFileFromBin) + " from this program's folder"
                                     : InstalledDirectoryFile;
-  return "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [-s] [--] WORD...\n"
-         "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
-         "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
-         "               else the one installed with this program:\n"
-         "               " + installed + "\n" + UsageOptions;
+  const std::string head =
+      "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [-s] [--] WORD...\n"
+      "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
+      "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
+      "               else the one installed with this program:\n";
+  return head + "               " + installed + "\n" + UsageOptions;
 }
 
 struct Options {
