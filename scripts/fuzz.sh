@@ -8,9 +8,9 @@ seconds=${1:-600}
 workers=${2:-1}
 
 bash scripts/deps.sh
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMORIN_FUZZ=ON -DVELMORIN_SANITIZE=ON -DVELMORIN_WINDOW=OFF
-cmake --build build-fuzz -j"$(nproc)" --target search_fuzz
+# The test stage's configuration (CMakePresets.json), so the two share build-fuzz unchanged.
+cmake --preset clang-fuzz
+cmake --build --preset clang-fuzz -j"${JOBS:-$(nproc)}" --target search_fuzz
 mkdir -p build-fuzz/fuzz-corpus
 fork=()
 [ "$workers" -gt 1 ] && fork=(-fork="$workers")

@@ -1,7 +1,9 @@
 #include "tools/find.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +16,19 @@
 namespace velmorin {
 namespace {
 
-constexpr const char* Usage =
-    "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [-s] [--] WORD...\n"
-    "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
-    "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
-    "               else " VELMORIN_INSTALLED_DIRECTORY_FILE "\n"
+// From the executable's folder to the installed directory file: relative (the build takes it
+// from the install layout), so that one binary serves every prefix it is installed under.
+constexpr const char* DirectoryFileFromBin = VELMORIN_DIRECTORY_FILE_FROM_BIN;
+
+std::string InstalledPlace() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || self.empty()) return {};
+  return (self.parent_path() / DirectoryFileFromBin).lexically_normal().string();
+}
+
+// The usage after --file, whose lines name the installed file, known only at run time.
+constexpr const char* UsageOptions =
     "  --shift K    read the file as written with shift K (1 to 31 or 127, decimal or 0x hex),\n"
     "               for a file too small to tell; without it the file's own shift is found\n"
     "  --count      print only the number of entries found\n"
@@ -30,6 +40,24 @@ constexpr const char* Usage =
     "  --           ends the options, so a word may begin with '-'\n"
     "  --help, --version\n"
     "Exit status: 0 found, 1 nothing found, 2 error.\n";
+
+}  // namespace
+
+const std::string InstalledDirectoryFile = InstalledPlace();
+
+namespace {
+
+std::string UsageText() {
+  const std::string installed = InstalledDirectoryFile.empty()
+                                    ? std::string(DirectoryFileFromBin) + " from this program's folder"
+                                    : InstalledDirectoryFile;
+  const std::string head =
+      "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [-s] [--] WORD...\n"
+      "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
+      "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
+      "               else the one installed with this program:\n";
+  return head + "               " + installed + "\n" + UsageOptions;
+}
 
 struct Options {
   std::string file;
@@ -69,7 +97,8 @@ std::string DirectoryFile(const std::string& given) {
   char cwd[4096];
   std::string here = places[0];
   if (::getcwd(cwd, sizeof cwd) != nullptr) here = std::string(cwd) + (cwd[1] != '\0' ? "/" : "") + here;
-  throw DirectoryError(Failure::Open, ENOENT, here + ", then " + places[1]);
+  if (!places[1].empty()) here += ", then " + places[1];
+  throw DirectoryError(Failure::Open, ENOENT, here);
 }
 
 // Writes each found entry as a line; the one place that knows the sink's form.
@@ -112,13 +141,14 @@ class Printer final : public ResultSink {
 }  // namespace
 
 int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bool flushEachLine) {
-  const Tool tool{"velmorin-find", Usage, out, err};
+  static const std::string usage = UsageText();
+  const Tool tool{"velmorin-find", usage.c_str(), out, err};
   return tool.Run([&] {
     const Options options = Parse(args);
-    if (options.help) return tool.Print(Usage);
+    if (options.help) return tool.Print(usage);
     if (options.version) return tool.PrintVersion();
     if (options.words.empty()) {
-      std::fputs(Usage, err);
+      std::fputs(usage.c_str(), err);
       return 2;
     }
     std::string typed;

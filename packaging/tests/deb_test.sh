@@ -51,6 +51,8 @@ for program in "${programs[@]}"; do
   file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program missing or not stripped"
 done
 check_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel"
+# Unpacked anywhere, the package's velmorin-find finds the package's demo, not /usr's.
+check_installed_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel/velmorin.tel"
 
 # The licence, machine-readable, where Debian looks for it.
 copyright=$root/usr/share/doc/velmorin-tel/copyright

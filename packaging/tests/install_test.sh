@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a temporary root under a prefix of its own and checks the installed tree:
-# programs, man pages, demo directory, and (with the window) the menu entry, metainfo, icons.
+# programs, man pages, demo directory, and (with the window) the menu entry, metainfo, icons;
+# then into a temporary prefix, where velmorin-find finds its demo from any folder.
 # usage: install_test.sh CMAKE BUILD_DIR VERSION WINDOW(0|1)
 set -uo pipefail
 cmake=$1 build=$2 version=$3 window=$4
@@ -18,6 +19,13 @@ for tool in velmorin-find velmorin-pack; do
 done
 cmp -s "$data/velmorin.tel" "$build/packaging/demo/velmorin.tel" || fail "demo directory not installed in $data"
 check_lookup "$top/bin/velmorin-find" "$data"
+check_installed_lookup "$top/bin/velmorin-find" "$data/velmorin.tel"
+
+# A prefix of its own, without DESTDIR: from /, velmorin-find finds the demo installed there.
+other=$scratch/prefix
+"$cmake" --install "$build" --prefix "$other" >"$scratch/install-other.log" ||
+  { cat "$scratch/install-other.log"; echo "FAIL: cmake --install --prefix $other" >&2; exit 1; }
+check_installed_lookup "$other/bin/velmorin-find" "$build/packaging/demo/velmorin.tel"
 
 # Man pages: well-formed, and naming every option the program's --help names.
 pages=(velmorin-find velmorin-pack)

@@ -34,3 +34,14 @@ check_lookup() {
     fail "velmorin-find in $dir printed entries without both words: $out"
   fi
 }
+
+# Runs velmorin-find BIN from / for entries holding a 1, without --file, and checks that it
+# searched the installed demo DEMO: the tool finds it from its own folder, whatever the prefix
+# the build was configured with.
+check_installed_lookup() {
+  local bin=$1 demo=$2 found expected
+  expected=$("$bin" --file "$demo" --count -- 1)
+  found=$(cd / && "$bin" --count -- 1 2>&1)
+  [ "$found" = "$expected" ] && [ "$expected" -gt 0 ] ||
+    fail "$bin from / printed '$found', not the demo's count of entries holding a 1 ($expected)"
+}
