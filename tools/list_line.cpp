@@ -1,19 +1,12 @@
 #include "tools/list_line.h"
 
-#include <cstdio>
-
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/search.h"
+#include "tools/hex.h"
 
 namespace velmorin {
 namespace {
-
-std::string Hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
-  return text;
-}
 
 // Where and why text, which does not convert as a whole, stops converting.
 LineRefusal FirstUnconvertible(std::string_view text) {
