@@ -36,13 +36,13 @@ void ScanWindow(RollingWindow& window, Matcher& matcher) {
 }
 
 // One pass over the source in sequence with what makeMatch makes from the shift and the first
-// read; whether it reported a record.
+// read; whether it reported a record. shift is set to the file's, decided from that read.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
-          const MakeMatch& makeMatch) {
+          const MakeMatch& makeMatch, unsigned char& shift) {
   RollingWindow window(source, sink, options);
   window.Fill(window.origin());
-  const unsigned char shift = FileShift(window.Held(SIZE_MAX), options);
+  shift = FileShift(window.Held(SIZE_MAX), options);
   // The words go into stored form with that shift; the lead is chosen from the same read.
   BasicRecordMatcher matcher(makeMatch(shift, window.Held(LeadSample)), window.origin(), RecordDecoder(shift), sink,
                              options.maxRecordSize, path);
@@ -116,10 +116,10 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   const std::optional<RangePlan> plan = PlanRanges(source, options);
   if (plan) sink.BeforeRead();  // as before the first read in sequence
   const std::string first = plan ? FirstRead(*plan, options.readSize) : std::string();
-  const unsigned char shift = plan ? FileShift(first, options) : 0;
+  unsigned char shift = plan ? FileShift(first, options) : 0;  // in sequence, each pass's first read sets it
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
     return plan ? RangePass(*plan, first, shift, path, passSink, options, makeMatch)
-                : Pass(source, path, passSink, options, makeMatch);
+                : Pass(source, path, passSink, options, makeMatch, shift);
   };
 
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
@@ -131,7 +131,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // else and the source can be read again (in ranges it is read at offsets).
   if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
-  if (!HasOtherReadings(readings) || (!plan && !source.Rewind())) return;
+  if (!HasOtherReadings(readings, shift) || (!plan && !source.Rewind())) return;
   SimilarSink similarSink(sink);
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
     return SimilarWords(readings, fileShift, sample, options.maxRecordSize);

@@ -1,6 +1,7 @@
 #include "tools/check.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "directory/base/error.h"
 #include "directory/search.h"
 #include "directory/text/shift.h"
+#include "tools/hex.h"
 
 namespace velmorin {
 namespace {
@@ -26,34 +28,28 @@ std::string Percent(double share) {
   return text;
 }
 
-std::string Hex(unsigned char byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", byte);
-  return text;
-}
-
 // The shift to read the file with, and the line that says how sure it is.
 unsigned char ChooseShift(const std::string& path, std::string_view sample, std::optional<unsigned char> forced,
                           std::string& line) {
   ByteHistogram histogram{};
   CountBytes(sample, histogram);
   const ShiftGuess guess = DetectShift(histogram);
-  const auto share = [](unsigned char shift, double value) { return Hex(shift) + ": " + Percent(value); };
+  const auto share = [](unsigned char shift, double value) { return "0x" + Hex(shift, 2) + ": " + Percent(value); };
   const std::string best = share(guess.best, guess.bestShare);
   const std::string next = "next best " + share(guess.runnerUp, guess.runnerUpShare);
   if (forced) {
     const double forcedShare = TextShare(histogram, *forced);
     if (guess.detected && guess.shift != *forced) {
-      throw DirectoryError::NotDirectoryFile("written with shift " + Hex(guess.shift) + " (" +
-                                                 Percent(guess.bestShare) + " text), not " + Hex(*forced) + " (" +
-                                                 Percent(forcedShare) + ")",
+      throw DirectoryError::NotDirectoryFile("written with shift 0x" + Hex(guess.shift, 2) + " (" +
+                                                 Percent(guess.bestShare) + " text), not 0x" + Hex(*forced, 2) +
+                                                 " (" + Percent(forcedShare) + ")",
                                              path);
     }
     if (forcedShare < MinTextShare) {
       throw DirectoryError::NotDirectoryFile(
-          "shift " + Hex(*forced) + " decodes only " + Percent(forcedShare) + " of it to text", path);
+          "shift 0x" + Hex(*forced, 2) + " decodes only " + Percent(forcedShare) + " of it to text", path);
     }
-    line = "shift: " + Hex(*forced) + ", forced (" + Percent(forcedShare) + " text)";
+    line = "shift: 0x" + Hex(*forced, 2) + ", forced (" + Percent(forcedShare) + " text)";
     return *forced;
   }
   if (guess.bestShare < MinTextShare) {
@@ -63,7 +59,7 @@ unsigned char ChooseShift(const std::string& path, std::string_view sample, std:
     throw DirectoryError::NotDirectoryFile(
         "the shift cannot be told (" + best + " text, " + next + "); give it with --shift", path);
   }
-  line = "shift: " + Hex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
+  line = "shift: 0x" + Hex(guess.shift, 2) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
   return guess.shift;
 }
 

@@ -1,43 +1,22 @@
 #include "tools/list_line.h"
 
-#include <cstdio>
-
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/search.h"
+#include "tools/hex.h"
 
 namespace velmorin {
 namespace {
-
-std::string Hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
-  return text;
-}
 
 // Where and why text, which does not convert as a whole, stops converting.
 LineRefusal FirstUnconvertible(std::string_view text) {
   std::size_t column = 1;
   for (std::size_t pos = 0; pos < text.size(); ++column) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    const LineRefusal notUtf8{column, "byte 0x" + Hex(lead, 2) + " is not UTF-8"};
-    if (length == 0 || pos + length > text.size()) return notUtf8;
-    const std::string_view one = text.substr(pos, length);
-    if (Utf8ToCp1251(one)) {
-      pos += length;
-      continue;
-    }
-    // It does not convert: malformed, or a character outside the code page.
-    char32_t ch = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(one[i]);
-      if ((next & 0xC0) != 0x80) return notUtf8;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ch < Smallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return notUtf8;
-    return {column, "U+" + Hex(static_cast<unsigned>(ch), 4) + " (" + std::string(one) +
+    const std::size_t start = pos;
+    const auto ch = NextUtf8(text, pos);
+    if (!ch) return {column, "byte 0x" + Hex(static_cast<unsigned char>(text[start]), 2) + " is not UTF-8"};
+    if (ByteOf(*ch)) continue;
+    return {column, "U+" + Hex(static_cast<unsigned>(*ch), 4) + " (" + std::string(text.substr(start, pos - start)) +
                         "), a character that Windows-1251 lacks"};
   }
   return {0, "not UTF-8, or a character that Windows-1251 lacks"};  // not reached

@@ -16,15 +16,42 @@
 namespace velmorin {
 namespace {
 
+// The designed layout, in pixels at 96 dpi; positions in the panel are from its top left.
+// The panel across the top keeps its height whatever the window's; the list fills the rest.
 constexpr int PanelHeight = 81;
+// The left edge of the prompt, the field and the status line, the room on the window's right,
+// and the room on either side of the button's caption.
+constexpr int Margin = 8;
+// The prompt above the field: one line of the designed font.
+constexpr int PromptTop = 16;
+constexpr int PromptWidth = 295;
+constexpr int PromptHeight = 13;
+// The query field and the button side by side, the button 7 pixels right of the field.
+constexpr int RowTop = 32;
+constexpr int FieldWidth = 257;
+constexpr int FieldHeight = 21;
+constexpr int ButtonLeft = 272;
+constexpr int ButtonWidth = 57;
+constexpr int ButtonHeight = 23;
 // The free row of the panel, below the field and the button.
 constexpr int StatusTop = 59;
-constexpr int Margin = 8;
+// One line of the designed font with a pixel above and below; a taller font asks for more.
+constexpr int StatusHeight = 15;
+// The designed font's characters are 11 pixels high (8 point at 96 dpi).
+constexpr int FontPixels = 11;
+// The least the result list shows, so a window made small still lists something.
+constexpr int ListLines = 2;
+// The designed window: outer 411 x 220 with the frame, so the client area is 403 x 193, with
+// its outer top left at 170, 117 on the screen.
+constexpr int ClientWidth = 403;
+constexpr int ClientHeight = 193;
+constexpr int ScreenLeft = 170;
+constexpr int ScreenTop = 117;
 
 // The designed font where it exists, else the system's sans serif, which has the Cyrillic letters.
 QFont WindowFont() {
   QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
+  font.setPixelSize(FontPixels);
   font.setStyleHint(QFont::SansSerif);
   return font;
 }
@@ -84,16 +111,16 @@ void TVelmorinTel::Layout() {
   Label1.setBuddy(&eSearch);
   // The designed width fits the designed font; a wider fallback font must not cut the text.
   const QSize whole = Label1.sizeHint();
-  Label1.setGeometry(8, 16, std::max(295, whole.width()), std::max(13, whole.height()));
+  Label1.setGeometry(Margin, PromptTop, std::max(PromptWidth, whole.width()), std::max(PromptHeight, whole.height()));
 
   eSearch.setObjectName(QStringLiteral("eSearch"));
-  eSearch.setGeometry(8, 32, 257, 21);
+  eSearch.setGeometry(Margin, RowTop, FieldWidth, FieldHeight);
 
   bSearch.setObjectName(QStringLiteral("bSearch"));
   bSearch.setText(Tr(texts::SearchButton));
   // Wider than designed only where the font or the language needs it for the whole caption.
   const int caption = bSearch.fontMetrics().horizontalAdvance(bSearch.text()) + 2 * Margin;
-  bSearch.setGeometry(272, 32, std::max(57, caption), 23);
+  bSearch.setGeometry(ButtonLeft, RowTop, std::max(ButtonWidth, caption), ButtonHeight);
   bSearch.setDefault(true);
   bSearch.setAutoDefault(true);  // Enter on the focused button presses it
 
@@ -117,16 +144,15 @@ void TVelmorinTel::Layout() {
   eSearch.setFocus();
 
   // Small enough for any screen, large enough to keep the prompt, the field and the button
-  // whole and to show two result lines.
+  // whole and to show ListLines result lines.
   const int wide = std::max(Label1.geometry().right(), bSearch.geometry().right()) + 1 + Margin;
-  const int list = 2 * mText.fontMetrics().lineSpacing() +
+  const int list = ListLines * mText.fontMetrics().lineSpacing() +
                    2 * static_cast<int>(mText.document()->documentMargin()) + 2 * mText.frameWidth();
   mText.setMinimumHeight(list);  // its scroll bar would ask for more
   setMinimumSize(wide, PanelHeight + list);
 
-  // Outer 411 x 220 at 170, 117 with the designed frame: the client area is 403 x 193.
-  resize(std::max(403, wide), 193);
-  move(170, 117);
+  resize(std::max(ClientWidth, wide), ClientHeight);
+  move(ScreenLeft, ScreenTop);
 }
 
 void TVelmorinTel::Describe() {
@@ -145,7 +171,7 @@ void TVelmorinTel::Describe() {
 
 void TVelmorinTel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  lStatus.resize(std::max(0, width() - 2 * Margin), std::max(15, lStatus.sizeHint().height()));
+  lStatus.resize(std::max(0, width() - 2 * Margin), std::max(StatusHeight, lStatus.sizeHint().height()));
 }
 
 void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {

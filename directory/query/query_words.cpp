@@ -1,16 +1,8 @@
 #include "directory/query/query_words.h"
 
-#include <cstring>
-
 #include "directory/text/codepage.h"
 
 namespace velmorin {
-
-std::size_t LastBytePos(char value, std::string_view text) {
-  if (text.empty()) return 0;
-  const auto* found = static_cast<const char*>(::memrchr(text.data(), value, text.size()));
-  return found ? static_cast<std::size_t>(found - text.data()) + 1 : 0;
-}
 
 std::vector<std::string> QueryWords(std::string_view query) {
   const std::string upper = UpperCase(query);

@@ -1,7 +1,6 @@
 #pragma once
 // A query's words as the search matches them: split, upper-cased, and in stored form.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +8,6 @@
 #include "directory/text/codec.h"
 
 namespace velmorin {
-
-/// Position (from 1) of the last byte equal to value in text; 0 when there is none.
-std::size_t LastBytePos(char value, std::string_view text);
 
 /// The query's blank-separated words, upper-cased and trimmed, in display form.
 std::vector<std::string> QueryWords(std::string_view query);

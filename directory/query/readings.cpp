@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/query/query_words.h"
 
@@ -20,11 +19,11 @@ using Slots = std::vector<std::vector<std::string>>;
 
 std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
 
-// A word with a character outside the code page, or with the shift (which stores as a
-// separator), is in no record.
-bool MatchesNothing(std::string_view word) {
+// A word with a character outside the code page, or with the file's shift (which stores as
+// a separator), is in no record of that file.
+bool MatchesNothing(std::string_view word, unsigned char shift) {
   return word.find(UnmappableMark) != std::string_view::npos ||
-         word.find(static_cast<char>(CodecShift)) != std::string_view::npos;
+         word.find(static_cast<char>(shift)) != std::string_view::npos;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -212,9 +211,11 @@ std::vector<std::string> Spellings(const Slots& slots) {
 
 WordReadings WordOf(std::string_view word) {
   WordReadings result;
-  // A word that matches nothing keeps only its literal, which matches nothing either.
-  // The length bound also bounds the spelling's depth of recursion.
-  if (MatchesNothing(word) || word.size() > MaxReadWordSize) {
+  // A word with the mark keeps only its literal, which matches nothing either. A control
+  // byte, the file's shift among them, stays in every reading (they change only letters), so
+  // the scan drops them all together whatever the file's shift. The length bound also bounds
+  // the spelling's depth of recursion.
+  if (word.find(UnmappableMark) != std::string_view::npos || word.size() > MaxReadWordSize) {
     result.texts = {std::string(word)};
     return result;
   }
@@ -284,12 +285,12 @@ Readings QueryReadings(std::string_view query) {
   return words;
 }
 
-bool HasOtherReadings(const Readings& readings) {
+bool HasOtherReadings(const Readings& readings, unsigned char shift) {
   bool other = false;
   for (const auto& word : readings) {
     if (!word.digits.empty()) {
       other = true;
-    } else if (MatchesNothing(word.texts.front())) {
+    } else if (MatchesNothing(word.texts.front(), shift)) {
       return false;  // this word matches nothing, so neither does the query
     } else {
       other = other || word.texts.size() > 1;

@@ -42,8 +42,9 @@ using Span = std::pair<std::size_t, std::size_t>;
 
 /// The query's words, split as the search splits them, with their readings; empty when blank.
 Readings QueryReadings(std::string_view query);
-/// Whether the query may mean something its literal words do not, so a second search can help.
-bool HasOtherReadings(const Readings& readings);
+/// Whether the query may mean something its literal words do not, so a second search of a
+/// file written with shift can help: never when a word holds that shift or UnmappableMark.
+bool HasOtherReadings(const Readings& readings, unsigned char shift);
 /// Whether every word, in at least one of its readings, is inside the display record; false when blank.
 bool IsSimilar(std::string_view record, const Readings& readings);
 /// The first number of text from position from on that the typed number finds: its first to last digit.

@@ -143,7 +143,4 @@ class BasicRecordMatcher {
   bool reported_ = false;
 };
 
-/// The exact search's matcher.
-using RecordMatcher = BasicRecordMatcher<ExactWords>;
-
 }  // namespace velmorin

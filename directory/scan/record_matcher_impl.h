@@ -74,7 +74,7 @@ SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
     const std::uint64_t hitAt = held.OffsetOf(hit);
     CheckBound(window, hitAt, at);  // every record before the hit's is within the bound
     if (at.clearTo < hitAt) {
-      // LastBytePos(RecordSeparator, ...) of the bytes before the hit, searched in line.
+      // The record starts after the last separator before the hit, sought in line.
       if (const char* const sep = LastSeparator(held.At(at.clearTo), hit)) at.recStart = held.OffsetOf(sep) + 1;
     }
     at.clearTo = std::max(at.clearTo, hitAt + match_.HitSize());  // the hit holds no separator

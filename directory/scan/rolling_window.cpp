@@ -38,7 +38,7 @@ void RollingWindow::Restart(std::uint64_t start) {
 
 void RollingWindow::Fill(std::uint64_t keepFrom) {
   assert(origin_ <= keepFrom && keepFrom <= taken_ && !ended_);
-  assert(taken_ - keepFrom <= maxRecordSize_ && dataEnd_ - taken_ < blockSize_);  // see RecordMatcher
+  assert(taken_ - keepFrom <= maxRecordSize_ && dataEnd_ - taken_ < blockSize_);  // see BasicRecordMatcher
   if (Room() < readSize_ || (dataEnd_ - origin_ >= readSize_ && dataEnd_ - keepFrom <= readSize_ / 8)) {
     Compact(keepFrom);
   }

@@ -23,7 +23,7 @@ namespace velmorin {
 /// read failing mid-block delivers nothing of that block. The caller names with each Fill the
 /// first byte it still needs (keepFrom, origin <= keepFrom <= taken); what lies before may go.
 /// The buffer holds maxRecordSize + blockSize + readSize + ReadAlign bytes: the caller keeps
-/// at most a record's bound of bytes before taken (see RecordMatcher), fewer than a block lie
+/// at most a record's bound of bytes before taken (see BasicRecordMatcher), fewer than a block lie
 /// between taken and dataEnd, a read adds readSize, and aligning the next read costs less than
 /// ReadAlign. Readable slack on either side lets the separator kernels load whole vectors at
 /// the edges.

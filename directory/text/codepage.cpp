@@ -57,7 +57,8 @@ void AppendUtf8(char32_t ch, std::string& out) {
   }
 }
 
-// Decodes one UTF-8 character at text[pos], advancing pos; nullopt for a malformed sequence.
+}  // namespace
+
 std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   if (lead < 0x80) return lead;
@@ -83,8 +84,6 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   if (ch < Smallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
   return ch;
 }
-
-}  // namespace
 
 unsigned char UpperByte(unsigned char byte) { return UpperTable[byte]; }
 

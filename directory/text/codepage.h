@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251, the code page of every text in the directory: case, trimming, Unicode.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ std::string_view Trim(std::string_view text);
 char32_t UnicodeOf(unsigned char byte);
 /// The byte for a character, Uzbek letters the code page lacks folded; nullopt when it has none.
 std::optional<unsigned char> ByteOf(char32_t ch);
+
+/// Decodes the UTF-8 character at text[pos] and moves pos past it. nullopt for bad UTF-8: a
+/// byte that begins no character, a sequence cut short, overlong or a surrogate; pos is then
+/// past the lead byte and the continuation bytes before the fault.
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos);
 
 /// Code-page text as UTF-8, for showing it.
 std::string Cp1251ToUtf8(std::string_view text);

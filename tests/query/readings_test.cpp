@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/query/readings.h"
 #include "tests/support/support.h"
@@ -191,9 +192,12 @@ TEST(Readings, KeyboardLayout) {
 }
 
 TEST(Readings, WhenASecondSearchCanHelp) {
+  // shift is the file's: a word holding it is in no record of that file, a word holding
+  // another control byte may be.
   const struct {
     std::string query;
     bool other;
+    unsigned char shift = CodecShift;
   } cases[] = {
       {"", false},
       {QueryFromUtf8("ТОШЁРОВ ЙЎЛ"), false},
@@ -206,9 +210,15 @@ TEST(Readings, WhenASecondSearchCanHelp) {
       {QueryFromUtf8("X日"), false},
       {QueryFromUtf8("йул X日"), false},  // one word matches nothing, so the query cannot
       {"A\x05" "B", false},
+      {QueryFromUtf8("йул A\x05" "B"), false},
+      {QueryFromUtf8("йул A\x05" "B"), true, 0x01},
+      {QueryFromUtf8("йул A\x01" "B"), false, 0x01},
+      {QueryFromUtf8("йул A\x01" "B"), true},
+      {QueryFromUtf8("йу\x05л"), false},
+      {QueryFromUtf8("йу\x05л"), true, 0x1F},  // its readings keep the byte: ЙЎ\x05Л
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(HasOtherReadings(QueryReadings(c.query)), c.other) << Show(c.query);
+    EXPECT_EQ(HasOtherReadings(QueryReadings(c.query), c.shift), c.other) << Show(c.query) << " shift " << +c.shift;
   }
 }
 
@@ -238,7 +248,7 @@ TEST(Readings, LongWordsKeepOnlyTheirLiteral) {
   EXPECT_EQ(QueryReadings(longer).front().texts, std::vector<std::string>{longer});
   const std::string pasted(1 << 20, 'E');  // no blank to split it: must neither recurse nor explode
   EXPECT_EQ(QueryReadings(pasted).front().texts.size(), 1u);
-  EXPECT_FALSE(HasOtherReadings(QueryReadings(pasted)));
+  EXPECT_FALSE(HasOtherReadings(QueryReadings(pasted), CodecShift));
 }
 
 TEST(Readings, UzbekApostrophesReachTheCodePage) {

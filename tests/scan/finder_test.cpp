@@ -1,4 +1,5 @@
-// Every finder kernel against the naive search: lengths, alignments and both ends of the buffer.
+// Every finder and separator kernel against the naive search: lengths, alignments and both
+// ends of the buffer.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "directory/scan/finder.h"
+#include "directory/scan/separators.h"
 #include "tests/support/guarded.h"
 #include "tests/support/support.h"
 
@@ -13,6 +15,7 @@ namespace velmorin {
 namespace {
 
 using testing::Guarded;
+using testing::LastBytePos;
 using testing::NaiveFind;
 using namespace std::string_view_literals;
 
@@ -29,6 +32,44 @@ std::string RandomBytes(std::mt19937& random, std::size_t size, std::string_view
   std::string bytes(size, ' ');
   for (char& c : bytes) c = alphabet[random() % alphabet.size()];
   return bytes;
+}
+
+TEST(LastBytePos, Table) {
+  const struct {
+    std::string text;
+    char value;
+    std::size_t pos;
+  } cases[] = {
+      {"", '\0', 0},
+      {"abc", 'x', 0},
+      {"abc", 'a', 1},
+      {"abca", 'a', 4},
+      {std::string("a\0b\0c", 5), '\0', 4},
+      {std::string("\0", 1), '\0', 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LastBytePos(c.value, c.text), c.pos) << c.text;
+}
+
+TEST(Separators, KernelsAgreeWithTheNaiveSearch) {
+  // Ranges of every length up to past the in-line steps, at every alignment, holding none, one
+  // or two separators, with separators in the slack just outside them, which the kernels load
+  // and must mask off. The slack is exactly SeparatorSlack bytes before a guard page, so a load
+  // further out faults.
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 6000; ++round) {
+    const std::size_t size = random() % (round % 8 == 0 ? 300 : 90);
+    std::string range = RandomBytes(random, size, "abcdefg");
+    for (int k = round % 3; k > 0 && size > 0; --k) range[random() % size] = RecordSeparator;
+    const std::string slack = round % 5 ? std::string(SeparatorSlack, RecordSeparator)
+                                        : RandomBytes(random, SeparatorSlack, "ab\0"sv);
+    const Guarded guarded(slack + range + slack, round % 2 ? Guarded::Edge::End : Guarded::Edge::Begin);
+    const char* const begin = guarded.begin() + SeparatorSlack;
+    const char* const end = begin + size;
+    const std::size_t last = LastBytePos(RecordSeparator, range);
+    ASSERT_EQ(LastSeparator(begin, end), last == 0 ? nullptr : begin + last - 1) << "round " << round;
+    const std::size_t first = range.find(RecordSeparator);
+    ASSERT_EQ(NextSeparator(begin, end), first == std::string::npos ? nullptr : begin + first) << "round " << round;
+  }
 }
 
 TEST(Finder, KernelNamesWhatRuns) {

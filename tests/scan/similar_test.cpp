@@ -42,7 +42,7 @@ class EventSink : public ResultSink {
 std::vector<std::string> Oracle(std::string_view query, std::string_view file, unsigned char shift) {
   std::vector<std::string> events = testing::OracleSearch(query, file, shift);
   const Readings readings = QueryReadings(query);
-  if (!events.empty() || !HasOtherReadings(readings)) return events;
+  if (!events.empty() || !HasOtherReadings(readings, shift)) return events;
   std::size_t start = 0;
   for (std::size_t end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
     const std::string display = DecodeRecord(file.substr(start, end - start), shift);
@@ -171,7 +171,7 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
       }
       testing::MemorySource source(file);
       const auto expected = Oracle(query, file, shift);
-      similar += expected.empty() && HasOtherReadings(QueryReadings(query));
+      similar += expected.empty() && HasOtherReadings(QueryReadings(query), shift);
       found += !expected.empty() && expected.front() == SimilarMark;
       ASSERT_EQ(Events(query, source, options), expected)
           << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
@@ -223,6 +223,43 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
   for (const auto& c : cases) {
     testing::MemorySource source(file_);
     EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
+  }
+}
+
+// Counts how often the search starts the source over: once for each second pass in sequence.
+class RewindCounter final : public testing::MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  bool Rewind() override {
+    ++rewinds;
+    return MemorySource::Rewind();
+  }
+  int rewinds = 0;
+};
+
+TEST(Similar, TheFilesShiftDecidesWhichWordsMatchNothing) {
+  // Written with shift 0x01, a record holds no 0x01 but may hold 0x05, the program's shift.
+  constexpr unsigned char Shift = 0x01;
+  const std::vector<std::string> entries = {Cp("436-90-89 ТОШЁРОВ A\x05" "B"), Cp("100-20-30 ЙЎ\x05Л")};
+  const std::string file = testing::StoredWith(entries, Shift);
+  SearchOptions ranges = testing::InRanges(3, 8, 16, 16);
+  ranges.shift = Shift;
+  const std::string mark(SimilarMark);
+  const struct {
+    std::string query;
+    std::vector<std::string> events;
+  } cases[] = {
+      {Cp("тошеров A\x05" "B"), {mark, entries[0]}},
+      {Cp("йу\x05л"), {mark, entries[1]}},  // Ў for У in a word that holds 0x05
+      {Cp("тошеров A\x01" "B"), {}},         // a word with the file's shift is in no record
+  };
+  for (const auto& c : cases) {
+    RewindCounter source(file);
+    EXPECT_EQ(Events(c.query, source, {.shift = Shift}), c.events) << Cp1251ToUtf8(c.query);
+    // The second pass runs only where it can find something.
+    EXPECT_EQ(source.rewinds, c.events.empty() ? 0 : 1) << Cp1251ToUtf8(c.query);
+    testing::MemorySource inRanges(file);
+    EXPECT_EQ(Events(c.query, inRanges, ranges), c.events) << Cp1251ToUtf8(c.query);
   }
 }
 

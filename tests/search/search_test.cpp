@@ -15,22 +15,6 @@ using testing::TempDir;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
-TEST(LastBytePos, Table) {
-  const struct {
-    std::string text;
-    char value;
-    std::size_t pos;
-  } cases[] = {
-      {"", '\0', 0},
-      {"abc", 'x', 0},
-      {"abc", 'a', 1},
-      {"abca", 'a', 4},
-      {std::string("a\0b\0c", 5), '\0', 4},
-      {std::string("\0", 1), '\0', 1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(LastBytePos(c.value, c.text), c.pos) << c.text;
-}
-
 TEST(SearchWords, SplitsAtBlanksOnly) {
   const struct {
     std::string query;

@@ -226,6 +226,13 @@ const char* NaiveFind(std::string_view needle, const char* begin, const char* en
   return nullptr;
 }
 
+std::size_t LastBytePos(char value, std::string_view text) {
+  for (std::size_t pos = text.size(); pos > 0; --pos) {
+    if (text[pos - 1] == value) return pos;
+  }
+  return 0;
+}
+
 int OpenDescriptorCount() {
   int count = 0;
   if (DIR* dir = ::opendir("/proc/self/fd")) {

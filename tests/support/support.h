@@ -146,6 +146,9 @@ SearchOptions InRanges(unsigned threads, std::uint64_t rangeSize, std::size_t bl
 
 /// The obvious reference for Finder::Find: try every position.
 const char* NaiveFind(std::string_view needle, const char* begin, const char* end);
+/// Position (from 1) of the last byte equal to value in text, sought backwards from the end;
+/// 0 when there is none: the obvious reference for the separator kernels.
+std::size_t LastBytePos(char value, std::string_view text);
 
 /// Number of file descriptors open in this process.
 int OpenDescriptorCount();

@@ -110,7 +110,7 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
     // Nothing as typed and nothing went wrong: the second pass reads the same bytes the same
     // way, so it too ends cleanly, with the similar entries after the mark, if there are any.
     const Readings readings = QueryReadings(query);
-    if (!HasOtherReadings(readings)) return {Outcome{}};
+    if (!HasOtherReadings(readings, plan.shift)) return {Outcome{}};
     Outcome out;
     for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
       std::string display = DecodeRecord(file.substr(start, sep - start), plan.shift);
