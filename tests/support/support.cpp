@@ -196,6 +196,13 @@ std::vector<Sizes> SizeVariants() {
   return sizes;
 }
 
+Sizes SizeVariant(std::string_view label) {
+  for (const Sizes& s : SizeVariants()) {
+    if (s.label == label) return s;
+  }
+  throw std::invalid_argument("no size variant " + std::string(label));
+}
+
 SearchOptions InSequence() {
   SearchOptions options;
   options.parallelFrom = UINT64_MAX;

@@ -136,6 +136,8 @@ struct Sizes {
   SearchOptions options;
 };
 std::vector<Sizes> SizeVariants();
+/// The one of SizeVariants with this label; a label that names none throws.
+Sizes SizeVariant(std::string_view label);
 /// Tiny ranges, blocks and reads on 1 to 8 threads, for any file size.
 std::vector<Sizes> ParallelVariants();
 /// The program's options, but scanned in sequence whatever the file's size.
