@@ -17,6 +17,7 @@
 #include "directory/query/readings.h"
 #include "directory/search.h"
 #include "directory/scan/similar_words.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 #include "tools/find.h"
 
@@ -169,7 +170,7 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
         options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
         options.parallelFrom = 0;
       }
-      testing::MemorySource source(file);
+      testing::ShapedSource source(file);
       const auto expected = Oracle(query, file, shift);
       similar += expected.empty() && HasOtherReadings(QueryReadings(query));
       found += !expected.empty() && expected.front() == SimilarMark;
@@ -221,7 +222,7 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
       {"   ", {}},
   };
   for (const auto& c : cases) {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
   }
 }
@@ -250,7 +251,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     void BeforeRead() override { ++reads; }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     Refusing sink;
     SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
     EXPECT_EQ(sink.events, std::vector<std::string>{});
@@ -261,7 +262,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     void BeginSimilar() override { throw std::runtime_error("no similar entries here"); }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     ThrowingAtTheMark sink;
     EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink), std::runtime_error);
     EXPECT_EQ(sink.events, std::vector<std::string>{});
@@ -274,7 +275,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     StopAfterOne sink;
     SearchSource("Yo'l", source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
     EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
@@ -287,7 +288,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     Throwing sink;
     EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8}),
                  std::runtime_error);
@@ -296,11 +297,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
 }
 
 TEST_F(SimilarEntries, ASourceThatCannotStartOverGetsNoSecondPass) {
-  struct OneWay final : testing::MemorySource {
-    using MemorySource::MemorySource;
-    bool Rewind() override { return false; }
-  };
-  OneWay source(file_);
+  testing::ShapedSource source(file_, {.rewinds = false});
   EXPECT_EQ(Events(Cp("тошеров"), source), std::vector<std::string>{});
 }
 
