@@ -264,7 +264,7 @@ TEST(Readings, MarkStaysIntact) {
   EXPECT_EQ(readings.front().texts, std::vector<std::string>{UpperCase(query)});
 }
 
-TEST(Similar, TelephoneNumbers) {
+TEST(ReadingsSimilar, TelephoneNumbers) {
   const std::string entry = Cp("898-50-49 ТОШЁРОВ АЗИЗ ЯНГИ ЙЎЛ 5-12");
   const struct {
     std::string record;
@@ -331,7 +331,7 @@ int OracleNumberMatch(std::string_view record, const std::string& digits) {
   return match;
 }
 
-TEST(Similar, NumberMatcherAgainstOracle) {
+TEST(ReadingsSimilar, NumberMatcherAgainstOracle) {
   std::mt19937 random(20261221);
   const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
   constexpr std::string_view Alphabet = "0120120120123456789---..() ()   AZ";
@@ -369,7 +369,7 @@ TEST(Similar, NumberMatcherAgainstOracle) {
   EXPECT_GT(tails, 50);
 }
 
-TEST(Similar, WordsAndNumbersTogether) {
+TEST(ReadingsSimilar, WordsAndNumbersTogether) {
   const std::string entry = Cp("898-50-49 ТОШЁРОВ АЗИЗ ЯНГИ ЙЎЛ 5-12");
   const struct {
     const char* query;
@@ -398,7 +398,7 @@ TEST(Similar, WordsAndNumbersTogether) {
   EXPECT_TRUE(MatchSpans(marked, QueryReadings(marked)).empty());
 }
 
-TEST(Similar, MatchSpans) {
+TEST(ReadingsSimilar, MatchSpans) {
   const std::string line = Cp("898-50-49 ТОШЁРОВ АЗИЗ ЯНГИ ЙЎЛ 5-12");
   const struct {
     const char* query;

@@ -15,6 +15,7 @@
 
 #include "directory/base/error.h"
 #include "directory/search.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 
 namespace velmorin {
@@ -122,23 +123,16 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
   // Every read after the first (the workers') waits until the calling thread has ticked twice:
   // once before the first read, and once while it waits for them. So the test depends on no
   // timing; without the tick while waiting, the workers would wait out the ten seconds.
-  std::atomic<int> ticks = 0;
-  struct HeldSource final : testing::MemorySource {
-    HeldSource(std::string_view bytes, std::atomic<int>& ticks) : MemorySource(bytes), ticks(ticks) {}
-    std::size_t Allowed(std::size_t, std::size_t available) override {
-      if (reads.fetch_add(1) > 0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (ticks.load() < 2 && std::chrono::steady_clock::now() < until) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-      }
-      return available;
-    }
-    std::atomic<int>& ticks;
-    std::atomic<int> reads = 0;
-  };
+  std::atomic<int> ticks = 0, reads = 0;
   const std::string bytes = testing::StoredFile(Entries());
-  HeldSource source(bytes, ticks);
+  testing::ShapedSource source(bytes, {.beforeRead = [&](std::size_t) {
+    if (reads.fetch_add(1) > 0) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (ticks.load() < 2 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  }});
   struct Watch final : ResultSink {
     explicit Watch(std::atomic<int>& ticks) : ticks(ticks) {}
     SinkReply Record(std::string_view line) override {
@@ -165,7 +159,7 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
 TEST(Ranges, ATickThatThrowsEndsTheSearch) {
   const std::string bytes = testing::StoredFile(Entries());
   for (int throwAt = 1; throwAt <= 3; ++throwAt) {
-    testing::MemorySource source(bytes);
+    testing::ShapedSource source(bytes);
     struct Ticker final : ResultSink {
       explicit Ticker(int at) : at(at) {}
       SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
@@ -175,19 +169,15 @@ TEST(Ranges, ATickThatThrowsEndsTheSearch) {
       int at, ticks = 0;
     } sink(throwAt);
     if (throwAt == 1) {  // a sanitizer's runtime starts a thread of its own with the first thread
-      testing::MemorySource warm(bytes);
+      testing::ShapedSource warm(bytes);
       Lines lines;
       testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
     }
     const int threads = ThreadCount();
     // Reads of one byte a millisecond keep the workers busy past the throw.
-    struct Slow final : testing::MemorySource {
-      using MemorySource::MemorySource;
-      std::size_t Allowed(std::size_t, std::size_t) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return 1;
-      }
-    } slow(bytes);
+    testing::ShapedSource slow(bytes, {.chunk = 1, .beforeRead = [](std::size_t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }});
     EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(3, 50, 4, 4)), SinkQuit);
     EXPECT_EQ(sink.ticks, throwAt);
     EXPECT_EQ(ThreadCountSettled(threads), threads);
@@ -202,7 +192,7 @@ TEST(Ranges, AReadFailureEndsTheSearchAsInSequence) {
   for (const unsigned t : {1u, 2u, 5u, 8u}) {
     for (std::size_t failAt = 0; failAt < bytes.size(); failAt += 3) {
       const SearchOptions options = InRanges(t, 1 + failAt % 23, 6, 10);
-      testing::FailingSource source(bytes, failAt, EIO);
+      testing::ShapedSource source(bytes, {.failAt = failAt, .code = EIO});
       Lines lines;
       try {
         testing::SearchInto("ab", source, lines, options);
@@ -228,7 +218,7 @@ TEST(Ranges, AnOverlongRecordBeforeAReadFailureEndsTheSearchAsInSequence) {
   // Bytes 15 to 28, its separator at 29: its byte past the bound (27) and its end in one block.
   const std::string bytes = head + testing::StoredFile({std::string(11, 'Q') + " AB", "AB 4", "AB 5", "AB 6"});
   const auto outcome = [&](std::size_t failAt, const SearchOptions& options) {
-    testing::FailingSource source(bytes, failAt, EIO);
+    testing::ShapedSource source(bytes, {.failAt = failAt, .code = EIO});
     Lines lines;
     try {
       testing::SearchInto("ab", source, lines, options);
@@ -266,7 +256,7 @@ TEST(Ranges, LinesAroundAndBeyondAHandOverChunkArriveWhole) {
   }
   const std::string bytes = testing::StoredFile(entries);
   for (const unsigned t : {1u, 3u}) {
-    testing::MemorySource source(bytes);
+    testing::ShapedSource source(bytes);
     Lines lines;
     testing::SearchInto("ab", source, lines, InRanges(t, 100'000, 5000, 1 << 16));
     EXPECT_EQ(lines, OracleSearch("AB", bytes)) << t << " threads";
@@ -276,27 +266,19 @@ TEST(Ranges, LinesAroundAndBeyondAHandOverChunkArriveWhole) {
 // What decides the way: a small file, or a source that cannot read at offsets, goes in
 // sequence whatever the threads; a large one in ranges.
 TEST(Ranges, SmallFilesAndPipesGoInSequence) {
-  struct Counting final : testing::MemorySource {
-    using MemorySource::MemorySource;
-    std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override {
-      ++atOffsets;
-      return MemorySource::ReadAt(dest, size, offset);
-    }
-    std::atomic<int> atOffsets{0};
-  };
   const std::string bytes = testing::StoredFile(Entries());
   SearchOptions options = InRanges(4, 16, 8, 8);
   options.parallelFrom = bytes.size() + 1;
-  Counting small(bytes);
+  testing::ShapedSource small(bytes);
   Lines lines;
   testing::SearchInto("ab", small, lines, options);
-  EXPECT_EQ(small.atOffsets, 0);
+  EXPECT_EQ(small.readsAt(), 0u);
   EXPECT_EQ(lines, OracleSearch("AB", bytes));
   options.parallelFrom = bytes.size();
-  Counting large(bytes);
+  testing::ShapedSource large(bytes);
   lines.clear();
   testing::SearchInto("ab", large, lines, options);
-  EXPECT_GT(large.atOffsets, 0);
+  EXPECT_GT(large.readsAt(), 0u);
   EXPECT_EQ(lines, OracleSearch("AB", bytes));
 }
 

@@ -167,7 +167,8 @@ TEST(BadFiles, TheBoundIsExactWhereverTheRecordStarts) {
     const std::string first = "AB 1" + std::string(ys, 'Y');
     const std::string file = first + '\0' + overlong + '\0' + "AB 2" + '\0';
     WriteFile(path, file);
-    for (const auto& sizes : {testing::SizeVariants()[0], testing::SizeVariants()[4], testing::ParallelVariants()[2]}) {
+    for (const auto& sizes : {testing::SizeVariant("default"), testing::SizeVariant("block16-read64"),
+                              testing::SizeVariant("threads3-range13-block7-read3")}) {
       Lines lines;
       std::string message;
       try {

@@ -41,7 +41,7 @@ TEST(ReadFaults, FailureAfterEveryByteCount) {
     const std::size_t bs = sizes.options.blockSize;
     for (std::size_t failAt = 0; failAt < bytes.size(); ++failAt) {
       const auto& c = codes[failAt % 3];
-      testing::FailingSource source(bytes, failAt, c.code);
+      testing::ShapedSource source(bytes, {.failAt = failAt, .code = c.code});
       Lines lines;
       try {
         testing::SearchInto("ab", source, lines, sizes.options);
@@ -66,7 +66,7 @@ TEST(ReadFaults, FailureAfterEveryByteCount) {
 TEST(ReadFaults, FailureBeyondTheEndIsNeverSeen) {
   const std::string bytes = StoredFile(Entries());
   for (const std::size_t failAt : {bytes.size(), bytes.size() + 1}) {
-    testing::FailingSource source(bytes, failAt, EIO);
+    testing::ShapedSource source(bytes, {.failAt = failAt, .code = EIO});
     Lines lines;
     EXPECT_NO_THROW(testing::SearchInto("AB", source, lines));
     EXPECT_EQ(lines, OracleSearch("AB", bytes));

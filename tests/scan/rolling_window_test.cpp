@@ -6,6 +6,7 @@
 #include <string>
 
 #include "directory/scan/rolling_window.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 
 namespace velmorin {
@@ -18,20 +19,6 @@ struct ReadCounter final : ResultSink {
   void BeforeRead() override { ++reads; }
 };
 
-// Hands out reads of random length up to what is asked.
-class ShortReads final : public testing::MemorySource {
- public:
-  ShortReads(std::string_view bytes, std::uint32_t seed) : MemorySource(bytes), random_(seed) {}
-  std::size_t reads = 0;
-
- private:
-  std::size_t Allowed(std::size_t, std::size_t available) override {
-    ++reads;
-    return available > 1 && random_() % 2 ? 1 + random_() % available : available;
-  }
-  std::mt19937 random_;
-};
-
 TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
   std::mt19937 random(64);
   for (int round = 0; round < 2000; ++round) {
@@ -41,7 +28,9 @@ TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
                                 .maxRecordSize = 1 + random() % 200};
     // Now and then the source is a range of the file that starts past its first byte.
     const std::size_t start = round % 3 == 0 ? random() % (bytes.size() + 1) : 0;
-    ShortReads source(std::string_view(bytes).substr(start), random());
+    // Reads of random length up to what is asked, one in two short.
+    testing::ShapedSource source(std::string_view(bytes).substr(start),
+                                 {.shortReads = testing::ReadShape::Short::Random, .seed = random(), .oneIn = 2});
     ReadCounter sink;
     RollingWindow window(source, sink, options, start);
     std::uint64_t keep = start;
@@ -61,7 +50,7 @@ TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
       keep = lowest + random() % (taken - lowest + 1);
     } while (!window.ended());
     ASSERT_EQ(window.dataEnd(), bytes.size());
-    ASSERT_EQ(sink.reads, source.reads);
+    ASSERT_EQ(sink.reads, source.reads());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "directory/base/error.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/search.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 
 namespace velmorin {
@@ -19,35 +20,11 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::OverlongStart;
 
-// Serves bytes in reads of random length up to what is asked; before each read it lets the
-// test look at what the sink has seen so far.
-class ChoppySource final : public testing::MemorySource {
- public:
-  ChoppySource(std::string_view bytes, std::uint32_t seed, std::function<void(std::size_t taken)> beforeRead)
-      : MemorySource(bytes), random_(seed), beforeRead_(std::move(beforeRead)) {}
-
- private:
-  std::size_t Allowed(std::size_t pos, std::size_t available) override {
-    beforeRead_(pos);
-    if (available > 1 && random_() % 3 == 0) return 1 + random_() % available;
-    return available;
-  }
-  std::mt19937 random_;
-  std::function<void(std::size_t)> beforeRead_;
-};
-
-// The same for a search on several threads: short reads decided by where each read begins,
-// the same from every thread.
-class ChoppyAtOffsets final : public testing::MemorySource {
- public:
-  using MemorySource::MemorySource;
-
- private:
-  std::size_t Allowed(std::size_t pos, std::size_t available) override {
-    const std::size_t h = pos * 0x9E3779B1u >> 7;
-    return available > 1 && h % 3 == 0 ? 1 + h % available : available;
-  }
-};
+// Reads of random length up to what is asked, one in three short; before each read the test
+// may look at what the sink has seen so far.
+testing::ReadShape Choppy(std::uint32_t seed, std::function<void(std::size_t taken)> beforeRead = {}) {
+  return {.shortReads = testing::ReadShape::Short::Random, .seed = seed, .beforeRead = std::move(beforeRead)};
+}
 
 // Display texts from a few letters, so words recur; now and then a long or empty one.
 std::string RandomFile(std::mt19937& random, std::size_t records, std::size_t longLength) {
@@ -102,12 +79,12 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
       const std::vector<std::size_t> ends = SeparatorsOfMatches(query, file);
       ASSERT_EQ(ends.size(), expected.size());
       Lines lines;
-      ChoppySource source(file, random(), [&](std::size_t taken) {
+      testing::ShapedSource source(file, Choppy(random(), [&](std::size_t taken) {
         // Every match closed in a whole block taken so far has been seen, and nothing later.
         const std::size_t whole = taken / options.blockSize * options.blockSize;
         const auto due = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), whole) - ends.begin());
         ASSERT_EQ(lines.size(), due) << "round " << round << " query [" << query << "] at byte " << taken;
-      });
+      }));
       testing::SearchInto(query, source, lines, options);
       ASSERT_EQ(lines, expected) << "round " << round << " query [" << query << "] block " << options.blockSize
                                  << " read " << options.readSize;
@@ -132,7 +109,7 @@ TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
     const Lines expected = testing::OracleSearch("A", std::string_view(file).substr(0, overlong.value_or(file.size())));
     Lines lines;
     std::optional<std::string> message;
-    ChoppySource source(file, random(), [](std::size_t) {});
+    testing::ShapedSource source(file, Choppy(random()));
     try {
       testing::SearchInto("A", source, lines, options);
     } catch (const DirectoryError& e) {
@@ -151,7 +128,8 @@ TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
     // so the overlong one may be any range's, or cross several.
     const SearchOptions ranges = testing::InRanges(1 + round % 8, 1 + round % 97, options.blockSize, options.readSize,
                                                    options.maxRecordSize);
-    ChoppyAtOffsets atOffsets(file);
+    // Short reads decided by where each read begins, the same from every thread.
+    testing::ShapedSource atOffsets(file, {.shortReads = testing::ReadShape::Short::ByOffset});
     lines.clear();
     message.reset();
     try {

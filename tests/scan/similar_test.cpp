@@ -17,6 +17,7 @@
 #include "directory/query/readings.h"
 #include "directory/search.h"
 #include "directory/scan/similar_words.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 #include "tools/find.h"
 
@@ -169,7 +170,7 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
         options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
         options.parallelFrom = 0;
       }
-      testing::MemorySource source(file);
+      testing::ShapedSource source(file);
       const auto expected = Oracle(query, file, shift);
       similar += expected.empty() && HasOtherReadings(QueryReadings(query), shift);
       found += !expected.empty() && expected.front() == SimilarMark;
@@ -221,21 +222,10 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
       {"   ", {}},
   };
   for (const auto& c : cases) {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
   }
 }
-
-// Counts how often the search starts the source over: once for each second pass in sequence.
-class RewindCounter final : public testing::MemorySource {
- public:
-  using MemorySource::MemorySource;
-  bool Rewind() override {
-    ++rewinds;
-    return MemorySource::Rewind();
-  }
-  int rewinds = 0;
-};
 
 TEST(Similar, TheFilesShiftDecidesWhichWordsMatchNothing) {
   // Written with shift 0x01, a record holds no 0x01 but may hold 0x05, the program's shift.
@@ -254,11 +244,11 @@ TEST(Similar, TheFilesShiftDecidesWhichWordsMatchNothing) {
       {Cp("тошеров A\x01" "B"), {}},         // a word with the file's shift is in no record
   };
   for (const auto& c : cases) {
-    RewindCounter source(file);
+    testing::ShapedSource source(file);
     EXPECT_EQ(Events(c.query, source, {.shift = Shift}), c.events) << Cp1251ToUtf8(c.query);
     // The second pass runs only where it can find something.
-    EXPECT_EQ(source.rewinds, c.events.empty() ? 0 : 1) << Cp1251ToUtf8(c.query);
-    testing::MemorySource inRanges(file);
+    EXPECT_EQ(source.rewound(), c.events.empty() ? 0u : 1u) << Cp1251ToUtf8(c.query);
+    testing::ShapedSource inRanges(file);
     EXPECT_EQ(Events(c.query, inRanges, ranges), c.events) << Cp1251ToUtf8(c.query);
   }
 }
@@ -287,7 +277,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     void BeforeRead() override { ++reads; }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     Refusing sink;
     SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
     EXPECT_EQ(sink.events, std::vector<std::string>{});
@@ -298,7 +288,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     void BeginSimilar() override { throw std::runtime_error("no similar entries here"); }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     ThrowingAtTheMark sink;
     EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink), std::runtime_error);
     EXPECT_EQ(sink.events, std::vector<std::string>{});
@@ -311,7 +301,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     StopAfterOne sink;
     SearchSource("Yo'l", source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
     EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
@@ -324,7 +314,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     }
   };
   {
-    testing::MemorySource source(file_);
+    testing::ShapedSource source(file_);
     Throwing sink;
     EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8}),
                  std::runtime_error);
@@ -333,11 +323,7 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
 }
 
 TEST_F(SimilarEntries, ASourceThatCannotStartOverGetsNoSecondPass) {
-  struct OneWay final : testing::MemorySource {
-    using MemorySource::MemorySource;
-    bool Rewind() override { return false; }
-  };
-  OneWay source(file_);
+  testing::ShapedSource source(file_, {.rewinds = false});
   EXPECT_EQ(Events(Cp("тошеров"), source), std::vector<std::string>{});
 }
 

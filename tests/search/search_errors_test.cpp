@@ -8,6 +8,7 @@
 #include "directory/text/codec.h"
 #include "directory/base/error.h"
 #include "directory/search.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 
 namespace velmorin {
@@ -38,7 +39,7 @@ TEST(SearchErrors, ReadFailingPartWayKeepsWhatWasDelivered) {
   for (std::size_t failAt = 0; failAt < bytes.size(); ++failAt) {
     Lines lines;
     const DirectoryError e = FailureOf([&] {
-      testing::FailingSource source(bytes, failAt);
+      testing::ShapedSource source(bytes, {.failAt = failAt});
       testing::SearchInto("A", source, lines, options);
     });
     EXPECT_EQ(e.code(), EIO) << failAt;

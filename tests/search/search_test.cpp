@@ -3,6 +3,7 @@
 
 #include "directory/text/codec.h"
 #include "directory/search.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 
 namespace velmorin {
@@ -119,25 +120,17 @@ TEST(SearchDirectory, WordHoldingTheShiftMatchesNothing) {
 }
 
 TEST(SearchDirectory, SinkSeesEachRecordBeforeTheNextBlockIsRead) {
-  // A source that counts reads; the sink notes how many had happened for each line.
-  struct CountingSource final : testing::MemorySource {
-    using MemorySource::MemorySource;
-    std::size_t reads = 0;
-    std::size_t Allowed(std::size_t, std::size_t available) override {
-      ++reads;
-      return available;
-    }
-  };
+  // The source counts reads; the sink notes how many had happened for each line.
   const std::string bytes = StoredFile({"AAAA", "BBBB", "AAAA"});  // 15 bytes: records end at 5, 10, 15
-  CountingSource source(bytes);
+  testing::ShapedSource source(bytes);
   std::vector<std::size_t> readsSeen;
   const SearchOptions options{.blockSize = 5, .readSize = 5, .maxRecordSize = MaxRecordSize};
   SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view) {
-    readsSeen.push_back(source.reads);
+    readsSeen.push_back(source.reads());
     return SinkReply::GoOn;
   }), options);
   EXPECT_EQ(readsSeen, (std::vector<std::size_t>{1, 3}));
-  EXPECT_EQ(source.reads, 3u);  // the end is known after the last full block: no empty read
+  EXPECT_EQ(source.reads(), 3u);  // the end is known after the last full block: no empty read
 }
 
 TEST(SearchDirectory, SinkHearsOfEachReadBeforeIt) {

@@ -25,6 +25,58 @@ std::size_t StatusKiB(std::string_view field) {
 
 }  // namespace
 
+ShapedSource::ShapedSource(std::string_view bytes, ReadShape shape)
+    : bytes_(bytes), shape_(std::move(shape)), random_(shape_.seed) {}
+
+std::size_t ShapedSource::Allowed(std::size_t pos, std::size_t available) {
+  if (shape_.failAt && pos >= *shape_.failAt && pos < bytes_.size()) {
+    throw DirectoryError(Failure::Read, shape_.code, "velmorin.tel");
+  }
+  std::size_t n = available;
+  if (shape_.chunk != 0) n = std::min(n, shape_.chunk);
+  if (shape_.failAt && *shape_.failAt > pos) n = std::min(n, *shape_.failAt - pos);
+  if (n <= 1) return n;
+  switch (shape_.shortReads) {
+    case ReadShape::Short::None:
+      return n;
+    case ReadShape::Short::Random: {
+      const std::lock_guard lock(randomLock_);
+      return random_() % shape_.oneIn == 0 ? 1 + random_() % n : n;
+    }
+    case ReadShape::Short::ByOffset: {
+      const std::size_t h = pos * 0x9E3779B1u >> 7;
+      return h % shape_.oneIn == 0 ? 1 + h % n : n;
+    }
+  }
+  return n;
+}
+
+std::size_t ShapedSource::Read(char* dest, std::size_t size) {
+  ++reads_;
+  if (shape_.beforeRead) shape_.beforeRead(pos_);
+  const std::size_t n = Allowed(pos_, std::min(size, bytes_.size() - pos_));
+  bytes_.copy(dest, n, pos_);
+  pos_ += n;
+  return n;
+}
+
+std::size_t ShapedSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
+  ++readsAt_;
+  if (shape_.beforeRead) shape_.beforeRead(static_cast<std::size_t>(offset));
+  if (offset >= bytes_.size()) return 0;
+  const auto pos = static_cast<std::size_t>(offset);
+  const std::size_t n = Allowed(pos, std::min(size, bytes_.size() - pos));
+  bytes_.copy(dest, n, pos);
+  return n;
+}
+
+bool ShapedSource::Rewind() {
+  if (!shape_.rewinds) return false;
+  pos_ = 0;
+  ++rewound_;
+  return true;
+}
+
 void PatternSource::Copy(char* dest, std::size_t size, std::size_t pos) const {
   for (std::size_t done = 0; done < size;) {
     const std::size_t at = pos + done;

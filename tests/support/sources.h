@@ -1,10 +1,15 @@
 #pragma once
-// Byte sources and measurements the reliability suites share.
+// Byte sources for tests: bytes in memory with reads shaped as a test needs, and a pattern
+// streamed to a size no test could hold; and how much memory a run took.
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +19,60 @@
 #include "tests/support/support.h"
 
 namespace velmorin::testing {
+
+/// How a ShapedSource hands out its bytes; the default is a plain file in memory.
+struct ReadShape {
+  /// Most bytes one read delivers; 0 for no limit.
+  std::size_t chunk = 0;
+  /// Reads that come short now and then: 1 up to what they would deliver, one read in oneIn.
+  enum class Short {
+    None,
+    Random,    // drawn from a generator seeded with seed, in the order the reads come
+    ByOffset,  // told by where the read begins, so the same from every thread
+  } shortReads = Short::None;
+  std::mt19937::result_type seed = 0;
+  unsigned oneIn = 3;
+  /// A read at or past this offset, short of the end, raises DirectoryError with code (path
+  /// "velmorin.tel"); a read across it stops there.
+  std::optional<std::size_t> failAt = std::nullopt;
+  int code = EIO;
+  /// Called with its offset before every read, in sequence or at an offset, on the thread
+  /// that reads: a test watches, waits or throws there.
+  std::function<void(std::size_t offset)> beforeRead = nullptr;
+  /// Whether it starts over for a second pass, as a file does and a pipe does not.
+  bool rewinds = true;
+};
+
+/// Serves bytes from memory as a file would, in sequence or at offsets (a search on several
+/// threads reads at offsets), each read shaped as told; counts the reads of each kind.
+class ShapedSource final : public ByteSource, public PositionalSource {
+ public:
+  explicit ShapedSource(std::string_view bytes, ReadShape shape = {});
+  std::size_t Read(char* dest, std::size_t size) override;
+  bool AtEnd() const override { return pos_ == bytes_.size(); }
+  bool Rewind() override;
+  PositionalSource* Positional() override { return this; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
+  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
+  /// Calls of Read so far.
+  std::size_t reads() const { return reads_; }
+  /// Calls of ReadAt so far, from every thread.
+  std::size_t readsAt() const { return readsAt_; }
+  /// Times it started over (a second pass in sequence).
+  std::size_t rewound() const { return rewound_; }
+
+ private:
+  // How many of the available bytes at pos one read delivers; raises the planned failure.
+  std::size_t Allowed(std::size_t pos, std::size_t available);
+  std::string_view bytes_;
+  ReadShape shape_;
+  std::size_t pos_ = 0;
+  std::mutex randomLock_;  // reads at offsets draw from several threads
+  std::mt19937 random_;
+  std::atomic<std::size_t> reads_{0}, readsAt_{0};
+  std::size_t rewound_ = 0;
+};
 
 /// Streams a head once, then a pattern repeated up to a total size, holding one copy of each;
 /// also at offsets, from several threads.

@@ -65,21 +65,6 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::size_t MemorySource::Read(char* dest, std::size_t size) {
-  const std::size_t n = std::min(Allowed(pos_, std::min(size, bytes_.size() - pos_)), bytes_.size() - pos_);
-  bytes_.copy(dest, n, pos_);
-  pos_ += n;
-  return n;
-}
-
-std::size_t MemorySource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
-  if (offset >= bytes_.size()) return 0;
-  const auto pos = static_cast<std::size_t>(offset);
-  const std::size_t n = std::min(Allowed(pos, std::min(size, bytes_.size() - pos)), bytes_.size() - pos);
-  bytes_.copy(dest, n, pos);
-  return n;
-}
-
 std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes, unsigned char shift) {
   // Words: the query upper-cased, split at blanks, each trimmed of bytes up to 0x20.
   std::vector<std::string> words;
@@ -108,11 +93,6 @@ std::vector<std::string> OracleSearch(std::string_view query, std::string_view f
     if (all) found.push_back(display);
   }
   return found;
-}
-
-std::size_t FailingSource::Allowed(std::size_t pos, std::size_t available) {
-  if (pos >= failAt_ && pos < size()) throw DirectoryError(Failure::Read, code_, "velmorin.tel");
-  return std::min(available, std::max(failAt_, pos) - pos);
 }
 
 namespace {
@@ -194,6 +174,13 @@ std::vector<Sizes> SizeVariants() {
   };
   for (const Sizes& s : ParallelVariants()) sizes.push_back(s);
   return sizes;
+}
+
+Sizes SizeVariant(std::string_view label) {
+  for (const Sizes& s : SizeVariants()) {
+    if (s.label == label) return s;
+  }
+  throw std::invalid_argument("no size variant " + std::string(label));
 }
 
 SearchOptions InSequence() {

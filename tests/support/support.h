@@ -43,45 +43,6 @@ void WriteFile(const std::string& path, std::string_view bytes);
 /// The whole content of path.
 std::string ReadFile(const std::string& path);
 
-/// Serves bytes from memory as a file would, in sequence or at offsets (a search on several
-/// threads reads at offsets); a test shapes or fails each read in Allowed.
-class MemorySource : public ByteSource, public PositionalSource {
- public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t Read(char* dest, std::size_t size) override;
-  bool AtEnd() const override { return pos_ == bytes_.size(); }
-  bool Rewind() override {
-    pos_ = 0;
-    return true;
-  }
-  PositionalSource* Positional() override { return this; }
-  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
-  std::uint64_t SizeHint() const override { return bytes_.size(); }
-  bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
-
- protected:
-  /// How many of the available bytes the read at pos delivers (at most available); may throw.
-  /// A search on several threads calls it from each at once.
-  virtual std::size_t Allowed(std::size_t /*pos*/, std::size_t available) { return available; }
-  std::size_t size() const { return bytes_.size(); }
-
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
-
-/// Serves bytes, then fails with the OS code once failAt bytes have gone.
-class FailingSource final : public MemorySource {
- public:
-  FailingSource(std::string_view bytes, std::size_t failAt, int code = EIO)
-      : MemorySource(bytes), failAt_(failAt), code_(code) {}
-
- private:
-  std::size_t Allowed(std::size_t pos, std::size_t available) override;
-  std::size_t failAt_;
-  int code_;
-};
-
 /// The obvious answer: decode every finished record and test each word by plain search.
 std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes,
                                       unsigned char shift = CodecShift);
@@ -136,6 +97,8 @@ struct Sizes {
   SearchOptions options;
 };
 std::vector<Sizes> SizeVariants();
+/// The one of SizeVariants with this label; a label that names none throws.
+Sizes SizeVariant(std::string_view label);
 /// Tiny ranges, blocks and reads on 1 to 8 threads, for any file size.
 std::vector<Sizes> ParallelVariants();
 /// The program's options, but scanned in sequence whatever the file's size.

@@ -12,6 +12,7 @@
 #include "directory/query/readings.h"
 #include "directory/search.h"
 #include "directory/text/shift.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 
 namespace velmorin::testing {
@@ -36,24 +37,6 @@ constexpr std::string_view SimilarMark = "<similar>";
 
 // What the sink throws to end a search, so it cannot be mistaken for a library error.
 struct SinkQuit {};
-
-// Serves bytes from memory in chunks, failing like a broken disk when told to.
-class PlannedSource final : public testing::MemorySource {
- public:
-  PlannedSource(std::string_view bytes, const Plan& plan) : MemorySource(bytes), plan_(plan) {}
-
- private:
-  std::size_t Allowed(std::size_t pos, std::size_t available) override {
-    if (plan_.failAt && pos >= *plan_.failAt && pos < size()) {
-      throw DirectoryError(Failure::Read, EIO, "velmorin.tel");
-    }
-    std::size_t n = available;
-    if (plan_.chunk != 0) n = std::min(n, plan_.chunk);
-    if (plan_.failAt && *plan_.failAt > pos) n = std::min(n, *plan_.failAt - pos);
-    return n;
-  }
-  const Plan& plan_;
-};
 
 struct Outcome {
   std::vector<std::string> lines;
@@ -161,7 +144,8 @@ class PlannedSink final : public ResultSink {
 
 Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) {
   Outcome out;
-  PlannedSource source(file, plan);
+  // Reads in chunks, failing like a broken disk when told to.
+  ShapedSource source(file, {.chunk = plan.chunk, .failAt = plan.failAt, .code = EIO});
   PlannedSink sink(out, plan);
   try {
     SearchSource(query, source, "velmorin.tel", sink, plan.options);
