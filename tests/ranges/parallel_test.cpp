@@ -69,9 +69,10 @@ class EndingSink final : public ResultSink {
     if (throws_) throw SinkQuit();
     return SinkReply::Stop;
   }
-  void BeforeRead() override {
+  SinkReply Progress() override {
     EXPECT_FALSE(ended_) << "a tick after the end";
     EXPECT_EQ(std::this_thread::get_id(), caller_);
+    return SinkReply::GoOn;
   }
   Lines lines;
 
@@ -146,10 +147,11 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
       lines.emplace_back(line);
       return SinkReply::GoOn;
     }
-    void BeforeRead() override {
+    SinkReply Progress() override {
       EXPECT_EQ(std::this_thread::get_id(), caller);
       ticksBeforeFirst += lines.empty();
       ++ticks;
+      return SinkReply::GoOn;
     }
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int>& ticks;
@@ -169,8 +171,9 @@ TEST(Ranges, ATickThatThrowsEndsTheSearch) {
     struct Ticker final : ResultSink {
       explicit Ticker(int at) : at(at) {}
       SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
-      void BeforeRead() override {
+      SinkReply Progress() override {
         if (++ticks == at) throw SinkQuit();
+        return SinkReply::GoOn;
       }
       int at, ticks = 0;
     } sink(throwAt);

@@ -168,7 +168,10 @@ TEST(SearchDirectory, SinkHearsOfEachReadBeforeIt) {
       readsSeen.push_back(reads);
       return SinkReply::GoOn;
     }
-    void BeforeRead() override { ++reads; }
+    SinkReply Progress() override {
+      ++reads;
+      return SinkReply::GoOn;
+    }
   } sink;
   SearchDirectory("A", path, sink, options);
   EXPECT_EQ(sink.reads, 4u);  // reads of 4, 4, 4, 3 bytes; the end is known without another
