@@ -19,10 +19,11 @@ enum class SinkReply { GoOn, Stop };
 /// reports into a sink of its own, which the search keeps to itself.
 ///
 /// Answers, the same for every call that has one: GoOn lets the search go on. Stop ends it
-/// quietly: nothing more is read or delivered, no further call comes, and the search returns
-/// normally, with no error. A throw from any call fails the search with that exception,
-/// unchanged, after nothing more was read or delivered and every thread the search started was
-/// joined (SearchDirectory closes its file on the way out).
+/// quietly: nothing more is delivered and no further call comes, the search reads no further
+/// (the threads it started stop at their next read and are joined), and it returns normally,
+/// with no error. A throw from any call ends the search in the same way but for its last
+/// step: the exception leaves the search, unchanged. SearchDirectory closes its file on either
+/// way out.
 class ResultSink {
  public:
   virtual ~ResultSink() = default;
