@@ -53,9 +53,12 @@ class ResultFeed final : public ResultSink {
   SinkReply Record(std::string_view line) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
-  /// Every read of the file ticks the feed: lines found just before a long stretch without
+  /// The search's progress ticks the feed: lines found just before a long stretch without
   /// hits still reach the screen within a frame.
-  void BeforeRead() override { Tick(); }
+  SinkReply Progress() override {
+    Tick();
+    return SinkReply::GoOn;
+  }
   /// Puts the waiting lines on screen when a frame has passed.
   void Tick();
   /// Ends a finished search: the notice when the bound cut it short, and the last repaint.

@@ -274,7 +274,10 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
   struct Refusing : EventSink {
     int reads = 0;
     bool TakesSimilar() const override { return false; }
-    void BeforeRead() override { ++reads; }
+    SinkReply Progress() override {
+      ++reads;
+      return SinkReply::GoOn;
+    }
   };
   {
     testing::ShapedSource source(file_);
