@@ -133,6 +133,7 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
     FileSource source(path);
     const auto buffer = std::make_unique_for_overwrite<char[]>(ReadSize);
     const std::string_view first(buffer.get(), source.Read(buffer.get(), ReadSize));
+    // The packer refuses to write a file without records, so none comes from it.
     if (first.empty()) throw NotDirectory{"the file is empty"};
     if (first.find('\0') == std::string_view::npos) throw NotDirectory{"no separator (0x00) in the first MiB"};
     std::string shiftLine;
@@ -140,7 +141,9 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
     counter.Feed(first);
     while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ReadSize)});
     counter.Print(out, shiftLine);
-    return 0;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    std::fputs("velmorin-pack: cannot write the output\n", err);
+    return 2;
   } catch (const NotDirectory& e) {
     std::fprintf(err, "velmorin-pack: %s: not a directory file: %s\n", path.c_str(), e.reason.c_str());
   } catch (const DirectoryError& e) {

@@ -38,7 +38,6 @@ TEST(Pack, ListOfEntries) {
        {Cp("245-17-83 НОРБОЕВ АЗИЗ"), Cp("ТОШ КУЛОВ")}},
       {"Windows-1251", "abc\n\xE0\n", true, {"ABC", "\xC0"}},
       {"a byte-order mark", "\xEF\xBB\xBF" "ab 1\nab 2", false, {"AB 1", "AB 2"}},
-      {"a byte-order mark only", "\xEF\xBB\xBF\n", false, {}},
       {"blank lines skipped", "AB 1\n   \n\t \r\n\nAB 2\n", false, {"AB 1", "AB 2"}},
       {"padded entries trimmed", "  AB 1\t\n\t AB  2  \r\n", false, {"AB 1", "AB  2"}},
       {"padded, Windows-1251", " \xE0 \n", true, {"\xC0"}},
@@ -78,6 +77,9 @@ TEST(Pack, RefusedLinesKeepTheOldOutput) {
       {"undefined byte", "\x98\n", true, ":1: refused at column 1: byte 0x98 is not a character of Windows-1251\n"},
       {"an entry over the bound", "AB 1\n" + std::string(MaxRecordSize + 1, 'X') + "\nAB 2\n", false,
        ":2: refused: an entry of 1048577 characters, longer than the 1048576 a directory file allows\n"},
+      {"a byte-order mark only", "\xEF\xBB\xBF\n", false, ": the list holds no entry; nothing was written\n"},
+      {"blank lines only", " \n\t\r\n\n", false, ": the list holds no entry; nothing was written\n"},
+      {"an empty list", "", true, ": the list holds no entry; nothing was written\n"},
       {"2,000,000 characters", "AB 1\n" + std::string(2000000, 'X') + "\nAB 2\n", false,
        ":2: refused: an entry of 2000000 characters, longer than the 1048576 a directory file allows\n"},
   };
