@@ -191,6 +191,7 @@ TEST(Pack, Options) {
       {{"--demo=", out}, 2, "", "velmorin-pack: option '--demo' needs a count of entries\n"},
       {{"--demo", "many", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not 'many'\n"},
       {{"--demo", "-1", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not '-1'\n"},
+      {{"--demo", "0", out}, 2, "", "velmorin-pack: --demo wants at least 1 entry, not '0'\n"},
       {{"--demo", "3"}, 2, "", "velmorin-pack: --demo N wants OUTPUT, not 0 file name(s)\n"},
       {{"--demo", "3", "--cp1251", out}, 2, "",
        "velmorin-pack: --demo writes made-up entries; --cp1251 is for a list\n"},
@@ -243,6 +244,18 @@ TEST(Pack, AnotherShift) {
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_NE(check.out.find("\nshift: 0x07, found ("), std::string::npos) << check.out;
   EXPECT_EQ(Pack({"--check", dir / "demo.tel", "--shift", "5"}).status, 2);
+  // --check, --shift and FILE in any order.
+  const std::string file = dir / "demo.tel";
+  const std::vector<std::string> orders[] = {{"--check", file, "--shift", "7"},
+                                             {"--check", "--shift", "7", file},
+                                             {"--shift=7", "--check", file},
+                                             {file, "--shift", "0x07", "--check"}};
+  for (const auto& args : orders) {
+    const ToolRun run = Pack(args);
+    EXPECT_EQ(run.status, 0) << args[0] << " " << args[1] << ": " << run.err;
+    EXPECT_NE(run.out.find("\nshift: 0x07, forced ("), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Pack({"--check"}).err, "velmorin-pack: --check wants FILE, not 0 file name(s)\n" + Pack({"--help"}).out);
 }
 
 TEST(Pack, HelpThatCannotBeWritten) {
@@ -250,6 +263,17 @@ TEST(Pack, HelpThatCannotBeWritten) {
   ASSERT_NE(full, nullptr);
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(RunPack({"--help"}, full, err), 2);
+  std::fclose(full);
+  EXPECT_EQ(testing::ReadStream(err), "velmorin-pack: cannot write the output\n");
+}
+
+TEST(Pack, CheckThatCannotBeWritten) {
+  TempDir dir;
+  WriteFile(dir / "f.tel", StoredFile(testing::Demo(300)));
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(RunPack({"--check", dir / "f.tel"}, full, err), 2);
   std::fclose(full);
   EXPECT_EQ(testing::ReadStream(err), "velmorin-pack: cannot write the output\n");
 }
