@@ -1,5 +1,6 @@
 #include "tools/check.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -37,11 +38,26 @@ std::string Hex(unsigned char byte) {
   return text;
 }
 
+// Candidates shown where the shift cannot be told; the count covers the rest.
+constexpr std::size_t ShownCandidates = 8;
+
+// "0x05, 0x0C and 0x13": the candidates that read alike.
+std::string Alike(const ShiftGuess& guess) {
+  std::string text;
+  const std::size_t shown = std::min(guess.alikeCount, ShownCandidates);
+  for (std::size_t i = 0; i < shown; ++i) {
+    text += (i == 0 ? "" : i + 1 == shown && shown == guess.alikeCount ? " and " : ", ") + Hex(guess.alike[i]);
+  }
+  if (shown < guess.alikeCount) text += " and " + std::to_string(guess.alikeCount - shown) + " more";
+  return text;
+}
+
 // The shift to read the file with, and the line that says how sure it is.
 unsigned char ChooseShift(std::string_view sample, std::optional<unsigned char> forced, std::string& line) {
-  ByteHistogram histogram{};
-  CountBytes(sample, histogram);
-  const ShiftGuess guess = DetectShift(histogram);
+  ShiftSample counts;
+  counts.Add(sample);
+  const ByteHistogram& histogram = counts.bytes();
+  const ShiftGuess guess = DetectShift(counts);
   const auto share = [](unsigned char shift, double value) { return Hex(shift) + ": " + Percent(value); };
   const std::string best = share(guess.best, guess.bestShare);
   const std::string next = "next best " + share(guess.runnerUp, guess.runnerUpShare);
@@ -57,12 +73,19 @@ unsigned char ChooseShift(std::string_view sample, std::optional<unsigned char> 
     line = "shift: " + Hex(*forced) + ", forced (" + Percent(forcedShare) + " text)";
     return *forced;
   }
-  if (guess.bestShare < MinTextShare) throw NotDirectory{"no shift decodes it to text (best " + best + ")"};
-  if (!guess.detected) {
-    throw NotDirectory{"the shift cannot be told (" + best + " text, " + next + "); give it with --shift"};
+  if (guess.detected) {
+    line = "shift: " + Hex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
+    return guess.shift;
   }
-  line = "shift: " + Hex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
-  return guess.shift;
+  if (guess.alikeCount == 0) throw NotDirectory{"no shift decodes it to text (best " + best + ")"};
+  const auto* end = guess.alike.begin() + guess.alikeCount;
+  if (std::find(guess.alike.begin(), end, CodecShift) == end) {
+    throw NotDirectory{"the shift cannot be told (" + Alike(guess) + " read alike); give it with --shift"};
+  }
+  // The search reads it with the default, which reads as directory text: a warning, no refusal.
+  line = "shift: " + Hex(CodecShift) + ", the default: cannot be told (" + Alike(guess) +
+         " read alike); give another with --shift";
+  return CodecShift;
 }
 
 // Counts over the records, fed one read at a time.

@@ -42,7 +42,7 @@ TEST(Shift, TextBytesAreTheCodePagesCapitalsDigitsBlankAndPunctuation) {
     const char32_t ch = UnicodeOf(static_cast<unsigned char>(b));
     const bool capital = (ch >= 0x0400 && ch <= 0x042F) || ch == 0x0490 || (ch >= 'A' && ch <= 'Z');
     const bool expected = capital || (ch >= '0' && ch <= '9') || ch == ' ' ||
-                          std::u32string_view(U"'(),-./\u2116").find(ch) != std::u32string_view::npos;
+                          std::u32string_view(U"\"'()+,-./\u2116").find(ch) != std::u32string_view::npos;
     EXPECT_EQ(IsTextByte(static_cast<unsigned char>(b)), expected) << "byte " << b;
   }
 }
@@ -67,23 +67,23 @@ TEST(Shift, EveryCandidateIsFoundOnEntryLists) {
       EXPECT_EQ(guess.shift, k) << list.label;
       EXPECT_EQ(guess.best, k) << list.label;
       EXPECT_NE(guess.runnerUp, k) << list.label;
-      EXPECT_GE(guess.bestShare - guess.runnerUpShare, ShiftMargin) << list.label << ", shift " << int(k);
+      EXPECT_EQ(guess.alikeCount, 0u) << list.label;
     }
   }
 }
 
-TEST(Shift, HistogramBuiltPieceByPieceGivesTheSameGuess) {
+TEST(Shift, SampleBuiltPieceByPieceGivesTheSameGuess) {
   const std::string bytes = FirstRead(StoredWith(Demo(2000), 0x11));
-  ByteHistogram histogram{};
-  for (std::size_t at = 0; at < bytes.size(); at += 777) CountBytes(std::string_view(bytes).substr(at, 777), histogram);
-  const ShiftGuess whole = DetectShift(bytes), pieces = DetectShift(histogram);
+  ShiftSample sample;
+  for (std::size_t at = 0; at < bytes.size(); at += 777) sample.Add(std::string_view(bytes).substr(at, 777));
+  const ShiftGuess whole = DetectShift(bytes), pieces = DetectShift(sample);
   EXPECT_EQ(pieces.shift, whole.shift);
   EXPECT_EQ(pieces.runnerUp, whole.runnerUp);
+  EXPECT_EQ(pieces.scores, whole.scores);
   EXPECT_EQ(pieces.bestShare, whole.bestShare);
-  EXPECT_EQ(pieces.runnerUpShare, whole.runnerUpShare);
   EXPECT_EQ(pieces.sampleBytes, bytes.size() - std::count(bytes.begin(), bytes.end(), '\0'))
       << "separators are not counted";
-  EXPECT_EQ(TextShare(histogram, 0x11), whole.bestShare);
+  EXPECT_EQ(TextShare(sample.bytes(), 0x11), whole.bestShare);
 }
 
 TEST(Shift, InputsThatCannotBeToldFallBackOnCodecShift) {
