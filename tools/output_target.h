@@ -11,8 +11,9 @@ namespace velmorin {
 
 /// The folder and name a path leads to once its links are followed, and the node found there.
 /// Everything after acts on the folder's descriptor, so a path changed meanwhile changes nothing.
-/// A link in a sticky folder that others may write to is followed only when it belongs to the
-/// invoking user or to the folder's owner, as the kernel itself would.
+/// A link in a sticky folder that others may write to, at the end of the path or on the way,
+/// is followed only when it belongs to the invoking user or to the folder's owner, as the
+/// kernel's protected-symlinks rule would have it.
 class OutputTarget {
  public:
   /// Resolves path; raises DirectoryError when a folder on the way cannot be opened.
@@ -31,7 +32,7 @@ class OutputTarget {
   const std::string& path() const noexcept { return path_; }
 
  private:
-  void OpenFolder(int at, const std::string& folder);
+  Descriptor Open(int at, const char* name, int flags) const;
   std::string path_;
   Descriptor folder_;
   bool syncable_ = false;

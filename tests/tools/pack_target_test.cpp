@@ -128,28 +128,74 @@ TEST(PackTarget, LinksInASharedFolder) {
       {"a sticky folder only its owner writes to", 01755, Nobody - 1, Nobody, true},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    const std::string shared = dir / "shared";
-    std::filesystem::create_directory(shared);
-    WriteFile(dir / "in.txt", "AB 1\n");
-    WriteFile(dir / "victim", "precious");
-    std::filesystem::create_symlink(dir / "victim", shared + "/phone.tel");
-    ASSERT_EQ(::lchown((shared + "/phone.tel").c_str(), c.linkOwner, c.linkOwner), 0);
-    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-    const ToolRun run = Pack({dir / "in.txt", shared + "/phone.tel"});
-    if (c.followed) {
-      EXPECT_EQ(run.status, 0) << c.label << ": " << run.err;
-      EXPECT_EQ(ReadFile(dir / "victim"), testing::StoredFile({"AB 1"})) << c.label;
-    } else {
-      EXPECT_EQ(run.status, 2) << c.label;
-      EXPECT_EQ(run.err, Refused(shared + "/phone.tel", "a link another user made in a shared folder, not followed"))
-          << c.label;
-      EXPECT_EQ(ReadFile(dir / "victim"), "precious") << c.label;
+    // The link names the file, or a folder on the way to it.
+    for (const bool onTheWay : {false, true}) {
+      TempDir dir;
+      const std::string shared = dir / "shared";
+      std::filesystem::create_directory(shared);
+      std::filesystem::create_directory(dir / "private");
+      WriteFile(dir / "in.txt", "AB 1\n");
+      WriteFile(dir / "private/victim", "precious");
+      const std::string link = shared + (onTheWay ? "/dir" : "/phone.tel");
+      const std::string output = shared + (onTheWay ? "/dir/victim" : "/phone.tel");
+      std::filesystem::create_symlink(onTheWay ? dir / "private" : dir / "private/victim", link);
+      ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+      ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+      const std::string label = std::string(c.label) + (onTheWay ? ", on the way" : ", at the end");
+      const ToolRun run = Pack({dir / "in.txt", output});
+      if (c.followed) {
+        EXPECT_EQ(run.status, 0) << label << ": " << run.err;
+        EXPECT_EQ(ReadFile(dir / "private/victim"), testing::StoredFile({"AB 1"})) << label;
+      } else {
+        EXPECT_EQ(run.status, 2) << label;
+        EXPECT_EQ(run.err, Refused(output, "a link another user made in a shared folder, not followed")) << label;
+        EXPECT_EQ(ReadFile(dir / "private/victim"), "precious") << label;
+      }
+      EXPECT_TRUE(std::filesystem::is_symlink(link)) << label;
+      EXPECT_EQ(FilesIn(shared).size(), 1u) << label;
+      EXPECT_EQ(FilesIn(dir / "private"), std::vector<std::string>{"victim"}) << label;
     }
-    EXPECT_TRUE(std::filesystem::is_symlink(shared + "/phone.tel")) << c.label;
-    EXPECT_EQ(FilesIn(shared), std::vector<std::string>{"phone.tel"}) << c.label;
   }
+}
+
+// Paths of every shape resolve to the file they name; a path that names a folder is refused.
+TEST(PackTarget, PathShapes) {
+  TempDir dir;
+  WriteFile(dir / "in.txt", "AB 1\n");
+  std::filesystem::create_directories(dir / "a/b");
+  std::filesystem::create_symlink("a/b", dir / "to-b");
+  std::filesystem::create_symlink(dir / "a", dir / "abs-a");
+  std::filesystem::create_symlink("../../out.tel", dir / "a/b/up");
+  std::filesystem::create_symlink(".", dir / "here");
+  const std::string made = testing::StoredFile({"AB 1"});
+  const struct {
+    std::string output, changed;  // changed: empty for a refusal
+  } cases[] = {
+      {dir / "a/b/x.tel", dir / "a/b/x.tel"},
+      {dir / "a//b/./y.tel", dir / "a/b/y.tel"},
+      {dir / "a/b/../z.tel", dir / "a/z.tel"},
+      {dir / "to-b/w.tel", dir / "a/b/w.tel"},
+      {dir / "abs-a/b/v.tel", dir / "a/b/v.tel"},
+      {dir / "a/b/up", dir / "out.tel"},
+      {dir / "here/here/u.tel", dir / "u.tel"},
+      {dir / "a/b/", ""},
+      {dir / "a/b/..", ""},
+      {dir / "here", ""},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Pack({dir / "in.txt", c.output});
+    if (c.changed.empty()) {
+      EXPECT_EQ(run.err, Refused(c.output, "not a regular file")) << c.output;
+    } else {
+      EXPECT_EQ(run.status, 0) << c.output << ": " << run.err;
+      EXPECT_EQ(ReadFile(c.changed), made) << c.output;
+    }
+  }
+  EXPECT_EQ(Pack({dir / "in.txt", dir / "none/x.tel"}).err,
+            "velmorin-pack: " + (dir / "none/x.tel") + ": File not found\n");
+  EXPECT_EQ(Pack({dir / "in.txt", dir / "in.txt/x.tel"}).err,
+            "velmorin-pack: " + (dir / "in.txt/x.tel") + ": Path not found\n");
 }
 
 // Runs velmorin-pack in a child as the program runs, with its stderr in a file; the child's
