@@ -245,8 +245,12 @@ TEST(PackTarget, FileSizeLimit) {
 }
 
 // A line without end is refused once it passes the bound, in bounded memory: 300 MiB through
-// a pipe (the writer stops when the reader goes), and /dev/zero.
+// a pipe (the writer stops when the reader goes), and /dev/zero. The child starts with what
+// this process holds, so its peak is taken above this process's own.
 TEST(PackTarget, EndlessLine) {
+  struct rusage self {};
+  ::getrusage(RUSAGE_SELF, &self);
+  const long bound = self.ru_maxrss + (64 << 10);
   const std::string message = ":1: refused: a line longer than 4194304 bytes, more than the 1048576 characters "
                               "a directory file allows\n";
   TempDir dir;
@@ -272,12 +276,12 @@ TEST(PackTarget, EndlessLine) {
   EXPECT_TRUE(WIFEXITED(piped.status) && WEXITSTATUS(piped.status) == 2) << piped.status;
   EXPECT_EQ(piped.err, "velmorin-pack: " + input + message);
   EXPECT_LT(streamed, std::uint64_t{300} << 20) << "the reader read it all";
-  EXPECT_LT(piped.maxRssKiB, 100 << 10);
+  EXPECT_LT(piped.maxRssKiB, bound);
 
   const ChildRun zero = PackInChild({"/dev/zero", dir / "out.tel"}, dir / "err");
   EXPECT_TRUE(WIFEXITED(zero.status) && WEXITSTATUS(zero.status) == 2) << zero.status;
   EXPECT_EQ(zero.err, "velmorin-pack: /dev/zero" + message);
-  EXPECT_LT(zero.maxRssKiB, 100 << 10);
+  EXPECT_LT(zero.maxRssKiB, bound);
   EXPECT_EQ(ReadFile(dir / "out.tel"), "old");
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"err", "out.tel"}));
 }
