@@ -62,12 +62,16 @@ struct Model {
     for (int i = 0; i < 32; ++i) {
       (Vowels.find(U'А' + i) != Vowels.npos ? vowels : consonants) += std::pow(CyrillicFrequency[i], LetterWeight);
     }
+    std::array<bool, 256> capitals{};  // every capital the code page has
+    for (int b = 0; b < 256; ++b) {
+      const auto capital = UpperByte(static_cast<unsigned char>(b));
+      if (capital != b) capitals[capital] = true;
+    }
     for (int b = 0; b < 256; ++b) {
       const auto byte = static_cast<unsigned char>(b);
       const char32_t ch = UnicodeOf(byte);
       const bool lower = UpperByte(byte) != byte;
-      bool capital = false;
-      for (int c = 0; c < 256 && !lower; ++c) capital |= c != b && UpperByte(static_cast<unsigned char>(c)) == byte;
+      const bool capital = capitals[b];
       Kind k = Odd;
       double s = std::log(0.01);  // controls, 0x7F, the undefined 0x98, signs entries never hold
       if (b == ' ') {
