@@ -2,90 +2,85 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "directory/base/error.h"
-#include "tools/signal_cleanup.h"
 
 namespace velmorin {
 namespace {
 
 constexpr std::size_t FlushAt = 1 << 20;
-constexpr std::string_view TempSuffix = ".XXXXXX";
-// The kernel's own bound on links followed in one lookup.
-constexpr int MaxLinks = 40;
+constexpr std::size_t TempSuffix = 7;  // ".XXXXXX"
+constexpr int NameTries = 100;
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// A fresh temporary name beside name: the name, cut so that the suffix still fits.
+std::string TempName(const std::string& name) {
+  static thread_local std::mt19937 random{std::random_device{}()};
+  static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string temp = name.substr(0, NAME_MAX - TempSuffix) + ".";
+  for (std::size_t i = 1; i < TempSuffix; ++i) temp += Letters[random() % (sizeof Letters - 1)];
+  return temp;
 }
 
-// The temporary's pattern beside target: the target's name, cut so that the suffix still fits.
-std::string TempPattern(const std::string& target) {
-  const std::string dir = DirectoryOf(target);
-  std::string name = target.substr(dir.size());
-  name.resize(std::min(name.size(), NAME_MAX - TempSuffix.size()));
-  return dir + name + std::string(TempSuffix);
+// The mode the new file gets: the replaced file's without set-id bits, or a new file's.
+mode_t ModeFor(const OutputTarget& target) {
+  if (target.existing()) return target.existing()->st_mode & 07777 & ~mode_t{S_ISUID | S_ISGID};
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
+
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool namedOnly = false;
 
 }  // namespace
 
-std::string FollowLinks(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0; hops <= MaxLinks; ++hops) {
-    char link[PATH_MAX];
-    const ssize_t size = ::readlink(current.c_str(), link, sizeof link);
-    if (size < 0) {
-      if (errno == EINVAL || errno == ENOENT) return current;  // no link (yet)
-      throw DirectoryError(Failure::Write, errno, path);
-    }
-    if (static_cast<std::size_t>(size) == sizeof link) throw DirectoryError(Failure::Write, ENAMETOOLONG, path);
-    const std::string to(link, static_cast<std::size_t>(size));
-    current = to.starts_with('/') ? to : DirectoryOf(current) + to;
-  }
-  throw DirectoryError(Failure::Write, ELOOP, path);
-}
+void UseNamedTemporaries(bool named) noexcept { namedOnly = named; }
 
-AtomicFile::AtomicFile(const std::string& path, WriteCall write)
-    : path_(path), target_(FollowLinks(path)), write_(write ? std::move(write) : WriteCall(::write)) {
-  mode_t mode;
-  struct stat old;
-  if (::stat(target_.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  std::string pattern = TempPattern(target_);
-  {
+AtomicFile::AtomicFile(const OutputTarget& target, WriteCall write)
+    : target_(target), write_(write ? std::move(write) : WriteCall(::write)) {
+  // A file without a name needs /proc to be given one at the end.
+  if (!namedOnly) fd_ = Descriptor(::openat(target.folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (fd_ && ::access(ProcPath(fd_.get()).c_str(), F_OK) != 0) fd_.Reset();
+  unnamed_ = static_cast<bool>(fd_);
+  if (!unnamed_) {
+    // Where the filesystem has no unnamed files: a named one, registered for the signals.
     const SignalsHeld held;
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) throw DirectoryError(Failure::Write, errno, path_);
-    temp_ = std::move(pattern);
-    RegisterTemporary(temp_.c_str());
+    for (int i = 0; i < NameTries && !fd_; ++i) {
+      std::string name = TempName(target.name());
+      fd_ = Descriptor(::openat(target.folder(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+      if (!fd_ && errno != EEXIST) break;
+      if (fd_) temp_ = std::move(name);
+    }
+    if (!fd_) throw DirectoryError(Failure::Write, errno, target.path());
+    registered_ = {target.folder(), temp_.c_str()};
+    RegisterTemporary(&registered_);
   }
-  // mkstemp makes the file private; give it the old file's mode, or the one a new file gets.
-  if (::fchmod(fd_, mode) != 0) {
-    const int code = errno;
-    Discard();
-    throw DirectoryError(Failure::Write, code, path_);
-  }
+  // Made private; it becomes the old file's, with the old file's mode, or gets a new file's mode.
+  const auto& old = target.existing();
+  if (old && ::geteuid() == 0 && ::fchown(fd_.get(), old->st_uid, old->st_gid) != 0) Fail(errno);
+  if (::fchmod(fd_.get(), ModeFor(target)) != 0) Fail(errno);
   pending_.reserve(FlushAt);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
+void AtomicFile::Fail(int code) {
+  Discard();
+  throw DirectoryError(Failure::Write, code, target_.path());
+}
+
 void AtomicFile::Discard() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.Reset();
   if (temp_.empty()) return;
   const SignalsHeld held;
-  ::unlink(temp_.c_str());
-  ForgetTemporary(temp_.c_str());
+  ::unlinkat(target_.folder(), temp_.c_str(), 0);
+  ForgetTemporary(&registered_);
   temp_.clear();
 }
 
@@ -97,24 +92,46 @@ void AtomicFile::Write(std::string_view bytes) {
 void AtomicFile::Flush() {
   std::string_view rest = pending_;
   while (!rest.empty()) {
-    const ssize_t put = write_(fd_, rest.data(), rest.size());
+    const ssize_t put = write_(fd_.get(), rest.data(), rest.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw DirectoryError(Failure::Write, put < 0 ? errno : ENOSPC, path_);
+    if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
     rest.remove_prefix(static_cast<std::size_t>(put));
   }
   pending_.clear();
 }
 
+// Gives the unnamed temporary a fresh name, registered for the signals, for the rename.
+void AtomicFile::Name() {
+  const SignalsHeld held;
+  const std::string proc = ProcPath(fd_.get());
+  for (int i = 0; i < NameTries; ++i) {
+    std::string name = TempName(target_.name());
+    if (::linkat(AT_FDCWD, proc.c_str(), target_.folder(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp_ = std::move(name);
+      registered_ = {target_.folder(), temp_.c_str()};
+      RegisterTemporary(&registered_);
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  Fail(errno);
+}
+
 void AtomicFile::Commit() {
   Flush();
-  if (::fsync(fd_) != 0) throw DirectoryError(Failure::Write, errno, path_);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) throw DirectoryError(Failure::Write, errno, path_);
-  const SignalsHeld held;
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) throw DirectoryError(Failure::Write, errno, path_);
-  ForgetTemporary(temp_.c_str());
-  temp_.clear();
+  if (::fsync(fd_.get()) != 0) Fail(errno);
+  if (unnamed_) Name();
+  if (::close(fd_.Release()) != 0) Fail(errno);
+  {
+    const SignalsHeld held;
+    if (::renameat(target_.folder(), temp_.c_str(), target_.folder(), target_.name().c_str()) != 0) Fail(errno);
+    ForgetTemporary(&registered_);
+    temp_.clear();
+  }
+  // The rename itself lasts only once the folder is synced.
+  if (target_.syncable() && ::fsync(target_.folder()) != 0 && errno != EINVAL) {
+    throw DirectoryError(Failure::Write, errno, target_.path());
+  }
 }
 
 }  // namespace velmorin

@@ -1,5 +1,6 @@
 #include "tools/check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -28,13 +29,30 @@ std::string Percent(double share) {
   return text;
 }
 
+std::string ShiftHex(unsigned char shift) { return "0x" + Hex(shift, 2); }
+
+// Candidates shown where the shift cannot be told; the count covers the rest.
+constexpr std::size_t ShownCandidates = 8;
+
+// "0x05, 0x0C and 0x13": the candidates that read alike.
+std::string Alike(const ShiftGuess& guess) {
+  std::string text;
+  const std::size_t shown = std::min(guess.alikeCount, ShownCandidates);
+  for (std::size_t i = 0; i < shown; ++i) {
+    text += (i == 0 ? "" : i + 1 == shown && shown == guess.alikeCount ? " and " : ", ") + ShiftHex(guess.alike[i]);
+  }
+  if (shown < guess.alikeCount) text += " and " + std::to_string(guess.alikeCount - shown) + " more";
+  return text;
+}
+
 // The shift to read the file with, and the line that says how sure it is.
 unsigned char ChooseShift(const std::string& path, std::string_view sample, std::optional<unsigned char> forced,
                           std::string& line) {
-  ByteHistogram histogram{};
-  CountBytes(sample, histogram);
-  const ShiftGuess guess = DetectShift(histogram);
-  const auto share = [](unsigned char shift, double value) { return "0x" + Hex(shift, 2) + ": " + Percent(value); };
+  ShiftSample counts;
+  counts.Add(sample);
+  const ByteHistogram& histogram = counts.bytes();
+  const ShiftGuess guess = DetectShift(counts);
+  const auto share = [](unsigned char shift, double value) { return ShiftHex(shift) + ": " + Percent(value); };
   const std::string best = share(guess.best, guess.bestShare);
   const std::string next = "next best " + share(guess.runnerUp, guess.runnerUpShare);
   if (forced) {
@@ -52,15 +70,22 @@ unsigned char ChooseShift(const std::string& path, std::string_view sample, std:
     line = "shift: 0x" + Hex(*forced, 2) + ", forced (" + Percent(forcedShare) + " text)";
     return *forced;
   }
-  if (guess.bestShare < MinTextShare) {
+  if (guess.detected) {
+    line = "shift: " + ShiftHex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
+    return guess.shift;
+  }
+  if (guess.alikeCount == 0) {
     throw DirectoryError::NotDirectoryFile("no shift decodes it to text (best " + best + ")", path);
   }
-  if (!guess.detected) {
+  const auto* end = guess.alike.begin() + guess.alikeCount;
+  if (std::find(guess.alike.begin(), end, CodecShift) == end) {
     throw DirectoryError::NotDirectoryFile(
-        "the shift cannot be told (" + best + " text, " + next + "); give it with --shift", path);
+        "the shift cannot be told (" + Alike(guess) + " read alike); give it with --shift", path);
   }
-  line = "shift: 0x" + Hex(guess.shift, 2) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
-  return guess.shift;
+  // The search reads it with the default, which reads as directory text: a warning, no refusal.
+  line = "shift: " + ShiftHex(CodecShift) + ", the default: cannot be told (" + Alike(guess) +
+         " read alike); give another with --shift";
+  return CodecShift;
 }
 
 // Counts over the records, fed one read at a time.
@@ -133,6 +158,7 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
     FileSource source(path);
     const auto buffer = std::make_unique_for_overwrite<char[]>(ReadSize);
     const std::string_view first(buffer.get(), source.Read(buffer.get(), ReadSize));
+    // The packer refuses to write a file without records, so none comes from it.
     if (first.empty()) throw DirectoryError::NotDirectoryFile("the file is empty", path);
     if (first.find('\0') == std::string_view::npos) {
       throw DirectoryError::NotDirectoryFile("no separator (0x00) in the first MiB", path);
@@ -142,7 +168,9 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
     counter.Feed(first);
     while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ReadSize)});
     counter.Print(out, shiftLine);
-    return 0;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    std::fputs("velmorin-pack: cannot write the output\n", err);
+    return 2;
   } catch (const DirectoryError& e) {
     std::fprintf(err, "velmorin-pack: %s: %s\n", e.path().c_str(), e.what());
   }

@@ -2,16 +2,19 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 
-#include "directory/text/codec.h"
 #include "directory/base/error.h"
+#include "directory/search.h"
+#include "directory/text/codec.h"
 #include "tools/check.h"
 #include "tools/command_line.h"
 #include "tools/demo.h"
+#include "tools/line_reader.h"
 #include "tools/list_line.h"
+#include "tools/output_target.h"
 #include "tools/signal_cleanup.h"
 
 namespace velmorin {
@@ -23,8 +26,10 @@ constexpr const char* Usage =
     "       velmorin-pack [--shift K] --check FILE\n"
     "Writes a directory file: one entry per line of INPUT (UTF-8, a byte-order mark allowed;\n"
     "or Windows-1251 with --cp1251), upper-cased and stored. Blanks and tabs at either end of\n"
-    "a line are dropped and blank lines skipped. OUTPUT, never the INPUT itself, is replaced\n"
-    "whole or not at all, keeping its mode; a link is followed to the file it names.\n"
+    "a line are dropped and blank lines skipped; a list without entries is refused. OUTPUT,\n"
+    "never the INPUT itself, is replaced whole or not at all, keeping its mode (without set-id\n"
+    "bits) and, for root, its owner; it must be a regular file or new. A link is followed to\n"
+    "the file it names, but not another user's link in a sticky shared folder.\n"
     "  --cp1251     INPUT is Windows-1251 text\n"
     "  --demo N     write N made-up entries instead of reading a list\n"
     "  --shift K    store with shift K (1 to 31 or 127, decimal or 0x hex) for a system that\n"
@@ -39,7 +44,7 @@ struct Options {
   bool cp1251 = false;
   std::optional<std::uint64_t> demo;
   std::optional<unsigned char> shift;
-  std::optional<std::string> check;
+  bool check = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
@@ -51,6 +56,8 @@ std::uint64_t Count(const std::string& text) {
   if (ec != std::errc() || end != text.data() + text.size()) {
     throw UsageError("--demo wants a count of entries, not '" + text + "'");
   }
+  // Like an empty list: a directory that finds nothing is refused rather than written.
+  if (n == 0) throw UsageError("--demo wants at least 1 entry, not '" + text + "'");
   return n;
 }
 
@@ -60,14 +67,16 @@ Options Parse(const std::vector<std::string>& args) {
       {"--cp1251", "", "", [&](const std::string&) { o.cp1251 = true; }},
       {"--demo", "", "a count of entries", [&](const std::string& v) { o.demo = Count(v); }},
       {"--shift", "", "a shift", [&](const std::string& v) { o.shift = ShiftValue(v); }},
-      {"--check", "", "a path", [&](const std::string& v) { o.check = v; }},
+      {"--check", "", "", [&](const std::string&) { o.check = true; }},
       {"--help", "", "", [&](const std::string&) { o.help = true; }},
       {"--version", "", "", [&](const std::string&) { o.version = true; }},
   };
   o.files = ParseOptions(args, table);
   if (o.help || o.version) return o;
+  // FILE is an argument like any other, so --check, --shift and FILE go in any order.
   if (o.check) {
-    if (o.demo || o.cp1251 || !o.files.empty()) throw UsageError("--check FILE takes no other file or option but --shift");
+    if (o.files.empty()) throw UsageError("--check wants FILE, not 0 file name(s)");
+    if (o.demo || o.cp1251 || o.files.size() > 1) throw UsageError("--check FILE takes no other file or option but --shift");
     return o;
   }
   if (o.demo && o.cp1251) throw UsageError("--demo writes made-up entries; --cp1251 is for a list");
@@ -84,21 +93,46 @@ void PutRecord(AtomicFile& out, std::string_view entry, unsigned char shift) {
   out.Write(std::string_view("\0", 1));
 }
 
-// True when both names reach one file: the same path, another path, a link or a hard link.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first, second;
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+// The bytes a line of the list may have: an entry of the most characters a record holds, each
+// of up to three bytes in UTF-8 (no character of the code page needs four), with room for
+// blanks around it. A longer line is refused when it passes this, before it is read whole.
+constexpr std::size_t LineBound = 4 * MaxRecordSize;
+
+// Why nothing is written to target, or empty.
+std::string Refusal(const OutputTarget& target, const struct stat* input) {
+  if (!target.refusal().empty()) return target.refusal();
+  const auto& old = target.existing();
+  if (input != nullptr && old && old->st_dev == input->st_dev && old->st_ino == input->st_ino) {
+    return "the output is the input file";
+  }
+  return {};
 }
 
 int PackList(const Tool& tool, const std::string& input, const std::string& output, bool cp1251,
              unsigned char shift, const WriteCall& write) {
-  std::ifstream in(input, std::ios::binary);
+  const Descriptor in(::open(input.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in) throw DirectoryError(Failure::Open, errno, input);
-  if (SameFile(input, output)) return tool.Fail(output + ": the output is the input file; nothing was written");
-  AtomicFile out(output, write);
-  std::string line, entry;
-  for (std::size_t number = 1; std::getline(in, line); ++number) {
+  struct stat inputNode {};
+  if (::fstat(in.get(), &inputNode) != 0) throw DirectoryError(Failure::Open, errno, input);
+  // Compared on what was opened and what the output's name was resolved to, once: a path
+  // changed in between changes neither.
+  const OutputTarget target(output);
+  if (const std::string why = Refusal(target, &inputNode); !why.empty()) {
+    return tool.Fail(output + ": " + why + "; nothing was written");
+  }
+  AtomicFile out(target, write);
+  LineReader lines(in.get(), LineBound);
+  std::string_view line;
+  std::string entry;
+  std::size_t records = 0;
+  for (std::size_t number = 1;; ++number) {
+    const LineReader::Got got = lines.Next(line, input);
+    if (got == LineReader::Got::End) break;
+    if (got == LineReader::Got::TooLong) {
+      return tool.Fail(input + ":" + std::to_string(number) + ": refused: a line longer than " +
+                       std::to_string(LineBound) + " bytes, more than the " + std::to_string(MaxRecordSize) +
+                       " characters a directory file allows");
+    }
     std::string_view text = line;
     if (text.ends_with('\r')) text.remove_suffix(1);
     if (number == 1 && !cp1251 && text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
@@ -106,15 +140,22 @@ int PackList(const Tool& tool, const std::string& input, const std::string& outp
       const std::string where = refused->column > 0 ? " at column " + std::to_string(refused->column) : "";
       return tool.Fail(input + ":" + std::to_string(number) + ": refused" + where + ": " + refused->why);
     }
-    if (!entry.empty()) PutRecord(out, entry, shift);
+    if (!entry.empty()) PutRecord(out, entry, shift), ++records;
   }
-  if (in.bad()) throw DirectoryError(Failure::Read, EIO, input);
+  // An empty list is far more often a mistake (a redirect that failed, the wrong file) than a
+  // wish, and would silently replace a directory with one that finds nothing.
+  if (records == 0) return tool.Fail(input + ": the list holds no entry; nothing was written");
   out.Commit();
   return 0;
 }
 
-int PackDemo(std::uint64_t count, const std::string& output, unsigned char shift, const WriteCall& write) {
-  AtomicFile out(output, write);
+int PackDemo(const Tool& tool, std::uint64_t count, const std::string& output, unsigned char shift,
+             const WriteCall& write) {
+  const OutputTarget target(output);
+  if (const std::string why = Refusal(target, nullptr); !why.empty()) {
+    return tool.Fail(output + ": " + why + "; nothing was written");
+  }
+  AtomicFile out(target, write);
   DemoEntries(count, [&](std::string_view entry) { PutRecord(out, entry, shift); });
   out.Commit();
   return 0;
@@ -132,9 +173,9 @@ int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     const Options options = Parse(args);
     if (options.help) return tool.Print(Usage);
     if (options.version) return tool.PrintVersion();
-    if (options.check) return CheckDirectoryFile(*options.check, out, err, options.shift);
+    if (options.check) return CheckDirectoryFile(options.files[0], out, err, options.shift);
     const unsigned char shift = options.shift.value_or(CodecShift);
-    if (options.demo) return PackDemo(*options.demo, options.files[0], shift, write);
+    if (options.demo) return PackDemo(tool, *options.demo, options.files[0], shift, write);
     return PackList(tool, options.files[0], options.files[1], options.cp1251, shift, write);
   });
 }

@@ -1,6 +1,7 @@
 #include "tools/signal_cleanup.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace velmorin {
@@ -9,11 +10,11 @@ namespace {
 constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Read by the handler, so a lock-free atomic and nothing that allocates.
-std::atomic<const char*> temporary{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free);
+std::atomic<const Temporary*> registered{nullptr};
+static_assert(std::atomic<const Temporary*>::is_always_lock_free);
 
 extern "C" void RemoveAndEnd(int signal) {
-  if (const char* path = temporary.load()) ::unlink(path);
+  if (const Temporary* t = registered.load()) ::unlinkat(t->folder, t->name, 0);
   // The handler was reset to the default on entry: the signal ends the program on return.
   ::raise(signal);
 }
@@ -28,6 +29,7 @@ sigset_t HeldSet() {
 }  // namespace
 
 void RemoveTemporaryOnSignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
   for (int s : Signals) {
     struct sigaction old {};
     if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
@@ -46,14 +48,14 @@ SignalsHeld::SignalsHeld() {
 
 SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
-bool RegisterTemporary(const char* path) {
-  const char* none = nullptr;
-  return temporary.compare_exchange_strong(none, path);
+bool RegisterTemporary(const Temporary* temporary) {
+  const Temporary* none = nullptr;
+  return registered.compare_exchange_strong(none, temporary);
 }
 
-void ForgetTemporary(const char* path) {
-  const char* mine = path;
-  temporary.compare_exchange_strong(mine, nullptr);
+void ForgetTemporary(const Temporary* temporary) {
+  const Temporary* mine = temporary;
+  registered.compare_exchange_strong(mine, nullptr);
 }
 
 }  // namespace velmorin

@@ -7,6 +7,8 @@ namespace velmorin {
 
 /// Installs the handlers that remove the registered temporary and then end the program as the
 /// signal would. A signal ignored when the program started (nohup, a background job) stays ignored.
+/// SIGXFSZ is ignored: a file-size limit then fails the write with EFBIG, which is reported and
+/// cleaned up like any other write failure instead of killing the program mid-write.
 void RemoveTemporaryOnSignals();
 
 /// Holds back those signals while it lives, so that a temporary is never created, renamed or
@@ -22,10 +24,16 @@ class SignalsHeld {
   sigset_t old_;
 };
 
-/// Makes path the temporary the handlers remove (it must live until Forget); false when another
+/// A named temporary: its name in an open folder, so that it goes even if the folder was moved.
+struct Temporary {
+  int folder;
+  const char* name;
+};
+
+/// Makes temporary the one the handlers remove (it must live until Forget); false when another
 /// one is registered already. Call with the signals held.
-bool RegisterTemporary(const char* path);
-/// Forgets path if it is the registered one. Call with the signals held.
-void ForgetTemporary(const char* path);
+bool RegisterTemporary(const Temporary* temporary);
+/// Forgets temporary if it is the registered one. Call with the signals held.
+void ForgetTemporary(const Temporary* temporary);
 
 }  // namespace velmorin

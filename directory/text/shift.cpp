@@ -1,6 +1,8 @@
 #include "directory/text/shift.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
@@ -8,34 +10,102 @@
 namespace velmorin {
 namespace {
 
-// Punctuation of directory entries: house numbers, phone numbers, initials, abbreviations.
-// The marks one to six bytes above the blank ('!', '"', '#' ...) and below the digits' end
-// (':', ';') stay out: a shift off by that much would turn blanks and digits into them.
-constexpr std::string_view Punctuation = "'(),-./\xB9";  // 0xB9 is the numero sign
+// What a character is, for the steps between neighbours: Boundary stands for a separator,
+// Rare for lower case, Latin and unusual marks, Odd for controls and signs entries never hold.
+enum Kind { Boundary, Blank, Digit, Vowel, Consonant, Mark, Rare, Odd, Kinds };
 
-struct TextTable {
+// The share, in per cent, of each capital from А to Я in Cyrillic text.
+constexpr double CyrillicFrequency[32] = {8.0, 1.6, 4.5, 1.7, 3.0, 8.5, 0.9, 1.6, 7.4, 1.2, 3.5,
+                                          4.4, 3.2, 6.7, 11.0, 2.8, 4.7, 5.5, 6.3, 2.6, 0.3, 1.0,
+                                          0.5, 1.4, 0.7, 0.4, 0.04, 1.9, 1.7, 0.3, 0.6, 2.0};
+constexpr std::u32string_view Vowels = U"АЕИОУЫЭЮЯЁЎ";
+// The frequencies count for less than they would in prose: names and streets follow them
+// loosely, and a list whose letters do not follow them would otherwise be read confidently
+// with a shift one off.
+constexpr double LetterWeight = 0.5;
+
+// How likely each kind is to follow each other in a directory entry, in display order: digits
+// in groups, letters mixing vowels and consonants, one blank between words, marks beside
+// them but seldom two in a row, and no blank at either end of a record. Rows need not sum to
+// one exactly: only differences between readings count.
+constexpr double Step[Kinds][Kinds] = {
+    //            Boundary Blank  Digit  Vowel  Conson  Mark   Rare   Odd
+    /* Boundary */ {0.01, 0.002, 0.35, 0.10, 0.35, 0.10, 0.04, 0.001},
+    /* Blank    */ {0.002, 0.01, 0.30, 0.15, 0.40, 0.10, 0.03, 0.001},
+    /* Digit    */ {0.04, 0.10, 0.75, 0.002, 0.005, 0.10, 0.003, 0.0005},
+    /* Vowel    */ {0.10, 0.15, 0.003, 0.10, 0.55, 0.05, 0.01, 0.0005},
+    /* Conson   */ {0.06, 0.08, 0.003, 0.50, 0.30, 0.04, 0.01, 0.0005},
+    /* Mark     */ {0.10, 0.30, 0.35, 0.05, 0.15, 0.03, 0.02, 0.001},
+    /* Rare     */ {0.10, 0.15, 0.05, 0.05, 0.10, 0.05, 0.50, 0.001},
+    /* Odd      */ {0.10, 0.10, 0.10, 0.10, 0.10, 0.10, 0.10, 0.30},
+};
+
+// How often each mark stands among marks, in per cent.
+constexpr struct {
+  char32_t mark;
+  double share;
+} MarkShare[] = {{U'-', 30}, {U'.', 20}, {U',', 10}, {U'"', 10}, {U'(', 5}, {U')', 5},
+                 {U'/', 5},  {U'+', 5},  {U'\'', 3}, {U'\u2116', 3}};
+
+struct Model {
   std::array<bool, 256> text{};
-  TextTable() {
+  std::array<Kind, 256> kind{};
+  std::array<double, 256> score{};  // of the character, given its kind
+  std::array<std::array<double, Kinds>, Kinds> step{};
+
+  Model() {
+    for (int from = 0; from < Kinds; ++from) {
+      for (int to = 0; to < Kinds; ++to) step[from][to] = std::log(Step[from][to]);
+    }
+    // Within vowels and within consonants, each letter's share, flattened by LetterWeight.
+    double vowels = 0, consonants = 0;
+    for (int i = 0; i < 32; ++i) {
+      (Vowels.find(U'А' + i) != Vowels.npos ? vowels : consonants) += std::pow(CyrillicFrequency[i], LetterWeight);
+    }
+    std::array<bool, 256> capitals{};  // every capital the code page has
     for (int b = 0; b < 256; ++b) {
       const auto capital = UpperByte(static_cast<unsigned char>(b));
-      if (capital != b) text[capital] = true;  // every capital the code page has
+      if (capital != b) capitals[capital] = true;
     }
-    for (int b = '0'; b <= '9'; ++b) text[b] = true;
-    text[' '] = true;
-    for (char c : Punctuation) text[static_cast<unsigned char>(c)] = true;
+    for (int b = 0; b < 256; ++b) {
+      const auto byte = static_cast<unsigned char>(b);
+      const char32_t ch = UnicodeOf(byte);
+      const bool lower = UpperByte(byte) != byte;
+      const bool capital = capitals[b];
+      Kind k = Odd;
+      double s = std::log(0.01);  // controls, 0x7F, the undefined 0x98, signs entries never hold
+      if (b == ' ') {
+        k = Blank, s = 0.0;
+      } else if (b >= '0' && b <= '9') {
+        k = Digit, s = std::log(0.1);
+      } else if (capital && ch >= U'А' && ch <= U'Я') {
+        const bool vowel = Vowels.find(ch) != Vowels.npos;
+        k = vowel ? Vowel : Consonant;
+        s = std::log(std::pow(CyrillicFrequency[ch - U'А'], LetterWeight) / (vowel ? vowels : consonants));
+      } else if (ch == U'Ё' || ch == U'Ў') {
+        k = Vowel, s = std::log(0.01);
+      } else if (ch == 0x00AB || ch == 0x00BB || (capital || lower || (ch > 0x20 && ch < 0x7F))) {
+        k = Rare, s = std::log(0.01);  // « », lower case, Latin, other marks
+      }
+      for (const auto& m : MarkShare) {
+        if (m.mark == ch) k = Mark, s = std::log(m.share / 100);
+      }
+      text[b] = k == Blank || k == Digit || k == Vowel || k == Consonant || k == Mark || (k == Rare && capital);
+      kind[b] = k;
+      score[b] = s;
+    }
   }
 };
+
+const Model& TheModel() {
+  static const Model model;
+  return model;
+}
 
 std::uint64_t NonSeparatorBytes(const ByteHistogram& histogram) {
   std::uint64_t total = 0;
   for (int b = 1; b < 256; ++b) total += histogram[b];
   return total;
-}
-
-int DistinctBytes(const ByteHistogram& histogram) {
-  int distinct = 0;
-  for (int b = 1; b < 256; ++b) distinct += histogram[b] != 0;
-  return distinct;
 }
 
 std::uint64_t TextBytes(const ByteHistogram& histogram, unsigned char shift) {
@@ -46,12 +116,43 @@ std::uint64_t TextBytes(const ByteHistogram& histogram, unsigned char shift) {
   return count;
 }
 
+struct Pair {
+  std::uint16_t bytes;  // previous << 8 | next, stored order
+  std::uint32_t count;
+};
+
+// The score of reading the sample with shift.
+double Score(const ByteHistogram& histogram, const std::vector<Pair>& pairs, unsigned char shift) {
+  const Model& m = TheModel();
+  double score = 0;
+  for (int b = 1; b < 256; ++b) {
+    if (histogram[b] != 0) score += static_cast<double>(histogram[b]) * m.score[static_cast<unsigned char>(b + shift)];
+  }
+  const auto kind = [&](unsigned char stored) { return stored == 0 ? Boundary : m.kind[static_cast<unsigned char>(stored + shift)]; };
+  for (const Pair& p : pairs) {
+    // Stored bytes stand in reverse: the stored pair (a, b) is b then a on the screen.
+    score += m.step[kind(static_cast<unsigned char>(p.bytes))][kind(static_cast<unsigned char>(p.bytes >> 8))] * p.count;
+  }
+  return score;
+}
+
 }  // namespace
 
-bool IsTextByte(unsigned char byte) {
-  static const TextTable table;
-  return table.text[byte];
+ShiftSample::ShiftSample() : pairs_(std::make_unique<std::uint32_t[]>(1 << 16)) {}
+
+void ShiftSample::Add(std::string_view bytes) {
+  CountBytes(bytes, bytes_);
+  unsigned last = last_;
+  std::uint32_t* pairs = pairs_.get();
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    ++pairs[last << 8 | b];
+    last = b;
+  }
+  last_ = static_cast<unsigned char>(last);
 }
+
+bool IsTextByte(unsigned char byte) { return TheModel().text[byte]; }
 
 void CountBytes(std::string_view bytes, ByteHistogram& histogram) {
   // Four tables in turn: a run of one byte value then waits on no count just written.
@@ -83,34 +184,60 @@ double TextShare(const ByteHistogram& histogram, unsigned char shift) {
   return total == 0 ? 0.0 : static_cast<double>(TextBytes(histogram, shift)) / static_cast<double>(total);
 }
 
-ShiftGuess DetectShift(const ByteHistogram& histogram) {
-  ShiftGuess guess{CodecShift, false, CodecShift, 0.0, CodecShift, 0.0, NonSeparatorBytes(histogram)};
+ShiftGuess DetectShift(const ShiftSample& sample) {
+  const ByteHistogram& histogram = sample.bytes();
+  ShiftGuess guess{CodecShift, false, CodecShift, 0.0, CodecShift, 0.0, NonSeparatorBytes(histogram), {}, 0, {}};
   if (guess.sampleBytes == 0) return guess;
-  std::array<std::uint64_t, ShiftCandidates.size()> counts{};
+  std::vector<Pair> pairs;
+  for (unsigned i = 0; i < (1u << 16); ++i) {
+    if (sample.pairs()[i] != 0) pairs.push_back({static_cast<std::uint16_t>(i), sample.pairs()[i]});
+  }
+  const auto total = static_cast<double>(guess.sampleBytes);
+  std::array<bool, ShiftCandidates.size()> plausible{};
   std::size_t best = 0;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    counts[i] = TextBytes(histogram, ShiftCandidates[i]);
-    if (counts[i] > counts[best]) best = i;
+  for (std::size_t i = 0; i < ShiftCandidates.size(); ++i) {
+    const unsigned char k = ShiftCandidates[i];
+    guess.scores[i] = Score(histogram, pairs, k);
+    plausible[i] = guess.scores[i] / total >= MinPlausibleScore && TextShare(histogram, k) >= MinTextShare;
+    if (k == CodecShift && plausible[i]) guess.scores[i] += CodecShiftHeadStart;
+    if (guess.scores[i] > guess.scores[best]) best = i;
   }
   std::size_t second = best == 0 ? 1 : 0;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (i != best && counts[i] > counts[second]) second = i;
+  for (std::size_t i = 0; i < ShiftCandidates.size(); ++i) {
+    if (i != best && guess.scores[i] > guess.scores[second]) second = i;
   }
   guess.best = ShiftCandidates[best];
   guess.runnerUp = ShiftCandidates[second];
-  const auto total = static_cast<double>(guess.sampleBytes);
-  guess.bestShare = static_cast<double>(counts[best]) / total;
-  guess.runnerUpShare = static_cast<double>(counts[second]) / total;
-  guess.detected = guess.sampleBytes >= MinShiftSample && DistinctBytes(histogram) >= MinDistinctBytes &&
-                   guess.bestShare >= MinTextShare && guess.bestShare - guess.runnerUpShare >= ShiftMargin;
-  if (guess.detected) guess.shift = guess.best;
+  guess.bestShare = TextShare(histogram, guess.best);
+  guess.runnerUpShare = TextShare(histogram, guess.runnerUp);
+  // The best wins when it is plausible and no other reads about as well; CodecShift, when it
+  // reads as directory text, is given the benefit of the head start.
+  const double tie = ShiftTie + ShiftTiePerByte * total;
+  int distinct = 0;
+  std::uint64_t most = 0;
+  for (int b = 1; b < 256; ++b) distinct += histogram[b] != 0, most = std::max(most, histogram[b]);
+  // Too few bytes, too few different ones, or one over and over: every plausible reading is
+  // as good as the best.
+  const bool few = distinct < MinDistinctBytes || guess.sampleBytes < MinShiftSample ||
+                   static_cast<double>(most) > MaxOneByteShare * total;
+  guess.detected = plausible[best] && !few && guess.scores[best] - guess.scores[second] >= tie;
+  if (guess.detected) {
+    guess.shift = guess.best;
+    return guess;
+  }
+  std::array<std::size_t, ShiftCandidates.size()> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
+  for (std::size_t i : order) {
+    if (plausible[i] && (few || guess.scores[best] - guess.scores[i] < tie)) guess.alike[guess.alikeCount++] = ShiftCandidates[i];
+  }
   return guess;
 }
 
 ShiftGuess DetectShift(std::string_view sample) {
-  ByteHistogram histogram{};
-  CountBytes(sample, histogram);
-  return DetectShift(histogram);
+  ShiftSample counts;
+  counts.Add(sample);
+  return DetectShift(counts);
 }
 
 }  // namespace velmorin

@@ -1,9 +1,11 @@
 #pragma once
-// Which shift a directory file was written with, told from the byte counts of its first read.
+// Which shift a directory file was written with, told from a sample of its first read: each
+// candidate's reading is scored by how well it fits directory text.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace velmorin {
@@ -13,39 +15,72 @@ inline constexpr std::array<unsigned char, 32> ShiftCandidates = {
     0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10,
     0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
 /// Bytes from the file's start (of the search's first read) that the shift is told from: over
-/// a thousand entries, far more than the margin needs, for a few hundred thousand instructions.
+/// a thousand entries, for about a hundred microseconds (bench/shift_margin.cpp).
 inline constexpr std::size_t ShiftSampleSize = 64 << 10;
-// Measured by bench/shift_margin.cpp over files written with every candidate (demo entries,
-// random entry lists, one-word lists) and over inputs that cannot be told. A wrong candidate
-// never led the right one: at best it tied, so ties are what the margin keeps out.
-// - Under 64 bytes (one short entry) a single blank or quote decides; random bytes of 16
-//   reached a share of 0.81. From 64 bytes on they stay under 0.63, real entries above 0.95.
-// - Fewer than 8 different bytes (one byte repeated) lead by anything up to 1.0.
-// - The right shift leads by 0.15 and more on demo files of any size and by 0.059 and more on
-//   random lists with blanks and digits; one-word lists lead only by a letter's frequency
-//   (about 0.03) and are left to a forced shift. 0.05 is a third of the demo lead and keeps
-//   one-word lists clearly out instead of at the edge.
 
-/// A sample with fewer non-separator bytes, or fewer different ones, cannot tell the shift.
-inline constexpr std::uint64_t MinShiftSample = 64;
+// How a reading is scored. Every byte adds how common its character is in directory entries
+// (the letter frequencies of Cyrillic text, digits and the blank as common as an average
+// letter, punctuation less, controls and lower case hardly ever), and every pair of
+// neighbours adds how usual the step is: letters and digits in groups, one blank between
+// words, punctuation beside them but seldom two in a row, and no blank at either end of a
+// record (the packer trims them). The scores are log-likelihoods, in nats, of the sample.
+// Measured by bench/shift_margin.cpp over the grid of kinds of content, sizes and shifts: a
+// wrong reading that scores within ShiftTie of the best is a file that cannot be told.
+
+/// A sample with fewer non-separator bytes (two short records) is too short to tell the shift by.
+inline constexpr std::uint64_t MinShiftSample = 32;
+/// A sample with fewer different non-separator bytes (one word over and over) holds too little
+/// to tell the shift by, however long it is.
 inline constexpr int MinDistinctBytes = 8;
+/// Nor is one in which a single byte value makes up more than this share (a record of one
+/// letter over and over): in entries even the blank stays far below it.
+inline constexpr double MaxOneByteShare = 0.4;
 /// Below this share of text bytes no shift decodes the sample to entries.
 inline constexpr double MinTextShare = 0.8;
-/// The winner's share must lead the runner-up's by this much for the shift to count as found.
-inline constexpr double ShiftMargin = 0.05;
+/// A reading scoring less than this a byte, on average, is not directory text.
+inline constexpr double MinPlausibleScore = -9.0;
+/// Readings within this many nats of the best, and this many more for each byte of the
+/// sample, read about equally well.
+inline constexpr double ShiftTie = 12.0;
+inline constexpr double ShiftTiePerByte = 0.05;
+/// CodecShift, the shift most files are written with, starts this many nats ahead when its
+/// reading is plausible.
+inline constexpr double CodecShiftHeadStart = 4.0;
 
 /// How often each byte value occurs in a sample.
 using ByteHistogram = std::array<std::uint64_t, 256>;
+
+/// The counts the shift is told from: the sample's bytes and its pairs of neighbours, the
+/// first byte paired with a separator before it (a sample starts where a record starts).
+class ShiftSample {
+ public:
+  ShiftSample();
+  /// Adds the next piece of the sample.
+  void Add(std::string_view bytes);
+  const ByteHistogram& bytes() const noexcept { return bytes_; }
+  /// Pairs[previous << 8 | next], in stored order.
+  const std::uint32_t* pairs() const noexcept { return pairs_.get(); }
+
+ private:
+  ByteHistogram bytes_{};
+  std::unique_ptr<std::uint32_t[]> pairs_;
+  unsigned char last_ = 0;
+};
 
 /// What the sample says about the shift, and how sure that is.
 struct ShiftGuess {
   unsigned char shift;           ///< the shift to read the file with
   bool detected;                 ///< false: the sample could not tell, shift is CodecShift
-  unsigned char best;            ///< the candidate that decodes most of the sample to text
-  double bestShare;              ///< its share of the sample's non-separator bytes, 0..1
+  unsigned char best;            ///< the candidate whose reading scores best
+  double bestShare;              ///< its share of the sample's non-separator bytes that are text, 0..1
   unsigned char runnerUp;        ///< the next best candidate
   double runnerUpShare;          ///< its share
   std::uint64_t sampleBytes;     ///< non-separator bytes the shares are taken of
+  /// The candidates that read about as well as the best (the best first), when it is not told.
+  std::array<unsigned char, ShiftCandidates.size()> alike;
+  std::size_t alikeCount;
+  /// Each candidate's score, in the order of ShiftCandidates, CodecShift's head start included.
+  std::array<double, ShiftCandidates.size()> scores;
 };
 
 /// True for a byte entries are made of: capital letters, digits, the blank, common punctuation.
@@ -54,8 +89,8 @@ bool IsTextByte(unsigned char byte);
 void CountBytes(std::string_view bytes, ByteHistogram& histogram);
 /// Share of the histogram's non-separator bytes that decode to text with shift.
 double TextShare(const ByteHistogram& histogram, unsigned char shift);
-/// The file's shift from the histogram of its sample; CodecShift when it cannot be told.
-ShiftGuess DetectShift(const ByteHistogram& histogram);
+/// The file's shift from the sample; CodecShift when it cannot be told.
+ShiftGuess DetectShift(const ShiftSample& sample);
 /// The same from the sample's bytes.
 ShiftGuess DetectShift(std::string_view sample);
 

@@ -10,6 +10,7 @@
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/text/shift.h"
+#include "tests/support/shift_grid.h"
 #include "tests/support/support.h"
 
 namespace velmorin {
@@ -42,7 +43,7 @@ TEST(Shift, TextBytesAreTheCodePagesCapitalsDigitsBlankAndPunctuation) {
     const char32_t ch = UnicodeOf(static_cast<unsigned char>(b));
     const bool capital = (ch >= 0x0400 && ch <= 0x042F) || ch == 0x0490 || (ch >= 'A' && ch <= 'Z');
     const bool expected = capital || (ch >= '0' && ch <= '9') || ch == ' ' ||
-                          std::u32string_view(U"'(),-./\u2116").find(ch) != std::u32string_view::npos;
+                          std::u32string_view(U"\"'()+,-./\u2116").find(ch) != std::u32string_view::npos;
     EXPECT_EQ(IsTextByte(static_cast<unsigned char>(b)), expected) << "byte " << b;
   }
 }
@@ -67,23 +68,23 @@ TEST(Shift, EveryCandidateIsFoundOnEntryLists) {
       EXPECT_EQ(guess.shift, k) << list.label;
       EXPECT_EQ(guess.best, k) << list.label;
       EXPECT_NE(guess.runnerUp, k) << list.label;
-      EXPECT_GE(guess.bestShare - guess.runnerUpShare, ShiftMargin) << list.label << ", shift " << int(k);
+      EXPECT_EQ(guess.alikeCount, 0u) << list.label;
     }
   }
 }
 
-TEST(Shift, HistogramBuiltPieceByPieceGivesTheSameGuess) {
+TEST(Shift, SampleBuiltPieceByPieceGivesTheSameGuess) {
   const std::string bytes = FirstRead(StoredWith(Demo(2000), 0x11));
-  ByteHistogram histogram{};
-  for (std::size_t at = 0; at < bytes.size(); at += 777) CountBytes(std::string_view(bytes).substr(at, 777), histogram);
-  const ShiftGuess whole = DetectShift(bytes), pieces = DetectShift(histogram);
+  ShiftSample sample;
+  for (std::size_t at = 0; at < bytes.size(); at += 777) sample.Add(std::string_view(bytes).substr(at, 777));
+  const ShiftGuess whole = DetectShift(bytes), pieces = DetectShift(sample);
   EXPECT_EQ(pieces.shift, whole.shift);
   EXPECT_EQ(pieces.runnerUp, whole.runnerUp);
+  EXPECT_EQ(pieces.scores, whole.scores);
   EXPECT_EQ(pieces.bestShare, whole.bestShare);
-  EXPECT_EQ(pieces.runnerUpShare, whole.runnerUpShare);
   EXPECT_EQ(pieces.sampleBytes, bytes.size() - std::count(bytes.begin(), bytes.end(), '\0'))
       << "separators are not counted";
-  EXPECT_EQ(TextShare(histogram, 0x11), whole.bestShare);
+  EXPECT_EQ(TextShare(sample.bytes(), 0x11), whole.bestShare);
 }
 
 TEST(Shift, InputsThatCannotBeToldFallBackOnCodecShift) {
@@ -115,6 +116,67 @@ TEST(Shift, InputsThatCannotBeToldFallBackOnCodecShift) {
     const ShiftGuess guess = DetectShift(c.sample);
     EXPECT_FALSE(guess.detected) << c.label;
     EXPECT_EQ(guess.shift, CodecShift) << c.label;
+  }
+}
+
+// Lists that were once read with a wrong shift, with confidence: company names in quotes,
+// phone-only lists (whose digits, four lower, are digits and marks again), and a first read
+// of numbers only before ordinary entries. Each is read right with every shift.
+TEST(Shift, ListsThatOnceReadWrongly) {
+  std::vector<std::string> companies;
+  for (int i = 0; i < 150; ++i) {
+    companies.push_back(testing::Cp("ООО \"ЛОЛА\""));
+    companies.push_back(testing::Cp("МЧЖ \"НУР\""));
+  }
+  std::mt19937 random(21);
+  struct List {
+    const char* label;
+    std::vector<std::string> entries;
+  };
+  std::vector<List> lists = {{"ООО \"ЛОЛА\", МЧЖ \"НУР\"", companies}};
+  for (const std::size_t kind : {2, 3, 4, 10}) {
+    lists.push_back({grid::Kinds()[kind].name, grid::Kinds()[kind].make(300, random)});
+  }
+  for (const List& list : lists) {
+    for (const unsigned char k : ShiftCandidates) {
+      const ShiftGuess guess = DetectShift(FirstRead(StoredWith(list.entries, k)));
+      EXPECT_TRUE(guess.detected) << list.label << ", shift " << int(k);
+      EXPECT_EQ(guess.shift, k) << list.label;
+    }
+  }
+}
+
+// Over kinds of content from ordinary entries to lists that can hardly be told, of 1 to 2000
+// records, with every shift: a file is read with the wrong shift only when the guess says it
+// could not tell (and so a warning goes out), and a file of the default shift never is.
+void CheckGridCell(std::size_t kind, std::size_t size, unsigned char k) {
+  std::mt19937 random(grid::Seed(kind, size, k));
+  const std::string file = grid::Stored(grid::Kinds()[kind].make(size, random), k);
+  const ShiftGuess guess = DetectShift(FirstRead(file));
+  const std::string label = std::string(grid::Kinds()[kind].name) + ", " + std::to_string(size) + " records, shift " +
+                            std::to_string(k);
+  EXPECT_TRUE(guess.shift == k || !guess.detected) << label << " read silently with " << int(guess.shift);
+  EXPECT_TRUE(k != CodecShift || guess.shift == k) << label << " read with " << int(guess.shift);
+  EXPECT_TRUE(guess.detected || guess.shift == CodecShift) << label;
+}
+
+// A seeded tenth of the grid; the whole of it below.
+TEST(Shift, GridSample) {
+  std::mt19937 pick(2026);
+  for (std::size_t kind = 0; kind < grid::Kinds().size(); ++kind) {
+    for (const std::size_t size : grid::Sizes) {
+      for (const unsigned char k : ShiftCandidates) {
+        if (pick() % 10 == 0 || k == CodecShift) CheckGridCell(kind, size, k);
+      }
+    }
+  }
+}
+
+TEST(Shift, SlowWholeGrid) {
+  for (std::size_t kind = 0; kind < grid::Kinds().size(); ++kind) {
+    for (const std::size_t size : grid::Sizes) {
+      for (const unsigned char k : ShiftCandidates) CheckGridCell(kind, size, k);
+    }
   }
 }
 

@@ -39,7 +39,7 @@ TEST(Check, GoodFileReport) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
             "records: 300\n"
-            "shift: 0x05, found (99.9 % text; next best 0x06: 83.8 %)\n"
+            "shift: 0x05, found (99.9 % text; next best 0x07: 94.8 %)\n"
             "longest record: 80 bytes, record 10\n"
             "empty records: 2\n"
             "bytes after the last separator: 0\n"
@@ -50,7 +50,7 @@ TEST(Check, GoodFileReport) {
   WriteFile(dir / "plain.tel", StoredWith(Demo(3), 0x1F));
   EXPECT_EQ(Check(dir / "plain.tel").out,
             "records: 3\n"
-            "shift: 0x1F, found (100.0 % text; next best 0x1E: 80.4 %)\n"
+            "shift: 0x1F, found (100.0 % text; next best 0x1D: 78.3 %)\n"
             "longest record: 47 bytes, record 1\n"
             "empty records: 0\n"
             "bytes after the last separator: 0\n"
@@ -101,14 +101,17 @@ TEST(Check, BrokenFilesAndTheirReasons) {
       {"no separator in the first MiB", std::string(MaxRecordSize + 10, '\xBB') + '\0', {}, 2,
        "not a directory file: no separator (0x00) in the first MiB"},
       {"empty", "", {}, 2, "not a directory file: the file is empty"},
-      {"random bytes", noise, {}, 2, "not a directory file: no shift decodes it to text (best 0x1D: 36.6 %)"},
+      {"random bytes", noise, {}, 2, "not a directory file: no shift decodes it to text (best 0x10: 36.7 %)"},
       {"separators only", std::string(10, '\0'), {}, 2,
        "not a directory file: no shift decodes it to text (best 0x05: 0.0 %)"},
-      {"one short entry", StoredWith({"\xD2\xCE\xD8"}), {}, 2,
-       "not a directory file: the shift cannot be told (0x01: 100.0 % text, next best 0x02: 100.0 %); "
-       "give it with --shift"},
+      {"one short entry", StoredWith({"\xD2\xCE\xD8"}), {}, 0,
+       "shift: 0x05, the default: cannot be told (0x05, 0x08, 0x04, 0x0C, 0x02, 0x0A, 0x01, 0x03 and 5 more read "
+       "alike); give another with --shift"},
+      {"one short entry of another shift", StoredWith({"\xD2\xCE\xD8"}, 0x1F), {}, 2,
+       "not a directory file: the shift cannot be told (0x15, 0x19, 0x11, 0x1F, 0x16, 0x1A, 0x7F, 0x12 and 10 more "
+       "read alike); give it with --shift"},
       {"a wrong shift forced", good, 0x07, 2,
-       "not a directory file: written with shift 0x05 (100.0 % text), not 0x07 (83.6 %)"},
+       "not a directory file: written with shift 0x05 (100.0 % text), not 0x07 (94.9 %)"},
       {"a shift forced that decodes nothing", StoredWith({"\xD2\xCE\xD8"}), 0x1F, 2,
        "not a directory file: shift 0x1F decodes only 0.0 % of it to text"},
       {"the shift of a short entry forced", StoredWith({"\xD2\xCE\xD8"}), 0x05, 0,

@@ -60,10 +60,10 @@ TEST_F(FindTool, Table) {
       {{"--file", file_, "ctl"}, 0, "CTL\u240ALINE\u241B[2J\u240D\u2421\tTAB\u2401\n"},
       {{"--file", file_, "--raw", "line"}, 0, std::string(Controls) + "\n"},
       {{"--file", file_, "--count", "tab"}, 0, "1\n"},
-      // A file too small to tell its shift: read with the one given.
+      // A file of two entries: read with the shift given, or with the one told from it.
       {{"--file", seven_, "--shift", "7", "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n"},
       {{"--file", seven_, "--shift=0x07", "--count", "45"}, 0, "2\n"},
-      {{"--file", seven_, "лола"}, 1, ""},
+      {{"--file", seven_, "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Find(c.args);

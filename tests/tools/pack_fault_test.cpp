@@ -92,8 +92,11 @@ TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
   }
   for (const std::size_t limit : {0, 1, 4096}) cases.push_back({{"--demo", "100000"}, ENOSPC, limit});
   for (const std::size_t limit : {0, 4096}) cases.push_back({{"--demo", "100000"}, EIO, limit});
+  for (const bool named : {false, true})
   for (const Case& c : cases) {
-    const std::string label = c.input[0] + " " + std::to_string(c.code) + " " + std::to_string(c.limit);
+    UseNamedTemporaries(named);
+    const std::string label = c.input[0] + " " + std::to_string(c.code) + " " + std::to_string(c.limit) +
+                              (named ? " named" : "");
     WriteFile(dir / "out.tel", "old");
     std::vector<std::string> args = c.input;
     args.push_back(dir / "out.tel");
@@ -103,6 +106,22 @@ TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
     EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << label;
     EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
   }
+  UseNamedTemporaries(false);
+}
+
+// Bytes the child has written to files in dir, through its open descriptors: an unnamed
+// temporary shows nowhere else.
+std::uintmax_t WrittenInto(pid_t child, const std::string& dir) {
+  std::uintmax_t most = 0;
+  std::error_code ignored;
+  const std::string fds = "/proc/" + std::to_string(child) + "/fd";
+  for (const auto& e : std::filesystem::directory_iterator(fds, ignored)) {
+    const std::string to = std::filesystem::read_symlink(e.path(), ignored).string();
+    if (!to.starts_with(dir + "/")) continue;
+    const std::uintmax_t size = std::filesystem::file_size(e.path(), ignored);
+    if (!ignored) most = std::max(most, size);
+  }
+  return most;
 }
 
 // The output's failures are write failures, the list's are the open's or the read's; each
@@ -122,11 +141,15 @@ TEST(PackFaults, EachFailureSaysWhatFailed) {
     int code;
     std::string path;
   } cases[] = {
-      {"a folder that is not there", [&] { AtomicFile out(dir / "none/out.tel"); }, Failure::Write, ENOENT,
+      {"a folder that is not there", [&] {
+         const OutputTarget target(dir / "none/out.tel");
+         AtomicFile out(target);
+       }, Failure::Write, ENOENT,
        dir / "none/out.tel"},
       {"the disk fails",
        [&] {
-         AtomicFile out(dir / "out.tel", failing);
+         const OutputTarget target(dir / "out.tel");
+         AtomicFile out(target, failing);
          out.Write("AB");
          out.Commit();
        },
@@ -146,14 +169,29 @@ TEST(PackFaults, EachFailureSaysWhatFailed) {
   // What the tool says of its list.
   EXPECT_EQ(PackRun({dir / "missing.txt", dir / "out.tel"}).err,
             "velmorin-pack: " + (dir / "missing.txt") + ": File not found\n");
-  EXPECT_EQ(PackRun({dir / "folder", dir / "out.tel"}).err, "velmorin-pack: " + (dir / "folder") + ": Read error\n");
+  EXPECT_EQ(PackRun({dir / "folder", dir / "out.tel"}).err,
+            "velmorin-pack: " + (dir / "folder") + ": Is a directory, not a file\n");
   EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"folder", "in.txt"}));
 }
 
 // A pack signalled part-way, in a child as velmorin-pack runs: the old output stays byte for
-// byte, the temporary goes, and the signal ends the program as it would have.
+// byte, the temporary goes, and the signal ends the program as it would have. A named
+// temporary is removed by the handlers, so SIGKILL leaves one; an unnamed one never shows.
 TEST(PackFaults, SignalPartWay) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  struct Case {
+    bool named;
+    int signal;
+    std::uintmax_t after;  // bytes written before the signal
+  };
+  std::vector<Case> cases;
+  for (const bool named : {true, false}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({named, signal, 4u << 20});
+  }
+  for (const std::uintmax_t after : {std::uintmax_t{1}, std::uintmax_t{3} << 20, std::uintmax_t{9} << 20}) {
+    cases.push_back({false, SIGKILL, after});
+  }
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.signal) + (c.named ? " named " : " unnamed ") + std::to_string(c.after);
     TempDir dir;
     const std::string old = testing::StoredFile({"OLD 1", "OLD 2"});
     WriteFile(dir / "out.tel", old);
@@ -162,26 +200,24 @@ TEST(PackFaults, SignalPartWay) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+      UseNamedTemporaries(c.named);
       std::string args[] = {"velmorin-pack", "--demo", "100000000", out};
       char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
       ::_exit(PackMain(4, argv));
     }
-    // Signalled once the temporary holds a few MiB (a whole run would write 4.6 GB).
+    // A whole run would write 4.6 GB.
     bool partWay = false;
     for (int wait = 0; wait < 20000 && !partWay; ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        std::error_code ignored;
-        partWay = partWay || (e.path().filename() != "out.tel" && e.file_size(ignored) > (4u << 20));
-      }
+      partWay = WrittenInto(child, dir.path()) >= c.after;
     }
-    ::kill(child, partWay ? signal : SIGKILL);
+    ::kill(child, partWay ? c.signal : SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(partWay) << "no temporary grew to 4 MiB";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": status " << status;
-    EXPECT_EQ(ReadFile(out), old) << signal;
-    EXPECT_EQ(testing::FilesIn(dir.path()), std::vector<std::string>{"out.tel"}) << signal;
+    ASSERT_TRUE(partWay) << label << ": the temporary did not grow";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << label << ": status " << status;
+    EXPECT_EQ(ReadFile(out), old) << label;
+    EXPECT_EQ(testing::FilesIn(dir.path()), std::vector<std::string>{"out.tel"}) << label;
   }
 }
 

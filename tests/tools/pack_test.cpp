@@ -38,7 +38,6 @@ TEST(Pack, ListOfEntries) {
        {Cp("245-17-83 НОРБОЕВ АЗИЗ"), Cp("ТОШ КУЛОВ")}},
       {"Windows-1251", "abc\n\xE0\n", true, {"ABC", "\xC0"}},
       {"a byte-order mark", "\xEF\xBB\xBF" "ab 1\nab 2", false, {"AB 1", "AB 2"}},
-      {"a byte-order mark only", "\xEF\xBB\xBF\n", false, {}},
       {"blank lines skipped", "AB 1\n   \n\t \r\n\nAB 2\n", false, {"AB 1", "AB 2"}},
       {"padded entries trimmed", "  AB 1\t\n\t AB  2  \r\n", false, {"AB 1", "AB  2"}},
       {"padded, Windows-1251", " \xE0 \n", true, {"\xC0"}},
@@ -78,6 +77,9 @@ TEST(Pack, RefusedLinesKeepTheOldOutput) {
       {"undefined byte", "\x98\n", true, ":1: refused at column 1: byte 0x98 is not a character of Windows-1251\n"},
       {"an entry over the bound", "AB 1\n" + std::string(MaxRecordSize + 1, 'X') + "\nAB 2\n", false,
        ":2: refused: an entry of 1048577 characters, longer than the 1048576 a directory file allows\n"},
+      {"a byte-order mark only", "\xEF\xBB\xBF\n", false, ": the list holds no entry; nothing was written\n"},
+      {"blank lines only", " \n\t\r\n\n", false, ": the list holds no entry; nothing was written\n"},
+      {"an empty list", "", true, ": the list holds no entry; nothing was written\n"},
       {"2,000,000 characters", "AB 1\n" + std::string(2000000, 'X') + "\nAB 2\n", false,
        ":2: refused: an entry of 2000000 characters, longer than the 1048576 a directory file allows\n"},
   };
@@ -189,6 +191,7 @@ TEST(Pack, Options) {
       {{"--demo=", out}, 2, "", "velmorin-pack: option '--demo' needs a count of entries\n"},
       {{"--demo", "many", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not 'many'\n"},
       {{"--demo", "-1", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not '-1'\n"},
+      {{"--demo", "0", out}, 2, "", "velmorin-pack: --demo wants at least 1 entry, not '0'\n"},
       {{"--demo", "3"}, 2, "", "velmorin-pack: --demo N wants OUTPUT, not 0 file name(s)\n"},
       {{"--demo", "3", "--cp1251", out}, 2, "",
        "velmorin-pack: --demo writes made-up entries; --cp1251 is for a list\n"},
@@ -241,6 +244,18 @@ TEST(Pack, AnotherShift) {
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_NE(check.out.find("\nshift: 0x07, found ("), std::string::npos) << check.out;
   EXPECT_EQ(Pack({"--check", dir / "demo.tel", "--shift", "5"}).status, 2);
+  // --check, --shift and FILE in any order.
+  const std::string file = dir / "demo.tel";
+  const std::vector<std::string> orders[] = {{"--check", file, "--shift", "7"},
+                                             {"--check", "--shift", "7", file},
+                                             {"--shift=7", "--check", file},
+                                             {file, "--shift", "0x07", "--check"}};
+  for (const auto& args : orders) {
+    const ToolRun run = Pack(args);
+    EXPECT_EQ(run.status, 0) << args[0] << " " << args[1] << ": " << run.err;
+    EXPECT_NE(run.out.find("\nshift: 0x07, forced ("), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Pack({"--check"}).err, "velmorin-pack: --check wants FILE, not 0 file name(s)\n" + Pack({"--help"}).out);
 }
 
 TEST(Pack, HelpThatCannotBeWritten) {
@@ -248,6 +263,17 @@ TEST(Pack, HelpThatCannotBeWritten) {
   ASSERT_NE(full, nullptr);
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(RunPack({"--help"}, full, err), 2);
+  std::fclose(full);
+  EXPECT_EQ(testing::ReadStream(err), "velmorin-pack: cannot write the output\n");
+}
+
+TEST(Pack, CheckThatCannotBeWritten) {
+  TempDir dir;
+  WriteFile(dir / "f.tel", StoredFile(testing::Demo(300)));
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(RunPack({"--check", dir / "f.tel"}, full, err), 2);
   std::fclose(full);
   EXPECT_EQ(testing::ReadStream(err), "velmorin-pack: cannot write the output\n");
 }
