@@ -1,6 +1,7 @@
 #pragma once
 // What a query may have meant when it finds nothing as typed: Latin script, the keyboard left
-// on the Latin layout, Е typed for Ё and У for Ў, telephone numbers written as people write them.
+// on the Latin layout, Е typed for Ё and У for Ў, an entry's Ь left out, telephone numbers written
+// as people write them.
 
 #include <array>
 #include <cstddef>
@@ -32,6 +33,8 @@ struct WordReadings {
   std::string digits;
   /// Bit j of digitMasks[d] is set when digits[j] is the digit d.
   std::array<std::uint64_t, 10> digitMasks{};
+  /// A part of a typed word cut at a full stop or a comma, so other than what was typed.
+  bool cut = false;
 };
 
 /// The words of a query, in order, each with its readings.

@@ -126,6 +126,52 @@ TEST(Readings, LatinScript) {
   }
 }
 
+// Spellings people write, each with the entry it must find: the romanisations of Russian
+// names (passport, BGN/PCGN, GOST, German and Polish), Uzbek Latin without its apostrophes or
+// with the acute accent for one, the soft sign left out or typed as an apostrophe, and words
+// cut by a full stop.
+TEST(Similar, RealLifeSpellings) {
+  const struct {
+    const char* typed;
+    const char* entry;
+  } cases[] = {
+      {"Cvetkov", "ЦВЕТКОВ"},        {"Tsvetkov", "ЦВЕТКОВ"},     {"Kuznecov", "КУЗНЕЦОВ"},
+      {"Kuznetsov", "КУЗНЕЦОВ"},     {"Kuzneczov", "КУЗНЕЦОВ"},   {"Zajceva", "ЗАЙЦЕВА"},
+      {"Zaytseva", "ЗАЙЦЕВА"},       {"Zaitseva", "ЗАЙЦЕВА"},     {"Jakovleva", "ЯКОВЛЕВА"},
+      {"Yakovleva", "ЯКОВЛЕВА"},     {"Iakovleva", "ЯКОВЛЕВА"},   {"Judin", "ЮДИН"},
+      {"Yudin", "ЮДИН"},             {"Iudin", "ЮДИН"},           {"Julia", "ЮЛИЯ"},
+      {"Yulia", "ЮЛИЯ"},             {"Yuliya", "ЮЛИЯ"},          {"Iuliia", "ЮЛИЯ"},
+      {"Sergei", "СЕРГЕЙ"},          {"Sergey", "СЕРГЕЙ"},        {"Sergej", "СЕРГЕЙ"},
+      {"Nikolai", "НИКОЛАЙ"},        {"Nikolaj", "НИКОЛАЙ"},      {"Andrei", "АНДРЕЙ"},
+      {"Aleksei", "АЛЕКСЕЙ"},        {"Alexey", "АЛЕКСЕЙ"},       {"Tsoi", "ЦОЙ"},
+      {"Dmitrii", "ДМИТРИЙ"},        {"Dmitry", "ДМИТРИЙ"},       {"Dmitriy", "ДМИТРИЙ"},
+      {"Novyy", "НОВЫЙ"},            {"Novy", "НОВЫЙ"},           {"Gorky", "ГОРЬКИЙ"},
+      {"Elvira", "ЭЛЬВИРА"},         {"El'vira", "ЭЛЬВИРА"},      {"Olga", "ОЛЬГА"},
+      {"Vasilyev", "ВАСИЛЬЕВ"},      {"Vasiliev", "ВАСИЛЬЕВ"},    {"Vasilev", "ВАСИЛЬЕВ"},
+      {"Vasil'ev", "ВАСИЛЬЕВ"},      {"Wasiliew", "ВАСИЛЬЕВ"},    {"Ignatyev", "ИГНАТЬЕВ"},
+      {"Ignat'ev", "ИГНАТЬЕВ"},      {"Ignat`ev", "ИГНАТЬЕВ"},    {"Ignatev", "ИГНАТЬЕВ"},
+      {"Gor'kogo", "ГОРЬКОГО"},      {"Gor’kogo", "ГОРЬКОГО"},    {"Solovyov", "СОЛОВЬЁВ"},
+      {"Natalia", "НАТАЛЬЯ"},        {"Natalya", "НАТАЛЬЯ"},      {"Tatiana", "ТАТЬЯНА"},
+      {"Daria", "ДАРЬЯ"},            {"Podyachev", "ПОДЪЯЧЕВ"},   {"Ob\"ekt", "ОБЪЕКТ"},
+      {"Shchukin", "ЩУКИН"},         {"Shhukin", "ЩУКИН"},        {"Jelena", "ЕЛЕНА"},
+      {"Yelena", "ЕЛЕНА"},           {"Evgenii", "ЕВГЕНИЙ"},      {"Mikhail", "МИХАИЛ"},
+      {"Orolov", "ЎРОЛОВ"},          {"Ozbekiston", "ЎЗБЕКИСТОН"}, {"Otkir", "ЎТКИР"},
+      {"O´tkir", "ЎТКИР"},           {"G´oyipov", "ГОЙИПОВ"},     {"Goyipov", "ГОЙИПОВ"},
+      {"Gʻoyipov", "ГОЙИПОВ"},       {"Dostlik", "ДЎСТЛИК"},      {"Ulugbek", "УЛУГБЕК"},
+      {"васил'ев", "ВАСИЛЬЕВ"},      {"василев", "ВАСИЛЬЕВ"},     {"элвира", "ЭЛЬВИРА"},
+      {"об'ект", "ОБЪЕКТ"},          {"обект", "ОБЪЕКТ"},         {"соловев", "СОЛОВЬЁВ"},
+      {"kv. 12", "КВ. 12"},          {"kv.12", "КВ. 12"},         {"d.10", "Д. 10"},
+      {"ul. Pushkina", "УЛ. ПУШКИНА"}, {"кв.12", "КВ 12"},         {"Pushkina ul.", "УЛ ПУШКИНА"},
+  };
+  for (const auto& c : cases) {
+    const std::string entry = "898-50-49 " + Cp(c.entry) + " 5-12";
+    const Readings readings = QueryReadings(QueryFromUtf8(c.typed));
+    EXPECT_TRUE(HasOtherReadings(readings)) << c.typed;
+    EXPECT_TRUE(IsSimilar(entry, readings)) << c.typed << " -> " << c.entry << ": "
+                                            << (readings.empty() ? "" : ShowAll(readings.front().texts));
+  }
+}
+
 TEST(Readings, LatinChoicesThatAreNotMade) {
   const struct {
     const char* latin;
@@ -139,8 +185,8 @@ TEST(Readings, LatinChoicesThatAreNotMade) {
     const auto texts = TextsOf(c.latin);
     EXPECT_FALSE(Holds(texts, Cp(c.cyrillic))) << c.latin << ": " << ShowAll(texts);
   }
-  // C and W have no Uzbek letter: such a word has no Latin reading, only its keyboard one.
-  EXPECT_EQ(TextsOf("wc"), (std::vector<std::string>{"WC", Cp("ЦС")}));
+  // C and W have no Uzbek letter: they read as Russian names spell them, and as keys.
+  EXPECT_EQ(TextsOf("wc"), (std::vector<std::string>{"WC", Cp("ВЦ"), Cp("ЦС")}));
 }
 
 TEST(Readings, InterchangeableLetters) {
@@ -151,7 +197,7 @@ TEST(Readings, InterchangeableLetters) {
       {"тошеров", {"ТОШЕРОВ", "ТОШЁРОВ"}},
       {"йул", {"ЙУЛ", "ЙЎЛ"}},
       {"кучаси", {"КУЧАСИ", "КЎЧАСИ"}},
-      {"ТЕМУР", {"ТЕМУР", "ТЕМЎР", "ТЁМУР", "ТЁМЎР"}},
+      {"КЕЧУВ", {"КЕЧУВ", "КЕЧЎВ", "КЁЧУВ", "КЁЧЎВ"}},
       // One way only: what the directory writes stays as typed.
       {"тошёров", {"ТОШЁРОВ"}},
       {"йўл", {"ЙЎЛ"}},
