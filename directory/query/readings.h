@@ -20,8 +20,8 @@ inline constexpr std::size_t MaxReadings = 32;
 inline constexpr std::size_t MaxReadWordSize = 256;
 /// Fewest digits that make a word of digits and + - ( ) . a telephone number.
 inline constexpr std::size_t MinNumberDigits = 5;
-/// Fewest digits of an entry's number that a longer typed number may end with.
-inline constexpr std::size_t MinNumberTail = 6;
+/// Digits of a local telephone number (3-2-2); a longer typed number ends with one.
+inline constexpr std::size_t LocalNumberDigits = 7;
 /// Most digits of a typed number: one bit per digit in the matcher's state.
 inline constexpr std::size_t MaxNumberDigits = 64;
 
@@ -49,7 +49,8 @@ Readings QueryReadings(std::string_view query);
 bool HasOtherReadings(const Readings& readings);
 /// Whether every word, in at least one of its readings, is inside the display record; false when blank.
 bool IsSimilar(std::string_view record, const Readings& readings);
-/// The first number of text from position from on that the typed number finds: its first to last digit.
+/// The first telephone number of text from position from on that the typed number finds (its last
+/// 7 digits the local number, or all of them a run of its whole groups): its first to last digit.
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);
 /// Where the readings and numbers that match stand in a display line; sorted, overlaps merged.
 std::vector<Span> MatchSpans(std::string_view line, const Readings& readings);

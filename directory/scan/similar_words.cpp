@@ -170,8 +170,8 @@ bool NumberLead::MayMatch(const unsigned char* p, const unsigned char* end) cons
     ++matched;
     ++p;
   }
-  // All of the number, or enough of its end for an entry's number that it ends with.
-  return matched == reversed_.size() || matched >= MinNumberTail;
+  // All of the number, or its last 7 digits: an entry's local number that it ends with.
+  return matched == reversed_.size() || matched >= LocalNumberDigits;
 }
 
 const char* NumberLead::Find(const char* begin, const char* end) const {

@@ -87,8 +87,21 @@ std::string RandomNumber(std::mt19937& random) {
   return number;
 }
 
+// A telephone number in a shape entries write it in, of few digits, so that queries find it.
+std::string RandomTelephone(std::mt19937& random) {
+  const auto digits = [&](std::size_t n) {
+    std::string out;
+    for (; n > 0; --n) out += static_cast<char>('0' + random() % 3);
+    return out;
+  };
+  static constexpr std::string_view Joiners[] = {"-", " ", "  ", "."};
+  const std::string_view j = Joiners[random() % std::size(Joiners)];
+  std::string number = digits(3) + std::string(j) + digits(2) + std::string(j) + digits(2);
+  return random() % 2 ? "(7" + digits(1) + ") " + number : number;
+}
+
 std::string RandomEntry(std::mt19937& random, unsigned char shift) {
-  std::string entry = random() % 2 ? RandomNumber(random) + " " : "";
+  std::string entry = random() % 2 ? (random() % 4 == 0 ? RandomNumber(random) : RandomTelephone(random)) + " " : "";
   entry += RandomPieces(random, 8);
   for (char& c : entry) {
     if (c == static_cast<char>(shift)) c = 'B';  // an entry never holds the shift
@@ -109,10 +122,12 @@ std::string Misspelt(std::mt19937& random, const std::string& entry) {
   for (char c : entry.substr(0, entry.find_first_not_of("0123456789-.() +"))) {
     if (c >= '0' && c <= '9') digits += c;
   }
-  if (digits.size() >= MinNumberDigits && random() % 2) {
+  if (digits.size() >= MinNumberDigits && random() % 4 != 0) {
     std::string number;
     if (random() % 2) {
       number = "+998 7" + std::to_string(random() % 10) + " ";  // codes before all of it
+    } else if (digits.size() >= LocalNumberDigits && random() % 2) {
+      digits = digits.substr(digits.size() - LocalNumberDigits);  // a local number
     } else {
       const std::size_t length = MinNumberDigits + random() % (digits.size() - MinNumberDigits + 1);
       digits = digits.substr(random() % (digits.size() - length + 1), length);
