@@ -403,7 +403,7 @@ struct DigitRun {
 struct Telephone {
   std::size_t first, last;  // runs[first..last] are its digit groups
   std::size_t local;        // the run its local number starts at
-  std::string area;         // its area code, 2 digits, or empty
+  std::string_view area;    // its area code, 2 digits of the text, or empty
 };
 
 bool OnlyOf(std::string_view text, std::string_view allowed) {
@@ -439,8 +439,9 @@ std::size_t LocalAt(std::string_view text, const std::vector<DigitRun>& runs, st
 // area code in brackets, with a hyphen, or after 998 or 8. A number before a local number
 // with only a blank between (a house or flat number) stays apart, and so do runs of digits of
 // other lengths (postcodes, amounts).
-std::vector<Telephone> Telephones(std::string_view text, std::vector<DigitRun>& runs) {
+void Telephones(std::string_view text, std::vector<DigitRun>& runs, std::vector<Telephone>& out) {
   runs.clear();
+  out.clear();
   for (std::size_t i = 0; i < text.size();) {
     if (!IsDigit(text[i])) {
       ++i;
@@ -452,7 +453,6 @@ std::vector<Telephone> Telephones(std::string_view text, std::vector<DigitRun>& 
   }
   const auto gap = [&](std::size_t i) { return text.substr(runs[i].end, runs[i + 1].begin - runs[i].end); };
   const auto digits = [&](std::size_t i) { return text.substr(runs[i].begin, runs[i].size()); };
-  std::vector<Telephone> out;
   for (std::size_t at = 0; at < runs.size();) {
     const std::size_t taken = LocalAt(text, runs, at);
     if (taken == 0) {
@@ -472,14 +472,13 @@ std::vector<Telephone> Telephones(std::string_view text, std::vector<DigitRun>& 
       const bool shape = code.size() == 2 || (code.size() == 3 && code[0] == '3' && (bracketed || afterPrefix));
       if (shape && (bracketed || hyphen || afterPrefix)) {
         phone.first = k;
-        phone.area = std::string(code.substr(code.size() - 2));
+        phone.area = code.substr(code.size() - 2);
         if (afterPrefix) phone.first = k - 1;
       }
     }
-    out.push_back(std::move(phone));
+    out.push_back(phone);
     at += taken;
   }
-  return out;
 }
 
 // The area code a typed number's digits before its local number give: 71, 99871, 871, 8371,
@@ -499,12 +498,19 @@ std::optional<std::string_view> TypedArea(std::string_view prefix) {
 // are a run of the number's whole groups.
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from) {
   text = text.substr(std::min(from, text.size()));
-  std::vector<DigitRun> runs;
+  // Kept from call to call, so a candidate record costs no allocation once they have grown.
+  thread_local std::vector<DigitRun> runs;
+  thread_local std::vector<Telephone> phones;
+  thread_local std::vector<std::pair<std::size_t, std::size_t>> groups;  // digit ranges in text
+  Telephones(text, runs, phones);
   const std::string_view typed = number.digits;
-  for (const Telephone& phone : Telephones(text, runs)) {
-    std::string local;
-    for (std::size_t i = phone.local; i <= phone.last; ++i) local.append(text.substr(runs[i].begin, runs[i].size()));
-    if (typed.size() >= LocalNumberDigits && typed.substr(typed.size() - LocalNumberDigits) == local) {
+  for (const Telephone& phone : phones) {
+    std::array<char, LocalNumberDigits> local;
+    for (std::size_t i = phone.local, n = 0; i <= phone.last; n += runs[i].size(), ++i) {
+      text.copy(local.data() + n, runs[i].size(), runs[i].begin);
+    }
+    if (typed.size() >= LocalNumberDigits &&
+        typed.substr(typed.size() - LocalNumberDigits) == std::string_view(local.data(), local.size())) {
       const std::string_view prefix = typed.substr(0, typed.size() - LocalNumberDigits);
       const auto area = TypedArea(prefix);
       if (prefix.empty() || (area && (phone.area.empty() || *area == phone.area))) {
@@ -512,7 +518,7 @@ std::optional<Span> FindNumber(std::string_view text, const WordReadings& number
       }
     }
     // A run of whole groups: a 7-digit local number written whole counts as 3-2-2.
-    std::vector<std::pair<std::size_t, std::size_t>> groups;  // digit ranges in text
+    groups.clear();
     for (std::size_t i = phone.first; i <= phone.last; ++i) {
       if (runs[i].size() == LocalNumberDigits) {
         groups.insert(groups.end(), {{runs[i].begin, runs[i].begin + 3}, {runs[i].begin + 3, runs[i].begin + 5},
@@ -522,10 +528,12 @@ std::optional<Span> FindNumber(std::string_view text, const WordReadings& number
       }
     }
     for (std::size_t a = 0; a < groups.size(); ++a) {
-      std::string joined;
-      for (std::size_t b = a; b < groups.size() && joined.size() < typed.size(); ++b) {
-        joined.append(text.substr(groups[b].first, groups[b].second - groups[b].first));
-        if (joined == typed) return Span{from + groups[a].first, groups[b].second - groups[a].first};
+      std::size_t matched = 0;
+      for (std::size_t b = a; b < groups.size(); ++b) {
+        const std::string_view group = text.substr(groups[b].first, groups[b].second - groups[b].first);
+        if (typed.substr(matched, group.size()) != group) break;
+        matched += group.size();
+        if (matched == typed.size()) return Span{from + groups[a].first, groups[b].second - groups[a].first};
       }
     }
   }
