@@ -283,7 +283,8 @@ std::vector<std::string> Spellings(const Slots& slots) {
   return out;
 }
 
-WordReadings WordOf(std::string_view word) {
+// keys: whether the word may have been typed on the wrong layout.
+WordReadings WordOf(std::string_view word, bool keys = true) {
   WordReadings result;
   // A word that matches nothing keeps only its literal, which matches nothing either.
   // The length bound also bounds the spelling's depth of recursion.
@@ -292,7 +293,8 @@ WordReadings WordOf(std::string_view word) {
     return result;
   }
   std::vector<std::vector<std::string>> lists;
-  for (auto slots : {std::optional(LiteralSlots(word)), LatinSlots(word), KeyboardSlots(word)}) {
+  for (auto slots : {std::optional(LiteralSlots(word)), LatinSlots(word),
+                     keys ? KeyboardSlots(word) : std::nullopt}) {
     if (!slots) continue;
     AddInterchangeable(*slots);
     lists.push_back(Spellings(*slots));
@@ -367,8 +369,9 @@ Readings QueryReadings(std::string_view query) {
       cut = cut || end < piece.size();
       if (end > at) {
         const std::string_view part = std::string_view(piece).substr(at, end - at);
+        // A full stop typed as such says the layout was the one meant: no reading by key.
         std::string digits = NumberDigits(part, false);
-        words.push_back(digits.empty() ? WordOf(part) : NumberOf(std::move(digits)));
+        words.push_back(digits.empty() ? WordOf(part, !cut) : NumberOf(std::move(digits)));
         words.back().cut = cut;
       }
       at = end + 1;
