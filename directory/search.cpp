@@ -14,6 +14,7 @@
 #include "directory/scan/rolling_window.h"
 #include "directory/text/shift.h"
 #include "directory/scan/similar_words.h"
+#include "directory/scan/typo_words.h"
 
 namespace velmorin {
 
@@ -131,12 +132,21 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // else and the source can be read again (in ranges it is read at offsets).
   if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
-  if (!HasOtherReadings(readings) || (!plan && !source.Rewind())) return;
+  const bool other = HasOtherReadings(readings), typo = MayHaveTypo(readings);
   SimilarSink similarSink(sink);
-  const auto similar = [&](unsigned char fileShift, std::string_view sample) {
-    return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
+  if (other) {
+    if (!plan && !source.Rewind()) return;
+    const auto similar = [&](unsigned char fileShift, std::string_view sample) {
+      return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
+    };
+    if (pass(similarSink, similar)) return;
+  }
+  // Nothing in any reading either: the words with one typo, as a last pass.
+  if (!typo || (!plan && !source.Rewind())) return;
+  const auto typos = [&](unsigned char fileShift, std::string_view sample) {
+    return TypoWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  pass(similarSink, similar);
+  pass(similarSink, typos);
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

@@ -52,7 +52,14 @@ bool IsSimilar(std::string_view record, const Readings& readings);
 /// The first telephone number of text from position from on that the typed number finds (its last
 /// 7 digits the local number, or all of them a run of its whole groups): its first to last digit.
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);
-/// Where the readings and numbers that match stand in a display line; sorted, overlaps merged.
+/// Fewest letters of a reading in which one typo is forgiven.
+inline constexpr std::size_t MinTypoWord = 5;
+/// Whether a and b differ by at most one letter missing, extra or wrong, or two neighbours swapped.
+bool WithinOneEdit(std::string_view a, std::string_view b);
+/// The first place of text that holds pattern with at most one such typo; nullopt if none.
+std::optional<Span> FindWithTypo(std::string_view text, std::string_view pattern);
+/// Where the readings and numbers that match stand in a display line; sorted, overlaps merged. A
+/// word none of whose readings stands in the line is shown where it stands with one typo.
 std::vector<Span> MatchSpans(std::string_view line, const Readings& readings);
 /// The spans sorted by start, overlapping or touching ones joined, empty ones dropped.
 void JoinSpans(std::vector<Span>& spans);

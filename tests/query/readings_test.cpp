@@ -174,6 +174,36 @@ TEST(Similar, RealLifeSpellings) {
   }
 }
 
+TEST(Similar, OneTypo) {
+  const struct {
+    const char* typed;
+    const char* text;
+    bool found;
+  } cases[] = {
+      {"ОВЧИНИКОВА", "ОВЧИННИКОВА", true},   // a letter missing
+      {"ОВЧИННИККОВА", "ОВЧИННИКОВА", true}, // a letter doubled
+      {"ОВЧИННИКОВФ", "ОВЧИННИКОВА", true},  // a neighbouring key
+      {"ОВЧИННИКВОА", "ОВЧИННИКОВА", true},  // two neighbours swapped
+      {"ВОЧИННИКОВА", "ОВЧИННИКОВА", true},  // at the start
+      {"ОВЧИННИКОВАЯ", "ОВЧИННИКОВА", true}, // one extra at the end
+      {"ОВЧИНИКОВФ", "ОВЧИННИКОВА", false},  // two typos
+      {"ОВЧНИКОВА", "ОВЧИННИКОВА", false},   // two letters missing
+      {"ТОШЁРОВ", "ТОШЕРОВ", true},
+      {"ТОШЕР", "ТОШЁР", true},
+      {"АБВГД", "АБВ", false},
+  };
+  for (const auto& c : cases) {
+    const std::string typed = Cp(c.typed), text = "898-50-49 " + Cp(c.text) + " 5-12";
+    const auto span = FindWithTypo(text, typed);
+    EXPECT_EQ(span.has_value(), c.found) << c.typed << " in " << c.text;
+    if (span) {
+      EXPECT_TRUE(WithinOneEdit(typed, text.substr(span->first, span->second))) << c.typed;
+    }
+  }
+  // Highlighted where it stands with the typo, when no reading stands there as typed.
+  EXPECT_EQ(MatchSpans(Cp("ОВЧИННИКОВА АННА"), QueryReadings(QueryFromUtf8("овчиникова"))), (std::vector<Span>{{0, 11}}));
+}
+
 TEST(Readings, LatinChoicesThatAreNotMade) {
   const struct {
     const char* latin;
