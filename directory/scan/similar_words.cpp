@@ -138,7 +138,7 @@ FinderSet::FinderSet(const std::vector<std::string>& needles) {
 const char* FinderSet::Find(const RollingWindow& window, const char* begin, const char* end) {
   const std::uint64_t from = window.OffsetOf(begin), to = window.OffsetOf(end);
   std::uint64_t best = NoHit;
-  std::size_t bestSize = 0;
+  std::size_t bestSize = 0, bestIndex = 0;
   for (std::size_t i = 0; i < finders_.size(); ++i) {
     Known& k = known_[i];
     const std::size_t size = finders_[i].size();
@@ -153,9 +153,11 @@ const char* FinderSet::Find(const RollingWindow& window, const char* begin, cons
     if (k.hit < best || (k.hit == best && k.hit != NoHit && size > bestSize)) {
       best = k.hit;
       bestSize = size;
+      bestIndex = i;
     }
   }
   hitSize_ = bestSize;
+  hitIndex_ = bestIndex;
   return best == NoHit ? nullptr : window.At(best);
 }
 

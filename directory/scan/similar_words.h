@@ -28,6 +28,8 @@ class FinderSet {
   const char* Find(const RollingWindow& window, const char* begin, const char* end);
   /// The length of the word the last hit is of.
   std::size_t hitSize() const { return hitSize_; }
+  /// The index, among the words given, of the word the last hit is of.
+  std::size_t hitIndex() const { return hitIndex_; }
   /// The longest word's length.
   std::size_t maxSize() const { return maxSize_; }
   std::size_t size() const { return finders_.size(); }
@@ -44,6 +46,7 @@ class FinderSet {
   std::vector<Finder> finders_;
   std::vector<Known> known_;
   std::size_t hitSize_ = 0;
+  std::size_t hitIndex_ = 0;
   std::size_t maxSize_ = 0;
 };
 

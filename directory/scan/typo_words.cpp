@@ -73,13 +73,34 @@ std::vector<std::string> TypoReadings(const WordReadings& word) {
   return kept;
 }
 
-std::vector<std::string> TypoPieces(std::string_view reading) {
-  const std::size_t k = reading.size() / 2;
+std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k) {
+  if (k == SIZE_MAX) k = reading.size() / 2;
   return {std::string(reading.substr(0, k)), std::string(reading.substr(k + 1))};
 }
 
+namespace {
+
+// Where to split a reading: any letter left out between the pieces finds the same records,
+// so the one whose pieces are rarest in the sample (each of two letters or more), the middle
+// at a tie.
+std::size_t Split(const std::string& text, unsigned char shift, std::string_view sample) {
+  constexpr std::size_t SplitSample = 64 << 10;
+  sample = sample.substr(0, std::min(sample.size(), SplitSample));
+  std::size_t best = text.size() / 2, bestCost = SIZE_MAX;
+  for (std::size_t k = 2; k + 3 <= text.size(); ++k) {
+    const std::size_t cost = TypoCost(StoredWords(TypoPieces(text, k), shift), sample);
+    if (cost < bestCost || (cost == bestCost && k == text.size() / 2)) {
+      bestCost = cost;
+      best = k;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 TypoWords::TypoWords(const TypoWords& other)
-    : words_(other.words_), leadWord_(other.leadWord_),
+    : words_(other.words_), leadWord_(other.leadWord_), uses_(other.uses_),
       set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr), decode_(other.decode_),
       maxRecordSize_(other.maxRecordSize_),
       line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr) {
@@ -109,7 +130,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
         continue;
       }
       // Stored, the reading runs backwards: the display's end piece starts it.
-      const std::vector<std::string> pieces = StoredWords(TypoPieces(text), shift);
+      const std::vector<std::string> pieces = StoredWords(TypoPieces(text, Split(text, shift, sample)), shift);
       if (InNoRecord(pieces[0]) || InNoRecord(pieces[1])) continue;
       w.typo.push_back(Reading{stored, {Finder(pieces[1]), Finder(pieces[0])}});
       mine.insert(mine.end(), pieces.begin(), pieces.end());
@@ -128,7 +149,57 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
       leadWord_ = i;
     }
   }
-  if (best != SIZE_MAX) set_ = std::make_unique<FinderSet>(needles[leadWord_]);
+  if (best == SIZE_MAX) return;
+  // The lead searches each piece and short reading of its word once, knowing what each is.
+  std::vector<std::string> lead;
+  const auto add = [&](const std::string& needle, Use use) {
+    const auto at = std::find(lead.begin(), lead.end(), needle);
+    if (at == lead.end()) {
+      lead.push_back(needle);
+      uses_.push_back({use});
+    } else {
+      uses_[static_cast<std::size_t>(at - lead.begin())].push_back(use);
+    }
+  };
+  const Word& w = words_[leadWord_];
+  for (const Finder& f : w.exact) add(f.needle(), Use{0, Use::Whole});
+  for (std::size_t i = 0; i < w.typo.size(); ++i) {
+    add(w.typo[i].pieces[0].needle(), Use{i, Use::Start});
+    add(w.typo[i].pieces[1].needle(), Use{i, Use::End});
+  }
+  set_ = std::make_unique<FinderSet>(lead);
+}
+
+// Whether the lead word may stand about a hit: a typo reading of length n starts at a hit of
+// its start piece, or ends where its end piece does, as n, n - 1 or n + 1 bytes. Bytes not
+// held yet, or no longer, leave it to the record test.
+bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const char* end) const {
+  const char* const held = window.At(window.origin());
+  const Word& w = words_[leadWord_];
+  for (const Use& use : uses_[set_->hitIndex()]) {
+    if (use.kind == Use::Whole) return true;
+    const Reading& r = w.typo[use.reading];
+    const std::size_t n = r.stored.size();
+    for (std::size_t size : {n, n - 1, n + 1}) {
+      const char* from = hit;
+      if (use.kind == Use::End) {
+        const char* const to = hit + r.pieces[1].size();
+        if (static_cast<std::size_t>(to - held) < size) return true;
+        from = to - size;
+      }
+      if (static_cast<std::size_t>(end - from) < size) return true;
+      if (WithinOneEdit(r.stored, std::string_view(from, size))) return true;
+    }
+  }
+  return false;
+}
+
+const char* TypoWords::Find(const RollingWindow& window, const char* begin, const char* end) {
+  for (const char* p = begin;;) {
+    const char* const hit = set_->Find(window, p, end);
+    if (hit == nullptr || MayStandAt(window, hit, end)) return hit;
+    p = hit + 1;
+  }
 }
 
 // Reversed, a typo is still one typo, so the stored reading is sought in the stored record.

@@ -3,6 +3,7 @@
 // its readings, a reading of five letters or more also with one typo, a number by its digits.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,9 +29,10 @@ bool MayHaveTypo(const Readings& readings);
 /// a reading too short for a typo, itself) fit in MaxTypoNeedles.
 std::vector<std::string> TypoReadings(const WordReadings& word);
 
-/// The words' pieces for a typo: a reading of n >= MinTypoWord letters split around its middle
-/// letter k = n / 2, into [0, k) and [k + 1, n). One typo leaves one of them whole.
-std::vector<std::string> TypoPieces(std::string_view reading);
+/// The words' pieces for a typo: a reading of n >= MinTypoWord letters split around its letter
+/// k (the middle one, n / 2, unless given), into [0, k) and [k + 1, n). One typo leaves one of
+/// them whole.
+std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k = SIZE_MAX);
 
 /// What the typo search looks for: the lead word's pieces (or its short readings) lead, and a
 /// candidate record must hold every word in one of its readings, forgiving one typo in those of
@@ -47,9 +49,9 @@ class TypoWords {
     if (set_) set_->Restart();
   }
   bool HasLead() const { return set_ != nullptr; }
-  const char* Find(const RollingWindow& window, const char* begin, const char* end) {
-    return set_->Find(window, begin, end);
-  }
+  /// The first hit of the lead's pieces in [begin, end) from which the lead word may stand
+  /// there with one typo: hits that the bytes about them prove to be none are passed over.
+  const char* Find(const RollingWindow& window, const char* begin, const char* end);
   std::size_t HitSize() const { return set_->hitSize(); }
   std::size_t Overlap() const { return set_->maxSize() - 1; }
   /// Whether a candidate record (stored form) holds every word.
@@ -69,8 +71,17 @@ class TypoWords {
     WordReadings number;           // the word, when it is a number (its digits not empty)
   };
 
+  // What a hit of one of the lead's needles may be: the start or the end of one of the lead
+  // word's typo readings, or one of its short readings whole.
+  struct Use {
+    std::size_t reading;  // in the lead word's typo readings
+    enum { Start, End, Whole } kind;
+  };
+  bool MayStandAt(const RollingWindow& window, const char* hit, const char* end) const;
+
   std::vector<Word> words_;
   std::size_t leadWord_ = 0;
+  std::vector<std::vector<Use>> uses_;  // for each of the lead's needles
   std::unique_ptr<FinderSet> set_;
   RecordDecoder decode_;
   std::size_t maxRecordSize_;
