@@ -133,20 +133,19 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
   const bool other = HasOtherReadings(readings), typo = MayHaveTypo(readings);
+  if (!other && !typo) return;
+  if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
   SimilarSink similarSink(sink);
-  if (other) {
-    if (!plan && !source.Rewind()) return;
-    const auto similar = [&](unsigned char fileShift, std::string_view sample) {
-      return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
-    };
-    if (pass(similarSink, similar)) return;
-  }
+  const auto similar = [&](unsigned char fileShift, std::string_view sample) {
+    return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
+  };
+  if (other && pass(similarSink, similar)) return;
   // Nothing in any reading either: the words with one typo, as a last pass.
-  if (!typo || (!plan && !source.Rewind())) return;
   const auto typos = [&](unsigned char fileShift, std::string_view sample) {
     return TypoWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  pass(similarSink, typos);
+  if (typo && (!other || plan || source.Rewind()) && pass(similarSink, typos)) return;
+  sink.NoSimilar();
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

@@ -25,6 +25,11 @@ class ResultSink {
   /// Nothing exact was found: the records after this call are similar entries, not exact ones.
   /// Called before the first of them, so never when there are none.
   virtual void BeginSimilar() {}
+  /// Nothing exact was found, the query may mean something else, but the source cannot be
+  /// read again (a pipe): no similar entries are sought.
+  virtual void SimilarNeedRewind() {}
+  /// Nothing exact was found, and similar entries were sought and none was found either.
+  virtual void NoSimilar() {}
   /// Before each read of the file, so a caller can show progress while nothing is found.
   virtual void BeforeRead() {}
 

@@ -427,8 +427,24 @@ TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
   EXPECT_EQ(run({"--file", path, "-s", "Toshyorov"}), std::tuple(0, toshyorov, note));
   EXPECT_EQ(run({"--file", path, "--similar", "--count", "тошеров"}), std::tuple(0, std::string("1\n"), note));
   EXPECT_EQ(run({"--file", path, "-s", "йўл"}), std::tuple(0, toshyorov, std::string()));  // found as typed
-  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), std::string()));  // none similar
-  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), std::string()));  // no other reading
+  const std::string none = "velmorin-find: no entry holds the words as typed, nor a similar one\n";
+  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), none));
+  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), none));  // nor with a typo
+  EXPECT_EQ(run({"--file", path, "-s", "пах"}), std::tuple(1, std::string(), std::string()));  // nothing else to seek
+  EXPECT_EQ(run({"--file", path, "Pakhtakor"}), std::tuple(1, std::string(), std::string()));
+  // Through a pipe the file cannot be read again: one line says so.
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t n = ::write(fd, file_.data(), file_.size());
+    ::close(fd);
+  });
+  const auto piped = run({"--file", pipe, "-s", "Toshyorov"});
+  writer.join();
+  EXPECT_EQ(piped, std::tuple(1, std::string(),
+                              std::string("velmorin-find: no entry holds the words as typed; similar entries need a "
+                                          "file, not a pipe\n")));
 }
 
 }  // namespace
