@@ -289,6 +289,13 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
       {"Norboev jasur", {mark, entries_[2]}},
       {"yjh,jtd", {mark, entries_[2]}},
       {"8985049", {mark, entries_[1]}},
+      // Nothing in any reading either: one typo in a word of five letters or more.
+      {Cp("бахтхнов"), {mark, entries_[1]}},
+      {Cp("НОРБОВЕ ЖАСУР"), {mark, entries_[2]}},
+      {Cp("рустамм тошеров"), {mark, entries_[0]}},
+      {"Bakhtkhnov", {mark, entries_[1]}},
+      {Cp("бахтхнов нодира 898-50-48"), {}},  // every word must still be there
+      {Cp("бахтхнв"), {}},                    // two typos
       {"+998 71 898 50 49", {mark, entries_[1]}},
       {Cp("йул 8985049"), {}},  // every word must be in the entry; no mark without an entry
       {"(898) 50.49", {mark, entries_[1]}},
