@@ -63,9 +63,9 @@ std::vector<std::string> TypoReadings(const WordReadings& word) {
       more.push_back(text);
     }
     more = Fewest(std::move(more));
-    // A piece of one or two letters is in most records: each candidate it finds costs.
+    // The shorter a piece, the more records hold it: each candidate it finds costs.
     std::size_t weight = 0;
-    for (const std::string& needle : more) weight += needle.size() <= 2 ? 3 : 1;
+    for (const std::string& needle : more) weight += needle.size() <= 2 ? 3 : needle.size() == 3 ? 2 : 1;
     if (weight > MaxTypoNeedles && !kept.empty()) break;
     needles = std::move(more);
     kept.push_back(text);

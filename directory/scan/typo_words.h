@@ -20,7 +20,7 @@ namespace velmorin {
 /// Most pieces the lead searches for one word, one of one or two letters counting three: a
 /// word's likeliest readings are taken while their pieces fit, so the pass costs a bounded
 /// number of searches of each byte and of candidates.
-inline constexpr std::size_t MaxTypoNeedles = 8;
+inline constexpr std::size_t MaxTypoNeedles = 10;
 
 /// Whether a query has a word in which a typo is forgiven, so a typo search can help.
 bool MayHaveTypo(const Readings& readings);
