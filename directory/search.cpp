@@ -14,6 +14,7 @@
 #include "directory/scan/rolling_window.h"
 #include "directory/text/shift.h"
 #include "directory/scan/similar_words.h"
+#include "directory/scan/typo_words.h"
 
 namespace velmorin {
 
@@ -133,12 +134,20 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // else and the source can be read again (in ranges it is read at offsets).
   if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
-  if (!HasOtherReadings(readings, shift) || (!plan && !source.Rewind())) return;
+  const bool other = HasOtherReadings(readings, shift), typo = MayHaveTypo(readings, shift);
+  if (!other && !typo) return;
+  if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
   SimilarSink similarSink(sink);
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
     return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  pass(similarSink, similar);
+  if (other && pass(similarSink, similar)) return;
+  // Nothing in any reading either: the words with one typo, as a last pass.
+  const auto typos = [&](unsigned char fileShift, std::string_view sample) {
+    return TypoWords(readings, fileShift, sample, options.maxRecordSize);
+  };
+  if (typo && (!other || plan || source.Rewind()) && pass(similarSink, typos)) return;
+  sink.NoSimilar();
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

@@ -112,6 +112,10 @@ class Printer final : public ResultSink {
   void BeginSimilar() override {
     std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
   }
+  void SimilarNeedRewind() override {
+    std::fputs("velmorin-find: no entry holds the words as typed; similar entries need a file, not a pipe\n", err_);
+  }
+  void NoSimilar() override { std::fputs("velmorin-find: no entry holds the words as typed, nor a similar one\n", err_); }
 
   std::size_t found() const { return found_; }
 

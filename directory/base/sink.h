@@ -45,6 +45,13 @@ class ResultSink {
   /// Called before the first of them, so never when there are none.
   virtual void BeginSimilar() {}
 
+  /// Nothing exact was found, the query may mean something else, but the source cannot be
+  /// read again (a pipe): no similar entries are sought.
+  virtual void SimilarNeedRewind() {}
+
+  /// Nothing exact was found, and similar entries were sought and none was found either.
+  virtual void NoSimilar() {}
+
   /// The search's progress, whether or not anything is found: before each read of the file in
   /// sequence (and before the first read of a search in ranges); in ranges, also every few
   /// milliseconds while the calling thread waits for the threads that read, and after each

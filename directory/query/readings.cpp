@@ -19,46 +19,54 @@ using Slots = std::vector<std::vector<std::string>>;
 
 std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
 
-// A word with a character outside the code page, or with the file's shift (which stores as
-// a separator), is in no record of that file.
-bool MatchesNothing(std::string_view word, unsigned char shift) {
-  return word.find(UnmappableMark) != std::string_view::npos ||
-         word.find(static_cast<char>(shift)) != std::string_view::npos;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92'; }
+// The apostrophe's forms: ' ` ‘ ’ (ʻ and ʼ arrive as ‘ and ’) and the acute accent ´.
+bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92' || c == '\xB4'; }
+// A sign typed in place of Ь or Ъ: an apostrophe, or the double quote some write for Ъ.
+bool IsSign(char c) { return IsApostrophe(c) || c == '"'; }
+bool IsLatinLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLatinVowel(char c) { return std::string_view("AEIOU").find(c) != std::string_view::npos; }
+bool IsLatinConsonant(char c) { return IsLatinLetter(c) && !IsLatinVowel(c) && c != 'Y'; }
 
-// Latin letter groups and their Cyrillic readings, longer groups first so digraphs win;
-// ' in a group stands for any form of the apostrophe. The Uzbek correspondence and the common
-// Latin spellings of Russian names together; E is read apart, since it depends on its place.
-// YO' and TSH make O' and SH win where a word joins Y and O' (YO'L) or T and SH (BAXTSHOEV).
-// NG needs no group: N and G already read НГ.
+// Latin letter groups and their Cyrillic readings (the likeliest first), longer groups first
+// so digraphs win; ' in a group stands for any form of the apostrophe. Together: Uzbek Latin
+// (official and without its apostrophes: O for Ў), the Russian passport style (IA, IU), the
+// romanisations of Russian names (TS, C, CZ, SHH, Y'), and the German and Polish J (Й, and
+// Я Ю Е Ё before a vowel). E, I, Y, L and the signs are read apart, since they depend on their
+// neighbours. YO' and TSH make O' and SH win where a word joins Y and O' (YO'L) or T and SH
+// (BAXTSHOEV). NG needs no group: N and G already read НГ.
 struct LatinRule {
   std::string_view latin;
   std::vector<std::string> cyrillic;
+  char iotated;  // the Cyrillic vowel the group writes with a sound Й before it, or 0
 };
 const std::vector<LatinRule>& LatinRules() {
   struct Utf8Rule {
-    std::string_view latin, first, second;
+    std::string_view latin, readings, iotated;  // readings: blank-separated
   };
   static constexpr Utf8Rule Utf8Rules[] = {
-      {"SHCH", "Щ", "ШЧ"}, {"YO'", "ЙЎ", ""}, {"TSH", "ТШ", "ЦХ"}, {"SH", "Ш", ""},
-      {"CH", "Ч", ""},     {"KH", "Х", "КХ"}, {"ZH", "Ж", "ЗХ"},   {"TS", "Ц", "ТС"},
-      {"YO", "Ё", "ЙО"},   {"YU", "Ю", "ЙУ"}, {"YA", "Я", "ЙА"},   {"YE", "Е", "ЙЕ"},
-      {"IA", "ИА", "Я"},   {"IU", "ИУ", "Ю"}, {"O'", "Ў", ""},     {"G'", "Г", ""},
-      {"A", "А", ""},      {"B", "Б", ""},    {"D", "Д", ""},      {"F", "Ф", ""},
-      {"G", "Г", ""},      {"H", "Х", ""},    {"I", "И", ""},      {"J", "Ж", ""},
-      {"K", "К", ""},      {"L", "Л", ""},    {"M", "М", ""},      {"N", "Н", ""},
-      {"O", "О", ""},      {"P", "П", ""},    {"Q", "К", ""},      {"R", "Р", ""},
-      {"S", "С", ""},      {"T", "Т", ""},    {"U", "У", ""},      {"V", "В", ""},
-      {"X", "Х", ""},      {"Y", "Й", "Ы"},   {"Z", "З", ""},      {"'", "Ъ", ""},
+      {"SHCH", "Щ ШЧ", ""}, {"YO'", "ЙЎ", ""},    {"JO'", "ЖЎ", ""},    {"TSH", "ТШ ЦХ", ""},
+      {"SHH", "Щ ШХ", ""},  {"SH", "Ш", ""},      {"CH", "Ч", ""},      {"KH", "Х КХ", ""},
+      {"ZH", "Ж ЗХ", ""},   {"TS", "Ц ТС", ""},   {"CZ", "Ц Ч", ""},    {"YO", "Ё ЙО ЙЎ", "Ё"},
+      {"YU", "Ю ЙУ", "Ю"},  {"YA", "Я ЙА", "Я"},  {"YE", "Е ЙЕ", "Е"},  {"JO", "ЖО ЖЎ Ё ЙО", "Ё"},
+      {"JU", "ЖУ Ю", "Ю"},  {"JA", "ЖА Я", "Я"},  {"JE", "ЖЕ Е", "Е"},  {"IA", "ИА Я ИЯ", "Я"},
+      {"IU", "ИУ Ю ИЮ", "Ю"}, {"IE", "ИЕ", "Е"},  {"O'", "Ў", ""},      {"G'", "Г", ""},
+      {"Y'", "Ы", ""},      {"A", "А", ""},       {"B", "Б", ""},       {"C", "Ц", ""},
+      {"D", "Д", ""},       {"F", "Ф", ""},       {"G", "Г", ""},       {"H", "Х", ""},
+      {"I", "И", ""},       {"J", "Ж Й", ""},     {"K", "К", ""},       {"L", "Л", ""},       {"M", "М", ""},       {"N", "Н", ""},
+      {"O", "О Ў", ""},     {"P", "П", ""},       {"Q", "К", ""},       {"R", "Р", ""},
+      {"S", "С", ""},       {"T", "Т", ""},       {"U", "У", ""},       {"V", "В", ""},
+      {"W", "В", ""},       {"X", "Х КС", ""},    {"Z", "З", ""},
   };
   static const std::vector<LatinRule> rules = [] {
     std::vector<LatinRule> out;
     for (const auto& rule : Utf8Rules) {
-      LatinRule& r = out.emplace_back(LatinRule{rule.latin, {Cp(rule.first)}});
-      if (!rule.second.empty()) r.cyrillic.push_back(Cp(rule.second));
+      LatinRule& r = out.emplace_back(LatinRule{rule.latin, {}, rule.iotated.empty() ? '\0' : Cp(rule.iotated)[0]});
+      for (std::size_t at = 0; at < rule.readings.size();) {
+        const std::size_t end = std::min(rule.readings.find(' ', at), rule.readings.size());
+        r.cyrillic.push_back(Cp(rule.readings.substr(at, end - at)));
+        at = end + 1;
+      }
     }
     return out;
   }();
@@ -74,44 +82,79 @@ bool GroupAt(std::string_view word, std::size_t at, std::string_view group) {
   return true;
 }
 
+// Whether the word's letters end at i: the word ends, or a hyphen or a digit follows.
+bool LettersEndAt(std::string_view word, std::size_t i) { return i == word.size() || !IsLatinLetter(word[i]); }
+
 // A word of Latin letters (digits, hyphens and apostrophes allowed) read in Cyrillic.
 std::optional<Slots> LatinSlots(std::string_view word) {
   bool letter = false;
   for (char c : word) {
-    if (c >= 'A' && c <= 'Z') {
+    if (IsLatinLetter(c)) {
       letter = true;
-    } else if (!IsDigit(c) && c != '-' && !IsApostrophe(c)) {
+    } else if (!IsDigit(c) && c != '-' && !IsSign(c)) {
       return std::nullopt;
     }
   }
   if (!letter) return std::nullopt;
-  static const std::string E = Cp("Е"), Ee = Cp("Э");
-  constexpr std::string_view Vowels = "AEIOU";
+  static const std::string E = Cp("Е"), Ee = Cp("Э"), I = Cp("И"), Short = Cp("Й"), Hard = Cp("Ы"),
+                           L = Cp("Л"), R = Cp("Р"), Soft = Cp("Ь"), HardSign = Cp("Ъ");
   Slots slots;
   for (std::size_t i = 0; i < word.size();) {
     const char c = word[i];
+    const char before = i > 0 ? word[i - 1] : '\0';
     if (IsDigit(c) || c == '-') {
       slots.push_back({std::string(1, c)});
       ++i;
     } else if (c == 'E') {
-      // Uzbek writes Э at the start and after a vowel, the directory and Russian names Е.
-      const bool afterVowel =
-          i > 0 && (Vowels.find(word[i - 1]) != std::string_view::npos ||
-                    (i > 1 && IsApostrophe(word[i - 1]) && word[i - 2] == 'O'));
+      // Uzbek writes Э at the start and after a vowel, the directory and Russian names Е. The
+      // passport style leaves out the Ь of -ЬЕВ (VASILEV).
+      const bool afterVowel = i > 0 && (IsLatinVowel(before) || (i > 1 && IsApostrophe(before) && word[i - 2] == 'O'));
       if (i == 0) {
         slots.push_back({Ee, E});
       } else if (afterVowel) {
         slots.push_back({E, Ee});
+      } else if (IsLatinConsonant(before) && (word.substr(i + 1) == "V" || word.substr(i + 1) == "VA")) {
+        slots.push_back({E, Soft + E, HardSign + E});
       } else {
         slots.push_back({E});
       }
+      ++i;
+    } else if (c == 'I' && i > 0 && IsLatinVowel(before) && !GroupAt(word, i, "IA") && !GroupAt(word, i, "IU")) {
+      slots.push_back({I, Short});  // the passport's I for Й: SERGEI, NIKOLAI, DMITRII
+      ++i;
+    } else if (c == 'Y' && LettersEndAt(word, i + 1) && !GroupAt(word, i, "Y'")) {
+      // At a word's end Y is Й after a vowel (SERGEY), and ИЙ or ЫЙ after a consonant (DMITRY).
+      if (i > 0 && IsLatinConsonant(before)) {
+        slots.push_back({Hard, I + Short, Hard + Short, Short});
+      } else {
+        slots.push_back({Short, Hard});
+      }
+      ++i;
+    } else if (c == 'Y' && !GroupAt(word, i, "Y'") && !GroupAt(word, i, "YO") && !GroupAt(word, i, "YU") &&
+               !GroupAt(word, i, "YA") && !GroupAt(word, i, "YE")) {
+      slots.push_back({Short, Hard});
+      ++i;
+    } else if ((c == 'L' && i + 1 < word.size() && (IsLatinConsonant(word[i + 1]) || word[i + 1] == 'I')) ||
+               GroupAt(word, i, "RK")) {
+      // ЛЬ before a consonant or И and РЬК, their Ь often left out: ELVIRA, OLGA, ILICH, GORKOGO.
+      const std::string& letter = c == 'L' ? L : R;
+      slots.push_back({letter, letter + Soft});
+      ++i;
+    } else if (IsSign(c) && !(i > 0 && (before == 'O' || before == 'G'))) {
+      slots.push_back({HardSign, Soft});  // Uzbek's ʼ is Ъ, a Russian name's ' is Ь: MA'NO, IGNAT'EV
       ++i;
     } else {
       const auto& rules = LatinRules();
       const auto rule = std::find_if(rules.begin(), rules.end(),
                                      [&](const LatinRule& r) { return GroupAt(word, i, r.latin); });
-      if (rule == rules.end()) return std::nullopt;  // C or W: no Uzbek letter
-      slots.push_back(rule->cyrillic);
+      if (rule == rules.end()) return std::nullopt;  // a letter the rules do not read
+      std::vector<std::string> choices = rule->cyrillic;
+      // After a consonant, Й before a vowel is mostly a Ь or Ъ before Е Ё Ю Я: VASILYEV, OB'YEKT.
+      if (rule->iotated != 0 && i > 0 && IsLatinConsonant(before)) {
+        choices.push_back(Soft + rule->iotated);
+        choices.push_back(HardSign + rule->iotated);
+      }
+      slots.push_back(std::move(choices));
       i += rule->latin.size();
     }
   }
@@ -147,9 +190,32 @@ std::optional<Slots> KeyboardSlots(std::string_view word) {
   return slots;
 }
 
+// The word as typed, and an entry's Ь or Ъ where a Cyrillic word may have left it out or
+// typed an apostrophe: between a consonant and Е Ё Ю Я (ВАСИЛЕВ, ОБ'ЕКТ), in ЛЬ before a
+// consonant (ЭЛВИРА) and in РЬК (ГОРКОГО).
 Slots LiteralSlots(std::string_view word) {
+  // Consonants that stand before Ь and Ъ: the usual ones, and those that end a prefix.
+  static const std::string Soft = Cp("Ь"), Hard = Cp("Ъ"), Consonants = Cp("БВДЗЛМНПРСТФ"),
+                           BeforeHard = Cp("БВДЗНСТ"), Iotated = Cp("ЕЁЮЯ"), L = Cp("Л"),
+                           AfterL = Cp("БВГДЖЗКМНПРСТФХЦЧШЩ"), R = Cp("Р"), K = Cp("К");
+  const auto consonant = [&](char c) { return Consonants.find(c) != std::string::npos; };
   Slots slots;
-  for (char c : word) slots.push_back({std::string(1, c)});
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const std::string c(1, word[i]);
+    const bool afterConsonant = i > 0 && consonant(word[i - 1]);
+    const bool hard = i > 0 && BeforeHard.find(word[i - 1]) != std::string::npos;
+    if (afterConsonant && Iotated.find(word[i]) != std::string::npos) {
+      slots.push_back({c, Soft + c});
+      if (hard) slots.back().push_back(Hard + c);
+    } else if (afterConsonant && IsApostrophe(word[i])) {
+      slots.push_back({c, Soft, Hard});
+    } else if ((c == L && i + 1 < word.size() && AfterL.find(word[i + 1]) != std::string::npos) ||
+               (c == R && i + 1 < word.size() && word[i + 1] == K[0])) {
+      slots.push_back({c, c + Soft});
+    } else {
+      slots.push_back({c});
+    }
+  }
   return slots;
 }
 
@@ -209,7 +275,8 @@ std::vector<std::string> Spellings(const Slots& slots) {
   return out;
 }
 
-WordReadings WordOf(std::string_view word) {
+// keys: whether the word may have been typed on the wrong layout.
+WordReadings WordOf(std::string_view word, bool keys = true) {
   WordReadings result;
   // A word with the mark keeps only its literal, which matches nothing either. A control
   // byte, the file's shift among them, stays in every reading (they change only letters), so
@@ -220,7 +287,8 @@ WordReadings WordOf(std::string_view word) {
     return result;
   }
   std::vector<std::vector<std::string>> lists;
-  for (auto slots : {std::optional(LiteralSlots(word)), LatinSlots(word), KeyboardSlots(word)}) {
+  for (auto slots : {std::optional(LiteralSlots(word)), LatinSlots(word),
+                     keys ? KeyboardSlots(word) : std::nullopt}) {
     if (!slots) continue;
     AddInterchangeable(*slots);
     lists.push_back(Spellings(*slots));
@@ -264,8 +332,6 @@ WordReadings NumberOf(std::string digits) {
   return result;
 }
 
-bool IsJoiner(char c) { return c == '-' || c == '.' || c == '(' || c == ')'; }
-
 }  // namespace
 
 char RussianKeyFor(char latin) { return KeyboardTable()[UpperByte(static_cast<unsigned char>(latin))]; }
@@ -279,10 +345,38 @@ Readings QueryReadings(std::string_view query) {
     return words;
   }
   for (const std::string& piece : QueryWords(query)) {
-    std::string digits = NumberDigits(piece, false);
-    words.push_back(digits.empty() ? WordOf(piece) : NumberOf(std::move(digits)));
+    if (std::string digits = NumberDigits(piece, false); !digits.empty()) {
+      words.push_back(NumberOf(std::move(digits)));
+      continue;
+    }
+    // A full stop ends a word as a blank does (КВ.12, KV. 12, D.10), since records write it
+    // with a blank after, or none, or leave it out; but not between two Latin letters, where
+    // it is the key that types Ю on the Latin layout (K.LVBKF).
+    const auto cutAt = [&](std::size_t at) {
+      const auto latin = [&](std::size_t i) { return i < piece.size() && piece[i] >= 'A' && piece[i] <= 'Z'; };
+      return piece[at] == '.' && !(at > 0 && latin(at - 1) && latin(at + 1));
+    };
+    bool cut = false;
+    for (std::size_t at = 0; at <= piece.size();) {
+      std::size_t end = at;
+      while (end < piece.size() && !cutAt(end)) ++end;
+      cut = cut || end < piece.size();
+      if (end > at) {
+        const std::string_view part = std::string_view(piece).substr(at, end - at);
+        // A full stop typed as such says the layout was the one meant: no reading by key.
+        std::string digits = NumberDigits(part, false);
+        words.push_back(digits.empty() ? WordOf(part, !cut) : NumberOf(std::move(digits)));
+        words.back().cut = cut;
+      }
+      at = end + 1;
+    }
   }
   return words;
+}
+
+bool MatchesNothing(std::string_view word, unsigned char shift) {
+  return word.find(UnmappableMark) != std::string_view::npos ||
+         word.find(static_cast<char>(shift)) != std::string_view::npos;
 }
 
 bool HasOtherReadings(const Readings& readings, unsigned char shift) {
@@ -293,45 +387,10 @@ bool HasOtherReadings(const Readings& readings, unsigned char shift) {
     } else if (MatchesNothing(word.texts.front(), shift)) {
       return false;  // this word matches nothing, so neither does the query
     } else {
-      other = other || word.texts.size() > 1;
+      other = other || word.texts.size() > 1 || word.cut;
     }
   }
   return other;
-}
-
-// One pass over the text: each number's digits run through two bit-parallel matchers (one bit
-// per typed digit), one for "holds the typed number", one for "the typed number ends with it".
-std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from) {
-  const std::uint64_t last = std::uint64_t{1} << (number.digits.size() - 1);
-  std::size_t i = from;
-  while (i < text.size()) {
-    if (!IsDigit(text[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t first = i;
-    std::size_t end = i, count = 0;
-    std::uint64_t inside = 0, tail = 0;
-    bool holds = false;
-    while (i < text.size()) {
-      const char c = text[i];
-      if (IsDigit(c)) {
-        const std::uint64_t mask = number.digitMasks[c - '0'];
-        inside = ((inside << 1) | 1) & mask;
-        holds = holds || (inside & last) != 0;
-        tail = count == 0 ? mask : (tail << 1) & mask;
-        ++count;
-        end = ++i;
-      } else if (IsJoiner(c) ||
-                 (c == ' ' && i + 1 < text.size() && (IsDigit(text[i + 1]) || IsJoiner(text[i + 1])))) {
-        ++i;  // hyphens, dots, parentheses and single blanks inside a number
-      } else {
-        break;
-      }
-    }
-    if (holds || (count >= MinNumberTail && (tail & last) != 0)) return Span{first, end - first};
-  }
-  return std::nullopt;
 }
 
 bool IsSimilar(std::string_view record, const Readings& readings) {
@@ -360,9 +419,20 @@ std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
       continue;
     }
     if (word.texts.front().find(UnmappableMark) != std::string::npos) continue;
+    const std::size_t before = spans.size();
     for (const auto& text : word.texts) {
       for (std::size_t at = line.find(text); at != std::string_view::npos; at = line.find(text, at + 1)) {
         spans.emplace_back(at, text.size());
+      }
+    }
+    for (const auto& text : word.texts) {
+      if (spans.size() != before) break;  // found as read, or with one typo in its likeliest reading
+      if (text.size() < MinTypoWord) continue;
+      for (auto span = FindWithTypo(line, text); span;) {
+        spans.push_back(*span);
+        const std::size_t next = span->first + std::max<std::size_t>(span->second, 1);
+        span = FindWithTypo(line.substr(next), text);
+        if (span) span->first += next;
       }
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // What a query may have meant when it finds nothing as typed: Latin script, the keyboard left
-// on the Latin layout, Е typed for Ё and У for Ў, telephone numbers written as people write them.
+// on the Latin layout, Е typed for Ё and У for Ў, an entry's Ь left out, telephone numbers written
+// as people write them.
 
 #include <array>
 #include <cstddef>
@@ -19,8 +20,8 @@ inline constexpr std::size_t MaxReadings = 32;
 inline constexpr std::size_t MaxReadWordSize = 256;
 /// Fewest digits that make a word of digits and + - ( ) . a telephone number.
 inline constexpr std::size_t MinNumberDigits = 5;
-/// Fewest digits of an entry's number that a longer typed number may end with.
-inline constexpr std::size_t MinNumberTail = 6;
+/// Digits of a local telephone number (3-2-2); a longer typed number ends with one.
+inline constexpr std::size_t LocalNumberDigits = 7;
 /// Most digits of a typed number: one bit per digit in the matcher's state.
 inline constexpr std::size_t MaxNumberDigits = 64;
 
@@ -32,6 +33,8 @@ struct WordReadings {
   std::string digits;
   /// Bit j of digitMasks[d] is set when digits[j] is the digit d.
   std::array<std::uint64_t, 10> digitMasks{};
+  /// A part of a typed word cut at a full stop or a comma, so other than what was typed.
+  bool cut = false;
 };
 
 /// The words of a query, in order, each with its readings.
@@ -44,12 +47,23 @@ using Span = std::pair<std::size_t, std::size_t>;
 Readings QueryReadings(std::string_view query);
 /// Whether the query may mean something its literal words do not, so a second search of a
 /// file written with shift can help: never when a word holds that shift or UnmappableMark.
+/// Whether a word (display form) is in no record of a file written with shift: it holds a
+/// character outside the code page, or the shift itself, which stores as a separator.
+bool MatchesNothing(std::string_view word, unsigned char shift);
 bool HasOtherReadings(const Readings& readings, unsigned char shift);
 /// Whether every word, in at least one of its readings, is inside the display record; false when blank.
 bool IsSimilar(std::string_view record, const Readings& readings);
-/// The first number of text from position from on that the typed number finds: its first to last digit.
+/// The first telephone number of text from position from on that the typed number finds (its last
+/// 7 digits the local number, or all of them a run of its whole groups): its first to last digit.
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);
-/// Where the readings and numbers that match stand in a display line; sorted, overlaps merged.
+/// Fewest letters of a reading in which one typo is forgiven.
+inline constexpr std::size_t MinTypoWord = 5;
+/// Whether a and b differ by at most one letter missing, extra or wrong, or two neighbours swapped.
+bool WithinOneEdit(std::string_view a, std::string_view b);
+/// The first place of text that holds pattern with at most one such typo; nullopt if none.
+std::optional<Span> FindWithTypo(std::string_view text, std::string_view pattern);
+/// Where the readings and numbers that match stand in a display line; sorted, overlaps merged. A
+/// word none of whose readings stands in the line is shown where it stands with one typo.
 std::vector<Span> MatchSpans(std::string_view line, const Readings& readings);
 /// The spans sorted by start, overlapping or touching ones joined, empty ones dropped.
 void JoinSpans(std::vector<Span>& spans);

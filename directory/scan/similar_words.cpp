@@ -52,12 +52,13 @@ std::vector<std::string> Minimal(std::vector<std::string> stored) {
 
 std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shift, std::string_view sample,
                                      bool& whole) {
-  // Readings that differ only where Е may be Ё and У may be Ў form a group, found by the
-  // longest part they share: one search for up to 2^k readings of k such letters.
-  static const std::string Plain = *Utf8ToCp1251("ЕУ"), Other = *Utf8ToCp1251("ЁЎ");
+  // Readings of one length that differ only in letters people confuse (Е Ё Э; О У Ў; И Й Ы
+  // and the signs) form a group, searched by a window of places where they differ little:
+  // one search for each different text the readings have there, rather than one per reading.
+  static const std::string Letters = *Utf8ToCp1251("ЁЭЎОЙЫЬЪ"), Keys = *Utf8ToCp1251("ЕЕУУИИИИ");
   const auto key = [&](std::string text) {
     for (char& c : text) {
-      if (const std::size_t at = Other.find(c); at != std::string::npos) c = Plain[at];
+      if (const std::size_t at = Letters.find(c); at != std::string::npos) c = Keys[at];
     }
     return text;
   };
@@ -77,30 +78,44 @@ std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shi
   whole = true;
   std::vector<std::string> needles;
   for (const auto& group : groups) {
-    if (group.size() == 1) {
-      needles.push_back(group.front());
-      continue;
-    }
-    // The longest run of places where every reading of the group agrees.
-    std::size_t best = 0, bestAt = 0;
-    for (std::size_t at = 0, run = 0; at < group.front().size(); ++at) {
-      const bool same = std::all_of(group.begin(), group.end(), [&](const std::string& g) { return g[at] == group.front()[at]; });
-      run = same ? run + 1 : 0;
-      if (run > best) {
-        best = run;
-        bestAt = at + 1 - run;
+    // The group's texts over the window [at, at + size), each once.
+    const auto windowOf = [&](std::size_t at, std::size_t size) {
+      std::vector<std::string> texts;
+      for (const std::string& g : group) {
+        std::string part = g.substr(at, size);
+        if (std::find(texts.begin(), texts.end(), part) == texts.end()) texts.push_back(std::move(part));
+      }
+      return texts;
+    };
+    const std::size_t length = group.front().size();
+    std::vector<std::vector<std::string>> choices = {windowOf(0, length)};  // the readings whole
+    // For each bound on the searches, the longest window within it (a word this long is no
+    // name: its readings are searched whole).
+    constexpr std::size_t MaxWindowWord = 64;
+    for (std::size_t most = 1; group.size() > 1 && length <= MaxWindowWord && most < group.size(); most *= 2) {
+      bool done = false;
+      for (std::size_t size = length - 1; size > 0 && !done; --size) {
+        for (std::size_t at = 0; at + size <= length && !done; ++at) {
+          std::vector<std::string> texts = windowOf(at, size);
+          if (texts.size() > most) continue;
+          if (std::find(choices.begin(), choices.end(), texts) == choices.end()) choices.push_back(std::move(texts));
+          done = true;
+        }
       }
     }
-    // The part, or the readings one by one, whichever costs less over the sample.
-    const std::vector<Finder> part = {Finder(StoredWords({group.front().substr(bestAt, best)}, shift).front())};
-    std::vector<Finder> each;
-    for (const std::string& s : StoredWords(group, shift)) each.emplace_back(s);
-    if (best > 0 && Cost(part, sample) <= Cost(each, sample)) {
-      needles.push_back(group.front().substr(bestAt, best));
-      whole = false;
-    } else {
-      needles.insert(needles.end(), group.begin(), group.end());
+    // The choice that costs least over the sample.
+    std::size_t best = 0, bestCost = SIZE_MAX;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      std::vector<Finder> finders;
+      for (const std::string& stored : StoredWords(choices[i], shift)) finders.emplace_back(stored);
+      const std::size_t cost = Cost(finders, sample);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = i;
+      }
     }
+    whole = whole && best == 0;
+    needles.insert(needles.end(), choices[best].begin(), choices[best].end());
   }
   return Minimal(StoredWords(needles, shift));
 }
@@ -123,7 +138,7 @@ FinderSet::FinderSet(const std::vector<std::string>& needles) {
 const char* FinderSet::Find(const RollingWindow& window, const char* begin, const char* end) {
   const std::uint64_t from = window.OffsetOf(begin), to = window.OffsetOf(end);
   std::uint64_t best = NoHit;
-  std::size_t bestSize = 0;
+  std::size_t bestSize = 0, bestIndex = 0;
   for (std::size_t i = 0; i < finders_.size(); ++i) {
     Known& k = known_[i];
     const std::size_t size = finders_[i].size();
@@ -138,9 +153,11 @@ const char* FinderSet::Find(const RollingWindow& window, const char* begin, cons
     if (k.hit < best || (k.hit == best && k.hit != NoHit && size > bestSize)) {
       best = k.hit;
       bestSize = size;
+      bestIndex = i;
     }
   }
   hitSize_ = bestSize;
+  hitIndex_ = bestIndex;
   return best == NoHit ? nullptr : window.At(best);
 }
 
@@ -170,8 +187,8 @@ bool NumberLead::MayMatch(const unsigned char* p, const unsigned char* end) cons
     ++matched;
     ++p;
   }
-  // All of the number, or enough of its end for an entry's number that it ends with.
-  return matched == reversed_.size() || matched >= MinNumberTail;
+  // All of the number, or its last 7 digits: an entry's local number that it ends with.
+  return matched == reversed_.size() || matched >= LocalNumberDigits;
 }
 
 const char* NumberLead::Find(const char* begin, const char* end) const {

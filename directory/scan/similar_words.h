@@ -28,6 +28,8 @@ class FinderSet {
   const char* Find(const RollingWindow& window, const char* begin, const char* end);
   /// The length of the word the last hit is of.
   std::size_t hitSize() const { return hitSize_; }
+  /// The index, among the words given, of the word the last hit is of.
+  std::size_t hitIndex() const { return hitIndex_; }
   /// The longest word's length.
   std::size_t maxSize() const { return maxSize_; }
   std::size_t size() const { return finders_.size(); }
@@ -44,6 +46,7 @@ class FinderSet {
   std::vector<Finder> finders_;
   std::vector<Known> known_;
   std::size_t hitSize_ = 0;
+  std::size_t hitIndex_ = 0;
   std::size_t maxSize_ = 0;
 };
 
@@ -110,9 +113,10 @@ class SimilarWords {
   std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
 };
 
-/// What the lead searches for a word, in stored form: each group of readings that differ only
-/// by Е/Ё and У/Ў by the longest part they share when that costs less over the sample (whole
-/// set false), each other reading whole. A record holds a reading only if it holds one of these.
+/// What the lead searches for a word, in stored form: each group of readings of one length that
+/// differ only in letters people confuse (Е Ё Э, О У Ў, И Й Ы Ь Ъ) by their texts over the
+/// window of places that costs least over the sample (whole set false when a window is not the
+/// whole reading). A record holds a reading only if it holds one of these.
 std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shift, std::string_view sample,
                                      bool& whole);
 /// The readings of a word in stored form that a record can hold, none inside another: what a

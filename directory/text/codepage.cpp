@@ -136,6 +136,21 @@ std::string Cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Marks a typed query may use as an apostrophe or for the soft and hard signs that the code
+// page lacks: the acute accent ´ (G´OYIPOV), and the primes ʹ ʺ of the romanisation of Russian.
+char TypedSign(char32_t ch) {
+  switch (ch) {
+    case 0x00B4: return '\x92';
+    case 0x02B9: return '\'';
+    case 0x02BA: return '"';
+    default: return '\0';
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> Utf8ToCp1251(std::string_view text, Unmappable policy) {
   std::string out;
   out.reserve(text.size());
@@ -144,6 +159,8 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text, Unmappable policy
     const auto byte = ch ? ByteOf(*ch) : std::nullopt;
     if (byte) {
       out += static_cast<char>(*byte);
+    } else if (const char sign = ch && policy == Unmappable::Mark ? TypedSign(*ch) : '\0'; sign != 0) {
+      out += sign;
     } else if (policy == Unmappable::Mark) {
       out += UnmappableMark;
     } else {

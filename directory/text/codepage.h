@@ -38,7 +38,7 @@ void Cp1251ToUtf8Into(std::string_view text, std::string& out, Controls controls
 /// What the conversion from UTF-8 does with a character the code page lacks, or bad UTF-8.
 enum class Unmappable {
   Fail,  ///< the whole conversion fails
-  Mark,  ///< the character becomes UnmappableMark
+  Mark,  ///< the character becomes UnmappableMark (or the sign it is typed for, see QueryFromUtf8)
 };
 /// UTF-8 text in the code page; nullopt when it is not UTF-8 or holds a character the code
 /// page lacks, unless the policy marks those.
@@ -48,7 +48,8 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text, Unmappable policy
 /// undefined, so no text of it holds the mark (the search makes a word with it match nothing).
 /// Trimming keeps it, so a word of marks stays a word.
 inline constexpr std::string_view UnmappableMark = "\x98";
-/// A typed query in the code page; each character it lacks (or bad UTF-8) becomes UnmappableMark.
+/// A typed query in the code page; each character it lacks (or bad UTF-8) becomes UnmappableMark,
+/// but the acute accent ´ becomes ’ and the primes ʹ ʺ become ' and ", the signs they stand for.
 std::string QueryFromUtf8(std::string_view text);
 
 }  // namespace velmorin

@@ -146,7 +146,7 @@ bool AmongReadings(const std::string& query, const std::string& cyrillic, std::s
 }
 
 // ICU spells a directory word in Uzbek Latin (with the ʻ apostrophe); the readings of that
-// spelling, and of it with every other form of the apostrophe, hold the word.
+// spelling, and of it with every other form of the apostrophe or with none, hold the word.
 TEST(ReadingsSources, IcuLatinSpellingsReadBack) {
   const auto toLatin = Transform("uz_Cyrl-uz_Latn");
   ASSERT_TRUE(toLatin);
@@ -156,7 +156,7 @@ TEST(ReadingsSources, IcuLatinSpellingsReadBack) {
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(Cp1251ToUtf8(word));
     toLatin->transliterate(text);
     const std::string latin = Utf8(text);
-    for (const char* apostrophe : {"ʻ", "'", "‘", "’", "ʼ", "`"}) {
+    for (const char* apostrophe : {"ʻ", "'", "‘", "’", "ʼ", "`", "´", ""}) {
       std::string typed = latin;
       for (std::size_t at = typed.find("ʻ"); at != std::string::npos; at = typed.find("ʻ", at + 1)) {
         typed.replace(at, std::string_view("ʻ").size(), apostrophe);
@@ -194,6 +194,44 @@ TEST(ReadingsSources, IcuCyrillicAmongReadings) {
     ++compared;
   }
   EXPECT_GT(compared, 300);
+}
+
+// Russian names and streets as the city's directory writes them.
+constexpr const char* RussianWords[] = {
+    "ЦВЕТКОВ",  "КУЗНЕЦОВ", "ЗАЙЦЕВА",  "ЯКОВЛЕВА", "ЮДИН",     "ЮЛИЯ",      "СЕРГЕЙ",   "НИКОЛАЙ",
+    "АНДРЕЙ",   "АЛЕКСЕЙ",  "ЦОЙ",      "ДМИТРИЙ",  "ЭЛЬВИРА",  "ВАСИЛЬЕВ",  "ИГНАТЬЕВ", "ГОРЬКОГО",
+    "СОЛОВЬЁВ", "НАТАЛЬЯ",  "ТАТЬЯНА",  "ДАРЬЯ",    "ОЛЬГА",    "ПОДЪЯЧЕВ",  "ОБЪЕКТ",   "ЩУКИН",
+    "ЕЛЕНА",    "ЕВГЕНИЙ",  "МИХАИЛ",   "НОВЫЙ",    "ГОРЬКИЙ",  "ЖУКОВ",     "ХРУЩЁВ",   "ЧЕРНЫШЁВ",
+    "ЁЛКИН",    "МАЙЯ",     "ЭДУАРД",   "ЮРЬЕВ",    "ГРИГОРЬЕВ", "ВЯЧЕСЛАВ", "ЛЮДМИЛА",  "ФЁДОРОВ",
+    "ПУШКИНА",  "ЛЕНИНА",   "КРАСНЫЙ",  "БОЛЬШАЯ",  "ИЛЬИЧА",   "КОЛЬЦЕВАЯ", "ПОБЕДЫ",   "ЗЕЛЁНАЯ",
+    "ЧАЙКОВСКОГО", "МАЯКОВСКОГО", "ДОСТОЕВСКОГО", "ШЕВЧЕНКО", "АЛЕКСАНДР", "ЕКАТЕРИНА", "АРТЁМ",
+};
+
+// ICU's BGN/PCGN romanisation of each word, as a keyboard types it (ʹ ʺ as ' ", ë as e or
+// yo, the separating dot left out), is read back to the word; and so is the passport style
+// that leaves the signs out.
+TEST(ReadingsSources, IcuBgnSpellingsReadBack) {
+  const auto toLatin = Transform("Russian-Latin/BGN");
+  ASSERT_TRUE(toLatin);
+  const auto replaceAll = [](std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  for (const char* word : RussianWords) {
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
+    toLatin->transliterate(text);
+    const std::string bgn = replaceAll(Utf8(text), "·", "");
+    const auto cyrillic = Utf8ToCp1251(word);
+    ASSERT_TRUE(cyrillic) << word;
+    for (const auto& [sign, yo] : {std::pair{"'", "e"}, {"ʹ", "yo"}, {"", "e"}}) {
+      std::string typed = replaceAll(replaceAll(bgn, "ʹ", sign), "ʺ", *sign ? "\"" : "");
+      typed = replaceAll(replaceAll(typed, "YË", std::string_view(yo) == "e" ? "YE" : "YO"), "Ë", yo);
+      std::string shown;
+      EXPECT_TRUE(AmongReadings(QueryFromUtf8(typed), *cyrillic, shown)) << word << " <- " << typed << ": " << shown;
+    }
+  }
 }
 
 }  // namespace

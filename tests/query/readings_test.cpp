@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <random>
 
 #include "directory/text/codec.h"
@@ -127,6 +129,82 @@ TEST(Readings, LatinScript) {
   }
 }
 
+// Spellings people write, each with the entry it must find: the romanisations of Russian
+// names (passport, BGN/PCGN, GOST, German and Polish), Uzbek Latin without its apostrophes or
+// with the acute accent for one, the soft sign left out or typed as an apostrophe, and words
+// cut by a full stop.
+TEST(Similar, RealLifeSpellings) {
+  const struct {
+    const char* typed;
+    const char* entry;
+  } cases[] = {
+      {"Cvetkov", "ЦВЕТКОВ"},        {"Tsvetkov", "ЦВЕТКОВ"},     {"Kuznecov", "КУЗНЕЦОВ"},
+      {"Kuznetsov", "КУЗНЕЦОВ"},     {"Kuzneczov", "КУЗНЕЦОВ"},   {"Zajceva", "ЗАЙЦЕВА"},
+      {"Zaytseva", "ЗАЙЦЕВА"},       {"Zaitseva", "ЗАЙЦЕВА"},     {"Jakovleva", "ЯКОВЛЕВА"},
+      {"Yakovleva", "ЯКОВЛЕВА"},     {"Iakovleva", "ЯКОВЛЕВА"},   {"Judin", "ЮДИН"},
+      {"Yudin", "ЮДИН"},             {"Iudin", "ЮДИН"},           {"Julia", "ЮЛИЯ"},
+      {"Yulia", "ЮЛИЯ"},             {"Yuliya", "ЮЛИЯ"},          {"Iuliia", "ЮЛИЯ"},
+      {"Sergei", "СЕРГЕЙ"},          {"Sergey", "СЕРГЕЙ"},        {"Sergej", "СЕРГЕЙ"},
+      {"Nikolai", "НИКОЛАЙ"},        {"Nikolaj", "НИКОЛАЙ"},      {"Andrei", "АНДРЕЙ"},
+      {"Aleksei", "АЛЕКСЕЙ"},        {"Alexey", "АЛЕКСЕЙ"},       {"Tsoi", "ЦОЙ"},
+      {"Dmitrii", "ДМИТРИЙ"},        {"Dmitry", "ДМИТРИЙ"},       {"Dmitriy", "ДМИТРИЙ"},
+      {"Novyy", "НОВЫЙ"},            {"Novy", "НОВЫЙ"},           {"Gorky", "ГОРЬКИЙ"},
+      {"Elvira", "ЭЛЬВИРА"},         {"El'vira", "ЭЛЬВИРА"},      {"Olga", "ОЛЬГА"},
+      {"Vasilyev", "ВАСИЛЬЕВ"},      {"Vasiliev", "ВАСИЛЬЕВ"},    {"Vasilev", "ВАСИЛЬЕВ"},
+      {"Vasil'ev", "ВАСИЛЬЕВ"},      {"Wasiliew", "ВАСИЛЬЕВ"},    {"Ignatyev", "ИГНАТЬЕВ"},
+      {"Ignat'ev", "ИГНАТЬЕВ"},      {"Ignat`ev", "ИГНАТЬЕВ"},    {"Ignatev", "ИГНАТЬЕВ"},
+      {"Gor'kogo", "ГОРЬКОГО"},      {"Gor’kogo", "ГОРЬКОГО"},    {"Solovyov", "СОЛОВЬЁВ"},
+      {"Natalia", "НАТАЛЬЯ"},        {"Natalya", "НАТАЛЬЯ"},      {"Tatiana", "ТАТЬЯНА"},
+      {"Daria", "ДАРЬЯ"},            {"Podyachev", "ПОДЪЯЧЕВ"},   {"Ob\"ekt", "ОБЪЕКТ"},
+      {"Shchukin", "ЩУКИН"},         {"Shhukin", "ЩУКИН"},        {"Jelena", "ЕЛЕНА"},
+      {"Yelena", "ЕЛЕНА"},           {"Evgenii", "ЕВГЕНИЙ"},      {"Mikhail", "МИХАИЛ"},
+      {"Orolov", "ЎРОЛОВ"},          {"Ozbekiston", "ЎЗБЕКИСТОН"}, {"Otkir", "ЎТКИР"},
+      {"O´tkir", "ЎТКИР"},           {"G´oyipov", "ГОЙИПОВ"},     {"Goyipov", "ГОЙИПОВ"},
+      {"Gʻoyipov", "ГОЙИПОВ"},       {"Dostlik", "ДЎСТЛИК"},      {"Ulugbek", "УЛУГБЕК"},
+      {"васил'ев", "ВАСИЛЬЕВ"},      {"василев", "ВАСИЛЬЕВ"},     {"элвира", "ЭЛЬВИРА"},
+      {"об'ект", "ОБЪЕКТ"},          {"обект", "ОБЪЕКТ"},         {"соловев", "СОЛОВЬЁВ"},
+      {"kv. 12", "КВ. 12"},          {"kv.12", "КВ. 12"},         {"d.10", "Д. 10"},
+      {"ul. Pushkina", "УЛ. ПУШКИНА"}, {"кв.12", "КВ 12"},         {"Pushkina ul.", "УЛ ПУШКИНА"},
+  };
+  for (const auto& c : cases) {
+    const std::string entry = "898-50-49 " + Cp(c.entry) + " 5-12";
+    const Readings readings = QueryReadings(QueryFromUtf8(c.typed));
+    EXPECT_TRUE(HasOtherReadings(readings, CodecShift)) << c.typed;
+    EXPECT_TRUE(IsSimilar(entry, readings)) << c.typed << " -> " << c.entry << ": "
+                                            << (readings.empty() ? "" : ShowAll(readings.front().texts));
+  }
+}
+
+TEST(Similar, OneTypo) {
+  const struct {
+    const char* typed;
+    const char* text;
+    bool found;
+  } cases[] = {
+      {"ОВЧИНИКОВА", "ОВЧИННИКОВА", true},   // a letter missing
+      {"ОВЧИННИККОВА", "ОВЧИННИКОВА", true}, // a letter doubled
+      {"ОВЧИННИКОВФ", "ОВЧИННИКОВА", true},  // a neighbouring key
+      {"ОВЧИННИКВОА", "ОВЧИННИКОВА", true},  // two neighbours swapped
+      {"ВОЧИННИКОВА", "ОВЧИННИКОВА", true},  // at the start
+      {"ОВЧИННИКОВАЯ", "ОВЧИННИКОВА", true}, // one extra at the end
+      {"ОВЧИНИКОВФ", "ОВЧИННИКОВА", false},  // two typos
+      {"ОВЧНИКОВА", "ОВЧИННИКОВА", false},   // two letters missing
+      {"ТОШЁРОВ", "ТОШЕРОВ", true},
+      {"ТОШЕР", "ТОШЁР", true},
+      {"АБВГД", "АБВ", false},
+  };
+  for (const auto& c : cases) {
+    const std::string typed = Cp(c.typed), text = "898-50-49 " + Cp(c.text) + " 5-12";
+    const auto span = FindWithTypo(text, typed);
+    EXPECT_EQ(span.has_value(), c.found) << c.typed << " in " << c.text;
+    if (span) {
+      EXPECT_TRUE(WithinOneEdit(typed, text.substr(span->first, span->second))) << c.typed;
+    }
+  }
+  // Highlighted where it stands with the typo, when no reading stands there as typed.
+  EXPECT_EQ(MatchSpans(Cp("ОВЧИННИКОВА АННА"), QueryReadings(QueryFromUtf8("овчиникова"))), (std::vector<Span>{{0, 11}}));
+}
+
 TEST(Readings, LatinChoicesThatAreNotMade) {
   const struct {
     const char* latin;
@@ -140,8 +218,8 @@ TEST(Readings, LatinChoicesThatAreNotMade) {
     const auto texts = TextsOf(c.latin);
     EXPECT_FALSE(Holds(texts, Cp(c.cyrillic))) << c.latin << ": " << ShowAll(texts);
   }
-  // C and W have no Uzbek letter: such a word has no Latin reading, only its keyboard one.
-  EXPECT_EQ(TextsOf("wc"), (std::vector<std::string>{"WC", Cp("ЦС")}));
+  // C and W have no Uzbek letter: they read as Russian names spell them, and as keys.
+  EXPECT_EQ(TextsOf("wc"), (std::vector<std::string>{"WC", Cp("ВЦ"), Cp("ЦС")}));
 }
 
 TEST(Readings, InterchangeableLetters) {
@@ -152,7 +230,7 @@ TEST(Readings, InterchangeableLetters) {
       {"тошеров", {"ТОШЕРОВ", "ТОШЁРОВ"}},
       {"йул", {"ЙУЛ", "ЙЎЛ"}},
       {"кучаси", {"КУЧАСИ", "КЎЧАСИ"}},
-      {"ТЕМУР", {"ТЕМУР", "ТЕМЎР", "ТЁМУР", "ТЁМЎР"}},
+      {"КЕЧУВ", {"КЕЧУВ", "КЕЧЎВ", "КЁЧУВ", "КЁЧЎВ"}},
       // One way only: what the directory writes stays as typed.
       {"тошёров", {"ТОШЁРОВ"}},
       {"йўл", {"ЙЎЛ"}},
@@ -266,6 +344,7 @@ TEST(Readings, MarkStaysIntact) {
 
 TEST(ReadingsSimilar, TelephoneNumbers) {
   const std::string entry = Cp("898-50-49 ТОШЁРОВ АЗИЗ ЯНГИ ЙЎЛ 5-12");
+  const std::string flat = Cp("КАРИМОВ А. КВ. 12 345-67-89"), house = Cp("Д. 10 (71) 212-34-56");
   const struct {
     std::string record;
     const char* query;
@@ -277,23 +356,45 @@ TEST(ReadingsSimilar, TelephoneNumbers) {
       {entry, "(71) 898-50-49", true},
       {entry, "898.50.49", true},
       {entry, "898 50 49", true},
-      {entry, "98504", true},               // part of a number
+      {entry, "89850", true},               // whole groups of it
+      {entry, "98504", false},              // part of a number, not of its groups
       {entry, "8985048", false},
       {entry, "+998 71 898 50 48", false},
-      {entry, "99871898504", false},        // neither holds the other nor ends with it
+      {entry, "99871898504", false},
       {entry, "89850490", false},
       {entry, "4951250", false},            // not across words
       {Cp("ТЕЛ.898-50-49"), "8985049", true},
       {"(71) 898-50-49", "718985049", true},
-      {"71 898 50 49", "998718985049", true},  // single blanks between digit groups
-      {"898  50-49", "8985049", false},         // two blanks end a number
-      {"898-50 - 49", "8985049", true},
-      {"898-50-4 9", "8985049", true},
-      {"898-50-49", "998718985049", true},  // ends with the entry's seven digits
-      {"98-50-49", "998718985049", true},   // six are enough
-      {"8-50-49", "998718985049", false},   // five are not
+      {"(71) 898-50-49", "728985049", false},  // another area code
+      {"71 898 50 49", "998718985049", true},
+      {"898-50-49", "998718985049", true},   // ends with the entry's local number
+      {"898-50-49", "128985049", true},      // any area code where the entry has none
+      {"898-50-49", "1238985049", false},    // but digits that are no area code
+      {"98-50-49", "998718985049", false},   // six digits are no local number
       {"898-50-49", "12345", false},
       {"", "12345", false},
+      // A house or flat number, a postcode or an amount never joins the telephone number.
+      {flat, "1234567", false},
+      {flat, "234-56-78", false},
+      {flat, "+998 71 345 67 89", true},
+      {flat, "(71) 345-67-89", true},
+      {flat, "12345", false},
+      {Cp("ТОШКЕНТ 100011 НАВОИЙ КЎЧАСИ 5 244-55-66"), "+998 71 210 00 11", false},
+      {Cp("ТОШКЕНТ 100011 НАВОИЙ КЎЧАСИ 5 244-55-66"), "100011", false},
+      {Cp("ЭРГАШЕВ 1 200 000 СЎМ 233-44-55"), "+998 71 120 00 00", false},
+      {Cp("ЭРГАШЕВ 1 200 000 СЎМ 233-44-55"), "1200000", false},
+      {house, "+998 71 212 34 56", true},
+      {house, "10712123456", false},
+      {Cp("Д. 8 (71) 212-34-56"), "8712123456", true},  // 8 and 71: the trunk and the area
+      {"8-371-222-33-44", "+998 71 222 33 44", true},
+      {"8-371-222-33-44", "83712223344", true},
+      {"8-371-222-33-44", "+998 72 222 33 44", false},
+      {"8 (371) 222-33-44", "(71) 222-33-44", true},
+      {"123  45  67", "1234567", true},      // any run of blanks counts as one
+      {Cp("КЎЧАСИ 118-37 71-101-70-21"), "1183771", false},  // joined alike all through
+      {"1234567", "123-45-67", true},
+      {"123-4567", "1234567", true},
+      {"123 4567 89", "1234567", true},
   };
   for (const auto& c : cases) {
     const Readings readings = QueryReadings(c.query);
@@ -301,72 +402,148 @@ TEST(ReadingsSimilar, TelephoneNumbers) {
     ASSERT_FALSE(readings.front().digits.empty()) << c.query;
     EXPECT_EQ(IsSimilar(c.record, readings), c.similar) << Show(c.record) << " / " << c.query;
   }
+  EXPECT_EQ(MatchSpans(house, QueryReadings("+998 71 212 34 56")), (std::vector<Span>{{7, 13}}));  // 71) 212-34-56
+  EXPECT_EQ(MatchSpans(flat, QueryReadings("1234567")), std::vector<Span>{});
 }
 
-// The obvious reading of the number rule: drop the joiners and the single blanks inside
-// numbers, split at everything else, and test each number's digits as strings.
-// 0: no match; 1: a number holds the digits; 2: the digits only end with a number.
-int OracleNumberMatch(std::string_view record, const std::string& digits) {
-  const auto joiner = [](char c) { return std::string_view("-.()").find(c) != std::string_view::npos; };
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  std::string joined;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const bool inner = record[i] == ' ' && i + 1 < record.size() && (digit(record[i + 1]) || joiner(record[i + 1]));
-    if (!joiner(record[i]) && !inner) joined += record[i];
-  }
+// An entry with its telephone number in one of the shapes it takes here, and house, flat and
+// street numbers, a postcode or an amount beside it; what the number is made of, as written.
+struct NumberedEntry {
+  std::string text;
+  std::string local;                // the 7 digits of the local number
+  std::string area;                 // 2 digits, or empty
+  std::vector<std::string> groups;  // the number's digit groups in order, a whole 7 as 3-2-2
+};
+
+NumberedEntry RandomNumberedEntry(std::mt19937& random) {
+  const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const auto digitsOf = [&](std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += static_cast<char>('0' + below(random() % 4 == 0 ? 3 : 10));
+    return out;
+  };
+  NumberedEntry e;
+  e.local = digitsOf(7);
+  const std::string a = e.local.substr(0, 3), b = e.local.substr(3, 2), c = e.local.substr(5, 2);
   std::string number;
-  int match = 0;
-  for (std::size_t i = 0; i <= joined.size(); ++i) {
-    if (i < joined.size() && digit(joined[i])) {
-      number += joined[i];
-      continue;
-    }
-    if (number.find(digits) != std::string::npos) return 1;
-    if (number.size() >= MinNumberTail && digits.size() >= number.size() &&
-        digits.compare(digits.size() - number.size(), number.size(), number) == 0) {
-      match = 2;
-    }
-    number.clear();
+  switch (below(6)) {
+    case 0: number = a + "-" + b + "-" + c; e.groups = {a, b, c}; break;
+    case 1: number = a + " " + b + " " + c; e.groups = {a, b, c}; break;
+    case 2: number = a + "  " + b + "   " + c; e.groups = {a, b, c}; break;
+    case 3: number = e.local; e.groups = {a, b, c}; break;
+    case 4: number = a + "-" + e.local.substr(3); e.groups = {a, e.local.substr(3)}; break;
+    default: number = a + "." + b + "." + c; e.groups = {a, b, c}; break;
   }
-  return match;
+  const std::string area = random() % 3 == 0 ? "71" : digitsOf(2);
+  std::vector<std::string> before;
+  switch (below(8)) {
+    case 0: number = "(" + area + ") " + number; before = {area}; break;
+    case 1: number = area + "-" + number; before = {area}; break;
+    case 2: number = "+998 " + area + " " + number; before = {"998", area}; break;
+    case 3: number = "998 (" + area + ") " + number; before = {"998", area}; break;
+    case 4: number = "8-3" + area + "-" + number; before = {"8", "3" + area}; break;
+    case 5: number = "8 (3" + area + ") " + number; before = {"8", "3" + area}; break;
+    default: break;  // no area code
+  }
+  if (!before.empty()) e.area = area;
+  e.groups.insert(e.groups.begin(), before.begin(), before.end());
+  // Numbers that are no telephone numbers, each after a word, so none joins another.
+  const auto house = [&] { return std::to_string(1 + below(120)); };
+  const std::function<std::string()> pieces[] = {
+      [&] { return Cp("Д. ") + house(); },
+      [&] { return Cp("КВ. ") + std::to_string(1 + below(300)); },
+      [&] { return Cp("КЎЧАСИ ") + house() + "-" + std::to_string(1 + below(99)); },
+      [&] { return Cp("ТОШКЕНТ 1") + digitsOf(5); },
+      [&] { return Cp("НАВОИЙ ") + house(); },
+      [&] {
+        std::string amount = std::to_string(1 + below(999));
+        for (std::size_t n = below(3); n > 0; --n) amount += " " + digitsOf(3);
+        return Cp("ЭРГАШЕВ ") + amount + Cp(" СЎМ");
+      },
+  };
+  std::vector<std::string> parts = {number};
+  for (std::size_t n = below(4); n > 0; --n) parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below(parts.size() + 1)), pieces[below(6)]());
+  for (const auto& part : parts) e.text += (e.text.empty() ? "" : " ") + part;
+  return e;
+}
+
+// The rule on what the entry is made of, with no parsing of its text: the typed number's last
+// 7 digits are its local number and the digits before them an area code that agrees, or all
+// its digits are a run of its groups.
+bool OracleFinds(const NumberedEntry& e, const std::string& typed) {
+  if (typed.size() >= 7 && typed.compare(typed.size() - 7, 7, e.local) == 0) {
+    const std::string prefix = typed.substr(0, typed.size() - 7);
+    std::string area;
+    if (prefix.size() == 2) area = prefix;
+    if (prefix.size() == 5 && prefix.starts_with("998")) area = prefix.substr(3);
+    if (prefix.size() == 3 && (prefix[0] == '8' || prefix[0] == '3')) area = prefix.substr(1);
+    if (prefix.size() == 4 && prefix.starts_with("83")) area = prefix.substr(2);
+    if (prefix.empty() || (!area.empty() && (e.area.empty() || area == e.area))) return true;
+  }
+  for (std::size_t a = 0; a < e.groups.size(); ++a) {
+    std::string run;
+    for (std::size_t b = a; b < e.groups.size(); ++b) {
+      if ((run += e.groups[b]) == typed) return true;
+    }
+  }
+  return false;
 }
 
 TEST(ReadingsSimilar, NumberMatcherAgainstOracle) {
   std::mt19937 random(20261221);
   const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-  constexpr std::string_view Alphabet = "0120120120123456789---..() ()   AZ";
-  int found = 0, tails = 0;
+  int found = 0, falsePositives = 0, misses = 0, bait = 0;
   for (int round = 0; round < 20000; ++round) {
-    std::string record;
-    for (std::size_t n = below(round % 10 == 0 ? 200 : 40); n > 0; --n) record += Alphabet[below(Alphabet.size())];
-    std::string digits;
-    const std::size_t length = round % 50 == 0 ? MaxNumberDigits : MinNumberDigits + below(10);
-    for (std::size_t n = 0; n < length; ++n) digits += static_cast<char>('0' + below(round % 3 == 0 ? 3 : 10));
-    if (round % 4 == 0) {  // often a piece of the record's own digits, so that matches occur
-      std::string own;
-      for (char c : record) {
-        if (c >= '0' && c <= '9') own += c;
-      }
-      if (own.size() >= MinNumberDigits) {
-        const std::size_t from = below(own.size() - MinNumberDigits + 1);
-        digits = own.substr(from, MinNumberDigits + below(own.size() - from - MinNumberDigits + 1));
-        digits = digits.substr(0, MaxNumberDigits);
-      }
+    const NumberedEntry e = RandomNumberedEntry(random);
+    std::string all;  // every digit of the entry, in order: what a number joined across blanks would see
+    for (char c : e.text) {
+      if (c >= '0' && c <= '9') all += c;
     }
-    const Readings readings = QueryReadings(digits);
-    ASSERT_EQ(readings.size(), 1u);
-    const int match = OracleNumberMatch(record, digits);
-    ASSERT_EQ(IsSimilar(record, readings), match != 0) << '[' << record << "] " << digits;
-    found += match != 0;
-    tails += match == 2;
-    if (const auto span = FindNumber(record, readings.front())) {
-      EXPECT_TRUE(record[span->first] >= '0' && record[span->first] <= '9');
-      EXPECT_TRUE(record[span->first + span->second - 1] >= '0' && record[span->first + span->second - 1] <= '9');
-      EXPECT_NE(OracleNumberMatch(record.substr(span->first, span->second), digits), 0);
+    std::vector<std::string> typed;
+    const std::string area = below(2) ? e.area : "7" + std::to_string(below(10));
+    typed.push_back(e.local);
+    typed.push_back(area + e.local);
+    typed.push_back("998" + area + e.local);
+    typed.push_back("83" + area + e.local);
+    const std::size_t from = below(e.groups.size());
+    std::string run;
+    for (std::size_t b = from; b < e.groups.size() && b < from + 1 + below(4); ++b) run += e.groups[b];
+    typed.push_back(run);
+    for (int n = 0; n < 4; ++n) {  // the entry's digits taken across what parts them
+      const std::size_t length = MinNumberDigits + below(8);
+      if (all.size() >= length) typed.push_back(all.substr(below(all.size() - length + 1), length));
+    }
+    std::string noise;
+    for (std::size_t n = MinNumberDigits + below(8); n > 0; --n) noise += static_cast<char>('0' + below(10));
+    typed.push_back(noise);
+    for (std::string& t : typed) {
+      if (t.size() < MinNumberDigits) continue;
+      if (below(2)) {  // typed with joiners
+        std::string joined;
+        for (char c : t) joined += std::string(1, c) + (below(3) == 0 ? "-" : below(2) ? " " : "");
+        t = joined;
+      }
+      const Readings readings = QueryReadings(t);
+      ASSERT_EQ(readings.size(), 1u) << t;
+      if (readings.front().digits.empty()) continue;
+      const bool expected = OracleFinds(e, readings.front().digits);
+      const bool got = FindNumber(e.text, readings.front()).has_value();
+      falsePositives += got && !expected;
+      misses += expected && !got;
+      found += expected;
+      bait += !expected && e.text.find_first_of("0123456789") != std::string::npos;
+      EXPECT_EQ(got, expected) << Show(e.text) << " / " << t;
+      if (const auto span = FindNumber(e.text, readings.front())) {
+        EXPECT_TRUE(e.text[span->first] >= '0' && e.text[span->first] <= '9');
+        EXPECT_TRUE(e.text[span->first + span->second - 1] >= '0' && e.text[span->first + span->second - 1] <= '9');
+      }
     }
   }
-  EXPECT_GT(found, 2000);  // both answers, and both ways of matching, were well tried
-  EXPECT_GT(tails, 50);
+  EXPECT_EQ(falsePositives, 0);
+  EXPECT_EQ(misses, 0);
+  EXPECT_GT(found, 40000);  // both answers were well tried
+  EXPECT_GT(bait, 40000);
+  std::printf("number matcher: %d found, %d not, %d false positives\n", found, bait, falsePositives);
 }
 
 TEST(ReadingsSimilar, WordsAndNumbersTogether) {

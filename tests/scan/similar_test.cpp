@@ -17,6 +17,7 @@
 #include "directory/query/readings.h"
 #include "directory/search.h"
 #include "directory/scan/similar_words.h"
+#include "directory/scan/typo_words.h"
 #include "tests/support/sources.h"
 #include "tests/support/support.h"
 #include "tools/find.h"
@@ -38,18 +39,58 @@ class EventSink : public ResultSink {
   void BeginSimilar() override { events.emplace_back(SimilarMark); }
 };
 
+// Whether text holds word with at most one typo, told by trying every spelling of the word
+// with one letter left out, added, changed (to a letter of text) or two neighbours swapped.
+bool HoldsWithTypo(std::string_view text, const std::string& word) {
+  if (text.find(word) != std::string_view::npos) return true;
+  std::string letters(text);
+  std::sort(letters.begin(), letters.end());
+  letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+  const auto in = [&](const std::string& spelling) { return text.find(spelling) != std::string_view::npos; };
+  for (std::size_t i = 0; i <= word.size(); ++i) {
+    if (i < word.size() && in(word.substr(0, i) + word.substr(i + 1))) return true;
+    if (i + 1 < word.size()) {
+      std::string swapped = word;
+      std::swap(swapped[i], swapped[i + 1]);
+      if (in(swapped)) return true;
+    }
+    for (char c : letters) {
+      if (in(word.substr(0, i) + c + word.substr(i))) return true;
+      if (i < word.size() && in(word.substr(0, i) + c + word.substr(i + 1))) return true;
+    }
+  }
+  return false;
+}
+
+// The typo pass's rule: every word in one of the readings it takes, with one typo in one of
+// MinTypoWord letters or more, every number by its digits.
+bool HoldsWithTypos(std::string_view display, const Readings& readings) {
+  return std::all_of(readings.begin(), readings.end(), [&](const WordReadings& word) {
+    if (!word.digits.empty()) return FindNumber(display, word).has_value();
+    const auto texts = TypoReadings(word);
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+      return t.size() >= MinTypoWord ? HoldsWithTypo(display, t) : display.find(t) != std::string_view::npos;
+    });
+  });
+}
+
 // The obvious answer: the exact oracle; when it finds nothing and the query has other
-// readings, every finished record that IsSimilar says holds the query, the mark before them.
+// readings, every finished record that IsSimilar says holds the query, the mark before them;
+// when that finds nothing either, every one that holds it with a typo in a word.
 std::vector<std::string> Oracle(std::string_view query, std::string_view file, unsigned char shift) {
   std::vector<std::string> events = testing::OracleSearch(query, file, shift);
   const Readings readings = QueryReadings(query);
-  if (!events.empty() || !HasOtherReadings(readings, shift)) return events;
-  std::size_t start = 0;
-  for (std::size_t end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
-    const std::string display = DecodeRecord(file.substr(start, end - start), shift);
-    if (!IsSimilar(display, readings)) continue;
-    if (events.empty()) events.emplace_back(SimilarMark);
-    events.push_back(display);
+  if (!events.empty()) return events;
+  for (const bool typos : {false, true}) {
+    if (typos ? !MayHaveTypo(readings, shift) : !HasOtherReadings(readings, shift)) continue;
+    std::size_t start = 0;
+    for (std::size_t end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
+      const std::string display = DecodeRecord(file.substr(start, end - start), shift);
+      if (!(typos ? HoldsWithTypos(display, readings) : IsSimilar(display, readings))) continue;
+      if (events.empty()) events.emplace_back(SimilarMark);
+      events.push_back(display);
+    }
+    if (!events.empty()) break;
   }
   return events;
 }
@@ -88,8 +129,21 @@ std::string RandomNumber(std::mt19937& random) {
   return number;
 }
 
+// A telephone number in a shape entries write it in, of few digits, so that queries find it.
+std::string RandomTelephone(std::mt19937& random) {
+  const auto digits = [&](std::size_t n) {
+    std::string out;
+    for (; n > 0; --n) out += static_cast<char>('0' + random() % 3);
+    return out;
+  };
+  static constexpr std::string_view Joiners[] = {"-", " ", "  ", "."};
+  const std::string_view j = Joiners[random() % std::size(Joiners)];
+  std::string number = digits(3) + std::string(j) + digits(2) + std::string(j) + digits(2);
+  return random() % 2 ? "(7" + digits(1) + ") " + number : number;
+}
+
 std::string RandomEntry(std::mt19937& random, unsigned char shift) {
-  std::string entry = random() % 2 ? RandomNumber(random) + " " : "";
+  std::string entry = random() % 2 ? (random() % 4 == 0 ? RandomNumber(random) : RandomTelephone(random)) + " " : "";
   entry += RandomPieces(random, 8);
   for (char& c : entry) {
     if (c == static_cast<char>(shift)) c = 'B';  // an entry never holds the shift
@@ -110,10 +164,12 @@ std::string Misspelt(std::mt19937& random, const std::string& entry) {
   for (char c : entry.substr(0, entry.find_first_not_of("0123456789-.() +"))) {
     if (c >= '0' && c <= '9') digits += c;
   }
-  if (digits.size() >= MinNumberDigits && random() % 2) {
+  if (digits.size() >= MinNumberDigits && random() % 4 != 0) {
     std::string number;
     if (random() % 2) {
       number = "+998 7" + std::to_string(random() % 10) + " ";  // codes before all of it
+    } else if (digits.size() >= LocalNumberDigits && random() % 2) {
+      digits = digits.substr(digits.size() - LocalNumberDigits);  // a local number
     } else {
       const std::size_t length = MinNumberDigits + random() % (digits.size() - MinNumberDigits + 1);
       digits = digits.substr(random() % (digits.size() - length + 1), length);
@@ -132,9 +188,26 @@ std::string Misspelt(std::mt19937& random, const std::string& entry) {
   return query;
 }
 
+// A piece of an entry of five bytes or more with one typo: a byte left out, added, changed,
+// or two neighbours swapped.
+std::string Mistyped(std::mt19937& random, const std::string& entry) {
+  if (entry.size() < MinTypoWord) return entry;
+  const std::size_t size = MinTypoWord + random() % std::min<std::size_t>(8, entry.size() - MinTypoWord + 1);
+  std::string piece = entry.substr(random() % (entry.size() - size + 1), size);
+  const std::size_t at = random() % (piece.size() - 1);
+  const char letter = Cp("АОИЕНУ")[random() % 6];
+  switch (random() % 4) {
+    case 0: piece.erase(at, 1); break;
+    case 1: piece.insert(at, 1, letter); break;
+    case 2: piece[at] = letter; break;
+    default: std::swap(piece[at], piece[at + 1]); break;
+  }
+  return piece;
+}
+
 TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
   std::mt19937 random(20261221);
-  int similar = 0, found = 0;
+  int similar = 0, found = 0, typos = 0;
   for (int round = 0; round < 2000; ++round) {
     // Mostly the program's shift, sometimes another, forced as a file from elsewhere needs.
     const auto shift = static_cast<unsigned char>(round % 4 == 3 ? 1 + random() % 31 : CodecShift);
@@ -152,10 +225,12 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
     if (random() % 3 == 0) file += EncodeWord(RandomEntry(random, shift), shift);  // unterminated tail
     for (int q = 0; q < 8; ++q) {
       const auto some = [&] {
-        const std::size_t way = random() % 4;
-        return way == 0 ? RandomNumber(random)
+        const std::size_t way = random() % 5;
+        const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
+        return way == 0   ? RandomNumber(random)
                : way == 1 ? RandomPieces(random, 4)
-                          : Misspelt(random, entries.empty() ? std::string() : entries[random() % entries.size()]);
+               : way == 2 ? Mistyped(random, entry)
+                          : Misspelt(random, entry);
       };
       std::string query = some();
       if (random() % 3 == 0) query += " " + some();
@@ -174,6 +249,9 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
       const auto expected = Oracle(query, file, shift);
       similar += expected.empty() && HasOtherReadings(QueryReadings(query), shift);
       found += !expected.empty() && expected.front() == SimilarMark;
+      typos += !expected.empty() && expected.front() == SimilarMark &&
+               std::none_of(expected.begin() + 1, expected.end(),
+                            [&](const std::string& line) { return IsSimilar(line, QueryReadings(query)); });
       ASSERT_EQ(Events(query, source, options), expected)
           << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
           << " read " << options.readSize << " threads " << options.threads << " range " << options.rangeSize;
@@ -182,6 +260,7 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
   // The queries reach the second pass often, and it finds something often, or the test says little.
   EXPECT_GT(similar, 4000);
   EXPECT_GT(found, 1000);
+  EXPECT_GT(typos, 200);  // found only with a typo
 }
 
 // Entries of the demo's kind: what the exact search finds, and what only the second pass does.
@@ -211,6 +290,13 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
       {"Norboev jasur", {mark, entries_[2]}},
       {"yjh,jtd", {mark, entries_[2]}},
       {"8985049", {mark, entries_[1]}},
+      // Nothing in any reading either: one typo in a word of five letters or more.
+      {Cp("бахтхнов"), {mark, entries_[1]}},
+      {Cp("НОРБОВЕ ЖАСУР"), {mark, entries_[2]}},
+      {Cp("рустамм тошеров"), {mark, entries_[0]}},
+      {"Bakhtkhnov", {mark, entries_[1]}},
+      {Cp("бахтхнов нодира 898-50-48"), {}},  // every word must still be there
+      {Cp("бахтхнв"), {}},                    // two typos
       {"+998 71 898 50 49", {mark, entries_[1]}},
       {Cp("йул 8985049"), {}},  // every word must be in the entry; no mark without an entry
       {"(898) 50.49", {mark, entries_[1]}},
@@ -374,8 +460,24 @@ TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
   EXPECT_EQ(run({"--file", path, "-s", "Toshyorov"}), std::tuple(0, toshyorov, note));
   EXPECT_EQ(run({"--file", path, "--similar", "--count", "тошеров"}), std::tuple(0, std::string("1\n"), note));
   EXPECT_EQ(run({"--file", path, "-s", "йўл"}), std::tuple(0, toshyorov, std::string()));  // found as typed
-  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), std::string()));  // none similar
-  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), std::string()));  // no other reading
+  const std::string none = "velmorin-find: no entry holds the words as typed, nor a similar one\n";
+  EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), none));
+  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), none));  // nor with a typo
+  EXPECT_EQ(run({"--file", path, "-s", "пах"}), std::tuple(1, std::string(), std::string()));  // nothing else to seek
+  EXPECT_EQ(run({"--file", path, "Pakhtakor"}), std::tuple(1, std::string(), std::string()));
+  // Through a pipe the file cannot be read again: one line says so.
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t n = ::write(fd, file_.data(), file_.size());
+    ::close(fd);
+  });
+  const auto piped = run({"--file", pipe, "-s", "Toshyorov"});
+  writer.join();
+  EXPECT_EQ(piped, std::tuple(1, std::string(),
+                              std::string("velmorin-find: no entry holds the words as typed; similar entries need a "
+                                          "file, not a pipe\n")));
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// One typo: a letter missing, extra or wrong, or two neighbours swapped.
+#include "directory/query/readings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace velmorin {
+
+bool WithinOneEdit(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.size() - b.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < b.size() && a[i] == b[i]) ++i;
+  if (i == b.size()) return true;  // equal, or one extra at the end
+  if (a.size() > b.size()) return a.substr(i + 1) == b.substr(i);                        // one extra
+  if (a.substr(i + 1) == b.substr(i + 1)) return true;                                   // one wrong
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);  // swapped
+}
+
+// The edit distance of pattern to the best text ending at each place (a missing, extra or
+// wrong letter, or two neighbours swapped, costing one each), column by column, capped at 2;
+// at the first place it is 1 or less, the match's start is one of three.
+std::optional<Span> FindWithTypo(std::string_view text, std::string_view pattern) {
+  const std::size_t n = pattern.size();
+  if (n == 0) return Span{0, 0};
+  thread_local std::vector<std::uint8_t> columns;
+  columns.resize(3 * (n + 1));
+  std::uint8_t* before = columns.data();   // the column two places back
+  std::uint8_t* last = before + (n + 1);   // the column one place back
+  std::uint8_t* now = last + (n + 1);
+  for (std::size_t i = 0; i <= n; ++i) last[i] = static_cast<std::uint8_t>(std::min<std::size_t>(i, 2));
+  for (std::size_t j = 1; j <= text.size(); ++j) {
+    now[0] = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+      unsigned v = std::min({last[i - 1] + (pattern[i - 1] != text[j - 1] ? 1u : 0u), last[i] + 1u, now[i - 1] + 1u});
+      if (i > 1 && j > 1 && pattern[i - 1] == text[j - 2] && pattern[i - 2] == text[j - 1]) v = std::min(v, before[i - 2] + 1u);
+      now[i] = static_cast<std::uint8_t>(std::min(v, 2u));
+    }
+    if (now[n] <= 1) {
+      for (std::size_t size : {n, n - 1, n + 1}) {
+        if (size <= j && WithinOneEdit(pattern, text.substr(j - size, size))) return Span{j - size, size};
+      }
+    }
+    std::uint8_t* const free = before;
+    before = last;
+    last = now;
+    now = free;
+  }
+  return std::nullopt;
+}
+
+}  // namespace velmorin

@@ -1,0 +1,92 @@
+#pragma once
+// The typo search's lead and record test, on stored bytes: every word of the query in one of
+// its readings, a reading of five letters or more also with one typo, a number by its digits.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory/query/readings.h"
+#include "directory/scan/finder.h"
+#include "directory/scan/rolling_window.h"
+#include "directory/scan/similar_words.h"
+#include "directory/text/record_decoder.h"
+
+namespace velmorin {
+
+/// Most pieces the lead searches for one word, one of one or two letters counting three: a
+/// word's likeliest readings are taken while their pieces fit, so the pass costs a bounded
+/// number of searches of each byte and of candidates.
+inline constexpr std::size_t MaxTypoNeedles = 10;
+
+/// Whether a query, in a file written with shift, has a word in which a typo is forgiven, so
+/// a typo search can help; never when a word matches nothing there.
+bool MayHaveTypo(const Readings& readings, unsigned char shift);
+
+/// The readings of a word the typo search takes: its likeliest, while their pieces (or, for
+/// a reading too short for a typo, itself) fit in MaxTypoNeedles.
+std::vector<std::string> TypoReadings(const WordReadings& word);
+
+/// The words' pieces for a typo: a reading of n >= MinTypoWord letters split around its letter
+/// k (the middle one, n / 2, unless given), into [0, k) and [k + 1, n). One typo leaves one of
+/// them whole.
+std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k = SIZE_MAX);
+
+/// What the typo search looks for: the lead word's pieces (or its short readings) lead, and a
+/// candidate record must hold every word in one of its readings, forgiving one typo in those of
+/// MinTypoWord letters or more, and every number by its digits.
+class TypoWords {
+ public:
+  TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
+  TypoWords(const TypoWords& other);
+  TypoWords(TypoWords&&) = default;
+  TypoWords& operator=(const TypoWords&) = delete;
+  TypoWords& operator=(TypoWords&&) = default;
+
+  void Restart() {
+    if (set_) set_->Restart();
+  }
+  bool HasLead() const { return set_ != nullptr; }
+  /// The first hit of the lead's pieces in [begin, end) from which the lead word may stand
+  /// there with one typo: hits that the bytes about them prove to be none are passed over.
+  const char* Find(const RollingWindow& window, const char* begin, const char* end);
+  std::size_t HitSize() const { return set_->hitSize(); }
+  std::size_t Overlap() const { return set_->maxSize() - 1; }
+  /// Whether a candidate record (stored form) holds every word.
+  bool Holds(std::string_view record);
+  /// The index of the word that leads; for tests.
+  std::size_t leadWord() const { return leadWord_; }
+
+ private:
+  struct Reading {
+    std::string stored;               // the reading in stored form
+    std::vector<Finder> pieces;       // its pieces in stored form: its start, then its end
+    bool Within(std::string_view record) const;
+  };
+  struct Word {
+    std::vector<Finder> exact;     // readings too short for a typo, in stored form
+    std::vector<Reading> typo;     // readings in which one typo is forgiven
+    WordReadings number;           // the word, when it is a number (its digits not empty)
+  };
+
+  // What a hit of one of the lead's needles may be: the start or the end of one of the lead
+  // word's typo readings, or one of its short readings whole.
+  struct Use {
+    std::size_t reading;  // in the lead word's typo readings
+    enum { Start, End, Whole } kind;
+  };
+  bool MayStandAt(const RollingWindow& window, const char* hit, const char* end) const;
+
+  std::vector<Word> words_;
+  std::size_t leadWord_ = 0;
+  std::vector<std::vector<Use>> uses_;  // for each of the lead's needles
+  std::unique_ptr<FinderSet> set_;
+  RecordDecoder decode_;
+  std::size_t maxRecordSize_;
+  std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
+};
+
+}  // namespace velmorin
