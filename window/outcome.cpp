@@ -15,6 +15,12 @@ QString StatusAfter(const ResultFeed& feed, const QString& query) {
   return Tr(texts::FoundCount).arg(count);
 }
 
+QString StoppedStatus(const ResultFeed& feed) { return Tr(texts::StoppedCount).arg(feed.Lines()); }
+
+QString StoppedCaption(const ResultFeed& feed) {
+  return QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ") + Tr(texts::StoppedCaption).arg(feed.Lines());
+}
+
 QString CaptionAfter(const ResultFeed& feed) {
   const char* found = feed.Similar() ? (feed.Cut() ? texts::SimilarMoreThan : texts::SimilarCount)
                                      : (feed.Cut() ? texts::FoundMoreThan : texts::FoundCount);

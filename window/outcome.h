@@ -11,5 +11,9 @@ class ResultFeed;
 QString StatusAfter(const ResultFeed& feed, const QString& query);
 /// The window's caption after that search.
 QString CaptionAfter(const ResultFeed& feed);
+/// The status line after the user stopped a search, with the entries listed until then.
+QString StoppedStatus(const ResultFeed& feed);
+/// The caption after the user stopped a search.
+QString StoppedCaption(const ResultFeed& feed);
 
 }  // namespace velmorin

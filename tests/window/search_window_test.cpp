@@ -56,6 +56,7 @@ TEST_F(WindowTest, ClickEnterInTheFieldAndEnterOnTheButtonSearchAlike) {
   TVelmorinTel& window = Open();
   Type(QStringLiteral("азиз"));
   QTest::mouseClick(&window.bSearch, Qt::LeftButton);
+  WaitForSearch();
   const QStringList clicked = Shown();
   ASSERT_EQ(clicked.size(), 2);
   window.mText.clear();
@@ -64,6 +65,7 @@ TEST_F(WindowTest, ClickEnterInTheFieldAndEnterOnTheButtonSearchAlike) {
   window.mText.clear();
   window.bSearch.setFocus();
   QTest::keyClick(&window.bSearch, Qt::Key_Return);
+  WaitForSearch();
   EXPECT_EQ(Shown(), clicked);
   EXPECT_EQ(window.focusWidget(), &window.bSearch) << "disabling the button lost its focus";
 }
