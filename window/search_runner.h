@@ -48,6 +48,8 @@ class SearchRunner final : public QObject {
   void Abandon();
   /// True while a search runs for the caller.
   bool Running() const noexcept { return current_ != nullptr; }
+  /// How many searches were started.
+  std::uint64_t Started() const noexcept { return generation_; }
   /// True when no search thread is left, the stopped ones included.
   bool Idle() const noexcept { return current_ == nullptr && stopping_.empty(); }
 

@@ -51,12 +51,15 @@ TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::siz
   // Typing searches once it pauses; each key starts the pause again.
   pause_.setSingleShot(true);
   pause_.setInterval(TypingPause);
-  connect(&eSearch, &QLineEdit::textEdited, &pause_, qOverload<>(&QTimer::start));
+  connect(&eSearch, &QLineEdit::textEdited, this, [this] { Typed(); });
   connect(&pause_, &QTimer::timeout, this, [this] {
     TApplication::Handle([this] { StartSearch(Asked::ByPause); });
   });
-  // Enter in the query field presses the button, as a default button does in a dialog.
-  connect(&eSearch, &QLineEdit::returnPressed, &bSearch, &QPushButton::click);
+  // Enter in the query field searches as the button does, also while a search runs and the
+  // button is disabled: the new search replaces the running one.
+  connect(&eSearch, &QLineEdit::returnPressed, this, [this] {
+    TApplication::Handle([this] { bSearchClick(&bSearch); });
+  });
   SelectNumbersOnDoubleClick(mText);
 }
 
@@ -155,6 +158,17 @@ void TVelmorinTel::closeEvent(QCloseEvent* event) {
   pause_.stop();
   runner_.Stop();
   QWidget::closeEvent(event);
+}
+
+void TVelmorinTel::Typed() {
+  pause_.start();
+  // The running search looks for what the field no longer says: it stops at once, and the
+  // pause starts the search for the new text.
+  if (runner_.Running()) {
+    runner_.Abandon();
+    ButtonOn();
+    lStatus.Show(QString());
+  }
 }
 
 void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {

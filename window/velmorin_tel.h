@@ -3,6 +3,7 @@
 // result list.
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -56,6 +57,8 @@ class TVelmorinTel : public QWidget {
   bool Searching() const noexcept { return runner_.Running(); }
   /// True when no search thread is left, those of stopped searches included.
   bool SearchesIdle() const noexcept { return runner_.Idle(); }
+  /// How many searches the window has started.
+  std::uint64_t SearchesStarted() const noexcept { return runner_.Started(); }
   /// The typing pause, for tests that need a longer or a shorter one.
   void SetTypingPause(std::chrono::milliseconds pause) { pause_.setInterval(pause); }
 
@@ -71,6 +74,7 @@ class TVelmorinTel : public QWidget {
 
   void Layout();
   void Describe();
+  void Typed();
   void StartSearch(Asked asked);
   void SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
                    const QString& typed);
