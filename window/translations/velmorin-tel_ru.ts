@@ -99,5 +99,13 @@
         <source>Охирги кидирув натижаси</source>
         <translation>Итог последнего поиска</translation>
     </message>
+    <message>
+        <source>Кидирув тўхтатилди, топилди: %1</source>
+        <translation>Поиск остановлен, найдено: %1</translation>
+    </message>
+    <message>
+        <source>тўхтатилди, топилди: %1</source>
+        <translation>остановлено, найдено: %1</translation>
+    </message>
 </context>
 </TS>

@@ -99,5 +99,13 @@
         <source>Охирги кидирув натижаси</source>
         <translation>Oxirgi qidiruv natijasi</translation>
     </message>
+    <message>
+        <source>Кидирув тўхтатилди, топилди: %1</source>
+        <translation>Qidiruv toʻxtatildi, topildi: %1</translation>
+    </message>
+    <message>
+        <source>тўхтатилди, топилди: %1</source>
+        <translation>toʻxtatildi, topildi: %1</translation>
+    </message>
 </context>
 </TS>
