@@ -26,28 +26,29 @@ unsigned char FileShift(std::string_view firstRead, const SearchOptions& options
 }
 
 // Reports, through the matcher, every record the window's source holds, until it ends or
-// the sink answers Stop.
+// the sink answers Stop (to a record or to the progress before a read): then Stop.
 template <class Matcher>
-void ScanWindow(RollingWindow& window, Matcher& matcher) {
-  while (matcher.ScanTaken(window) == SinkReply::GoOn && !window.ended()) {
+SinkReply ScanWindow(RollingWindow& window, Matcher& matcher) {
+  while (matcher.ScanTaken(window) == SinkReply::GoOn) {
+    if (window.ended()) return SinkReply::GoOn;
     matcher.Settle(window);
-    window.Fill(matcher.keepFrom());
+    if (window.Fill(matcher.keepFrom()) == SinkReply::Stop) break;
   }
+  return SinkReply::Stop;
 }
 
 // One pass over the source in sequence with what makeMatch makes from the shift and the first
-// read; whether it reported a record.
+// read; whether the search ends with it: it reported a record, or the sink answered Stop.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
           const MakeMatch& makeMatch) {
   RollingWindow window(source, sink, options);
-  window.Fill(window.origin());
+  if (window.Fill(window.origin()) == SinkReply::Stop) return true;
   const unsigned char shift = FileShift(window.Held(SIZE_MAX), options);
   // The words go into stored form with that shift; the lead is chosen from the same read.
   BasicRecordMatcher matcher(makeMatch(shift, window.Held(LeadSample)), window.origin(), RecordDecoder(shift), sink,
                              options.maxRecordSize, path);
-  ScanWindow(window, matcher);
-  return matcher.reported();
+  return ScanWindow(window, matcher) == SinkReply::Stop || matcher.reported();
 }
 
 // A worker's scan of its ranges: one window and one matcher, with its own copy of the match,
@@ -62,8 +63,7 @@ class WindowScanner final : public RangeScanner {
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
     matcher_.Restart(recordStart);
-    window_.Fill(window_.origin());
-    ScanWindow(window_, matcher_);
+    if (window_.Fill(window_.origin()) == SinkReply::GoOn) ScanWindow(window_, matcher_);
   }
 
  private:
@@ -73,15 +73,16 @@ class WindowScanner final : public RangeScanner {
 
 // The same pass over ranges of the file on several threads, with the shift and the first
 // read given: the match is made once, so the lead is chosen once, and each thread scans with
-// a copy of it.
+// a copy of it. Whether the search ends with it, as Pass.
 template <class MakeMatch>
 bool RangePass(const RangePlan& plan, std::string_view first, unsigned char shift, const std::string& path,
                ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
   const auto match = makeMatch(shift, first.substr(0, LeadSample));
   using Match = std::remove_const_t<decltype(match)>;
-  return ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
+  const RangesEnd end = ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
     return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, shift, path, match);
-  }) > 0;
+  });
+  return end.stopped || end.delivered > 0;
 }
 
 // Passes the similar pass's events on, with BeginSimilar before the first record.
@@ -95,7 +96,7 @@ class SimilarSink final : public ResultSink {
     }
     return sink_.Record(line);
   }
-  void BeforeRead() override { sink_.BeforeRead(); }
+  SinkReply Progress() override { return sink_.Progress(); }
 
  private:
   ResultSink& sink_;
@@ -114,7 +115,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // first read, and the shift and the lead decided from it, come once, from the file's start,
   // before any range; both passes use them.
   const std::optional<RangePlan> plan = PlanRanges(source, options);
-  if (plan) sink.BeforeRead();  // as before the first read in sequence
+  if (plan && sink.Progress() == SinkReply::Stop) return;  // as before the first read in sequence
   const std::string first = plan ? FirstRead(*plan, options.readSize) : std::string();
   const unsigned char shift = plan ? FileShift(first, options) : 0;
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {

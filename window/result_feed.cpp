@@ -78,10 +78,6 @@ void ResultFeed::BeginSimilar() {
   similarSeen_ = true;
 }
 
-void ResultFeed::BeforeRead() {
-  if (Stopped()) throw SearchStopped{};
-}
-
 bool ResultFeed::Take(std::size_t maxLines) {
   std::vector<Batch> taken;
   bool more = false;

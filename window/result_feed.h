@@ -36,9 +36,6 @@ struct Highlight {
 /// pictures, so that each entry is one line and nothing in it acts on the screen.
 QString ShownLine(std::string_view codePageLine);
 
-/// What a stopped feed raises from the search's reads: the search ends there, quietly.
-struct SearchStopped {};
-
 /// Takes found lines on the searching thread and keeps them, converted and with their
 /// highlights, until the window's thread moves them into the list: the scan never waits for
 /// the screen, and the list takes many lines in one edit.
@@ -54,8 +51,8 @@ class ResultFeed final : public ResultSink {
   SinkReply Record(std::string_view line) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
-  /// Raises SearchStopped once the feed is stopped, so a search that finds nothing ends too.
-  void BeforeRead() override;
+  /// Answers Stop once the feed is stopped, so that a search that finds nothing ends too.
+  SinkReply Progress() override { return Stopped() ? SinkReply::Stop : SinkReply::GoOn; }
 
   /// From any thread: the search ends at its next record or read, and keeps nothing more.
   void Stop() noexcept { stopped_.store(true, std::memory_order_relaxed); }

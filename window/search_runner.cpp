@@ -63,8 +63,6 @@ void SearchRunner::Start(const std::string& query, Highlight highlight, Ended en
     try {
       const std::unique_ptr<ByteSource> source = open_(fileName_);
       SearchSource(query, *source, fileName_, r.feed, options_);
-    } catch (const SearchStopped&) {
-      // Stopped between two reads: nothing to tell.
     } catch (...) {
       r.error = std::current_exception();
     }

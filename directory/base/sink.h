@@ -2,35 +2,67 @@
 // What a search hands its results to: the sink contract, the same for the scan in sequence and
 // the search in ranges.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <utility>
 
 namespace velmorin {
 
-/// What a sink answers after each record.
+/// What a sink answers to a record or to the search's progress.
 enum class SinkReply { GoOn, Stop };
 
-/// Takes one search's events, on the searching thread, in file order.
-/// The contract, the same for every call: return to go on (Record answers GoOn, or Stop to end
-/// the search quietly: nothing more is read or delivered); throw to fail the search with that
-/// exception, which leaves the search as it is.
+/// Takes one search's events, in file order.
+///
+/// Threads: a search (SearchDirectory, SearchSource) makes every call on the thread that
+/// called it, also when it scans ranges of the file on other threads; each of those threads
+/// reports into a sink of its own, which the search keeps to itself.
+///
+/// Answers, the same for every call that has one: GoOn lets the search go on. Stop ends it
+/// quietly: nothing more is read or delivered, no further call comes, and the search returns
+/// normally, with no error. A throw from any call fails the search with that exception,
+/// unchanged, after nothing more was read or delivered and every thread the search started was
+/// joined (SearchDirectory closes its file on the way out).
 class ResultSink {
  public:
   virtual ~ResultSink() = default;
-  /// A record that holds every word: its display text, valid only during the call.
+
+  /// A record that holds every word: its display text, valid only during the call. Records
+  /// come in file order; in sequence, each before the next read of the file.
   virtual SinkReply Record(std::string_view line) = 0;
-  /// Whether the sink takes similar entries when nothing exact is found.
+
+  /// A record decoded in place into the room the sink offers (LineRoom): its display text is
+  /// the first size bytes of that room, valid only during the call. It comes in Record's place,
+  /// with Record's meaning and answers, whenever the room offered holds at least size bytes;
+  /// every other record comes to Record. By default that line goes to Record.
+  virtual SinkReply RecordInRoom(std::size_t size) { return Record(std::string_view(LineRoom().data(), size)); }
+
+  /// Whether the sink takes similar entries. Asked once, when the exact pass found nothing.
   virtual bool TakesSimilar() const { return true; }
+
   /// Nothing exact was found: the records after this call are similar entries, not exact ones.
   /// Called before the first of them, so never when there are none.
   virtual void BeginSimilar() {}
-  /// Before each read of the file, so a caller can show progress while nothing is found.
-  virtual void BeforeRead() {}
 
-  /// Where the scan may decode the next record (when it fits) before handing it to Record in
-  /// place: a sink that keeps the lines offers the room they go to and spares a copy. Empty
-  /// by default; read once per record, so it is a field, not a virtual call.
+  /// The search's progress, whether or not anything is found: before each read of the file in
+  /// sequence (and before the first read of a search in ranges); in ranges, also every few
+  /// milliseconds while the calling thread waits for the threads that read, and after each
+  /// batch of records it delivered from them. A thread that scans one range calls its own
+  /// sink's Progress before each of its reads. One call, three uses:
+  /// - showing progress: a window repaints what it holds, so that lines found just before a
+  ///   long stretch without hits reach the screen, and answers GoOn;
+  /// - handing over: the sink of a range's thread passes the lines it holds on to the calling
+  ///   thread now and then, and answers GoOn;
+  /// - cancelling: a sink that wants nothing more answers Stop (as a range's sink does once
+  ///   its range is not wanted), and the search ends there, quietly.
+  /// GoOn by default.
+  virtual SinkReply Progress() { return SinkReply::GoOn; }
+
+  /// Where the scan may decode the next record before handing it over: a sink that keeps the
+  /// lines offers the room they go to and spares a copy. A record that fits is decoded there
+  /// and comes through RecordInRoom; the room's bytes after it are left alone. Empty by
+  /// default, so every record comes to Record. The sink may offer another room in any of its
+  /// calls; the scan reads it once per record, so it is a field, not a virtual call.
   std::span<char> LineRoom() const { return lineRoom_; }
 
  protected:

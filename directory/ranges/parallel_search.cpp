@@ -55,9 +55,6 @@ constexpr std::size_t StartBuffer = 16 << 10;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
 
-// Thrown inside a worker when its results are no longer wanted.
-struct Cancelled {};
-
 // Bytes of each line's length in a chunk.
 constexpr std::size_t LengthSize = sizeof(std::uint32_t);
 
@@ -236,14 +233,14 @@ class RangeSource final : public ByteSource {
 
 // One past the first separator at or after offset: where the range starting there begins.
 // Empty when none lies within a record's bound of it (the record across offset is too long, and
-// the range before raises that) or before the end of the file.
-// Before each read it tells the sink, which ends the search there once it is not wanted.
+// the range before raises that) or before the end of the file; empty too when the sink's
+// Progress, asked before each read, answers Stop.
 std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t offset, std::size_t maxRecordSize,
                                         ResultSink& sink) {
   char buffer[StartBuffer];
   const std::uint64_t last = offset + maxRecordSize;  // a separator must come by here
   for (std::uint64_t pos = offset, size = TailRead; pos <= last; size = std::min(size * 2, StartBuffer)) {
-    sink.BeforeRead();
+    if (sink.Progress() == SinkReply::Stop) return std::nullopt;
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size, last - pos + 1));
     const std::size_t got = file.ReadAt(buffer, want, pos);
     if (got == 0) return std::nullopt;
@@ -256,7 +253,8 @@ std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t of
 }
 
 // What a worker's scan reports into: the lines go into chunks of the range it scans, for the
-// calling thread.
+// calling thread. Once the range is not wanted (the search was cancelled, or an earlier range
+// failed) it answers Stop to every call, so the scan ends at its next record or read.
 class RangeSink final : public ResultSink {
  public:
   explicit RangeSink(Hub& hub) : hub_(hub) {}
@@ -275,17 +273,23 @@ class RangeSink final : public ResultSink {
     OfferRoom();
   }
 
+  // Mostly the scan decodes the line in the room offered, the chunk's free bytes: it only
+  // needs its length.
+  SinkReply RecordInRoom(std::size_t size) override {
+    if (hub_.Unwanted(k_)) return SinkReply::Stop;
+    chunk_.Add(size);
+    OfferRoom();
+    return SinkReply::GoOn;
+  }
+
+  // A line too long for the room: copied into a chunk with room for it.
   SinkReply Record(std::string_view line) override {
     if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    // Mostly the scan decoded the line in the room offered; a line too long for the room is
-    // copied into a chunk with room for it.
-    if (LineRoom().empty() || line.data() != LineRoom().data()) {
-      if (chunk_.Free() < line.size()) {
-        Publish();
-        Take(line.size());
-      }
-      std::memcpy(chunk_.Next(), line.data(), line.size());
+    if (chunk_.Free() < line.size()) {
+      if (!Publish()) return SinkReply::Stop;
+      Take(line.size());
     }
+    std::memcpy(chunk_.Next(), line.data(), line.size());
     chunk_.Add(line.size());
     OfferRoom();
     return SinkReply::GoOn;
@@ -293,23 +297,26 @@ class RangeSink final : public ResultSink {
 
   // Between reads: the scan ends here once its results are not wanted, and the range being
   // delivered hands over what it has, so a line waits for no more than HandOverInterval.
-  void BeforeRead() override {
-    if (hub_.Unwanted(k_)) throw Cancelled{};
+  SinkReply Progress() override {
+    if (hub_.Unwanted(k_)) return SinkReply::Stop;
     if (chunk_.lines > 0 && hub_.head.load(std::memory_order_relaxed) == k_) {
       const auto now = std::chrono::steady_clock::now();
       if (now - handedOver_ >= HandOverInterval) {
         handedOver_ = now;
-        Publish();
+        if (!Publish()) return SinkReply::Stop;
       }
     }
+    return SinkReply::GoOn;
   }
 
-  // The range is scanned: its last lines go out.
+  // The range is scanned: its last lines go out, if they are still wanted.
   void Finish() { Publish(); }
 
  private:
-  void Publish() {
-    if (chunk_.lines == 0) return;
+  // Hands the chunk's lines to the calling thread, waiting for room; false, with nothing
+  // handed over, when the range is not wanted (or becomes so while it waits).
+  bool Publish() {
+    if (chunk_.lines == 0) return true;
     std::unique_lock lock(hub_.mutex);
     RangeState& range = hub_.ranges[k_];
     if (!hub_.HasRoom(k_)) {
@@ -320,13 +327,14 @@ class RangeSink final : public ResultSink {
       }
       --hub_.roomWaiters;
     }
-    if (hub_.Unwanted(k_)) throw Cancelled{};
+    if (hub_.Unwanted(k_)) return false;
     if (k_ != hub_.head.load(std::memory_order_relaxed)) hub_.queuedAhead += chunk_.capacity;
     range.readyBytes += chunk_.capacity;
     range.ready.push_back(std::move(chunk_));
     chunk_ = Chunk{};
     OfferRoom();
     hub_.TellCaller(k_);
+    return true;
   }
 
   // What the chunk has free, for the scan to decode the next line into.
@@ -360,7 +368,8 @@ class Worker {
       : hub_(hub), plan_(plan), options_(options), source_(*plan.source, options.readSize), sink_(hub),
         scanner_(makeScanner(source_, sink_)) {}
 
-  // Scans range k; its state is done at the end whatever happened.
+  // Scans range k; its state is done at the end whatever happened. The scan ends early, and
+  // quietly, when the sink answers Stop: the range is not wanted.
   void ScanOne(std::size_t k) {
     std::exception_ptr error;
     try {
@@ -374,15 +383,11 @@ class Worker {
         source_.Reset(*start, end);
         scanner_->Scan(*start, *start);
       }
-    } catch (const Cancelled&) {
-      hub_.Done(k, nullptr);
-      return;
     } catch (...) {
       error = std::current_exception();  // what was found before the failure still goes out
     }
     try {
       sink_.Finish();
-    } catch (const Cancelled&) {
     } catch (...) {
       if (!error) error = std::current_exception();
     }
@@ -511,8 +516,8 @@ std::string FirstRead(const RangePlan& plan, std::size_t readSize) {
   return bytes;
 }
 
-std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                         const MakeRangeScanner& makeScanner) {
+RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
+                     const MakeRangeScanner& makeScanner) {
   Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread));
   std::uint64_t delivered = 0;
   // Declared after the hub, so the threads are joined before it goes.
@@ -527,7 +532,8 @@ std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, Re
         hub.callerWaits = false;
         if (!woken) {
           lock.unlock();
-          sink.BeforeRead();  // the caller's progress tick, while the workers read
+          // The caller's progress, while the workers read.
+          if (sink.Progress() == SinkReply::Stop) return {delivered, true};
           continue;
         }
       }
@@ -541,8 +547,7 @@ std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, Re
       // Room for the worker of this range, once half its room is free.
       if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
       lock.unlock();
-      if (!Deliver(chunk, sink, delivered)) return delivered;
-      sink.BeforeRead();
+      if (!Deliver(chunk, sink, delivered) || sink.Progress() == SinkReply::Stop) return {delivered, true};
       lock.lock();
       hub.Recycle(std::move(chunk));
     }
@@ -556,7 +561,7 @@ std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, Re
       hub.headRoom.notify_all();
     }
   }
-  return delivered;
+  return {delivered, false};
 }
 
 }  // namespace velmorin

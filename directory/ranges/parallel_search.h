@@ -46,12 +46,19 @@ class RangeScanner {
 /// Makes a worker's scanner over its source and sink; called on the worker's thread.
 using MakeRangeScanner = std::function<std::unique_ptr<RangeScanner>(ByteSource& source, ResultSink& sink)>;
 
+/// How a search in ranges ended, when it raised nothing.
+struct RangesEnd {
+  std::uint64_t delivered;  // records handed to the sink
+  bool stopped;             // the sink answered Stop, to a record or to its progress
+};
+
 /// Runs a scanner of makeScanner over every range of the plan on each thread and hands what they report to sink
-/// on this thread, range after range, in file order; ticks sink.BeforeRead while it waits.
-/// Returns the number of records delivered. The first range (in file order) that failed
+/// on this thread, range after range, in file order; asks sink.Progress while it waits for
+/// them and after each batch it hands over. The first range (in file order) that failed
 /// raises its error once every record before it was delivered; a Stop or a throw from sink
-/// ends it. Every thread is joined before it returns or raises.
-std::uint64_t ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                         const MakeRangeScanner& makeScanner);
+/// ends it. Every thread is joined before it returns or raises. A worker's scan ends when its
+/// own sink answers Stop, which it does once its range is not wanted.
+RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
+                     const MakeRangeScanner& makeScanner);
 
 }  // namespace velmorin

@@ -33,11 +33,15 @@ template <class Match>
 [[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
-  const std::span<char> room = sink_.LineRoom();
-  char* const line = record.size() <= room.size() ? room.data() : line_.get();
-  decode_(record.data(), record.size(), line);  // DecodeRecord(record, shift), in place, vectorised
   reported_ = true;
-  return sink_.Record(std::string_view(line, record.size()));
+  // DecodeRecord(record, shift), vectorised: into the sink's room when it fits, else our own.
+  const std::span<char> room = sink_.LineRoom();
+  if (record.size() <= room.size()) {
+    decode_(record.data(), record.size(), room.data());
+    return sink_.RecordInRoom(record.size());
+  }
+  decode_(record.data(), record.size(), line_.get());
+  return sink_.Record(std::string_view(line_.get(), record.size()));
 }
 
 template <class Match>

@@ -36,19 +36,20 @@ void RollingWindow::Restart(std::uint64_t start) {
   ended_ = false;
 }
 
-void RollingWindow::Fill(std::uint64_t keepFrom) {
+SinkReply RollingWindow::Fill(std::uint64_t keepFrom) {
   assert(origin_ <= keepFrom && keepFrom <= taken_ && !ended_);
   assert(taken_ - keepFrom <= maxRecordSize_ && dataEnd_ - taken_ < blockSize_);  // see RecordMatcher
+  if (sink_.Progress() == SinkReply::Stop) return SinkReply::Stop;
   if (Room() < readSize_ || (dataEnd_ - origin_ >= readSize_ && dataEnd_ - keepFrom <= readSize_ / 8)) {
     Compact(keepFrom);
   }
   assert(Room() >= readSize_);  // what the two asserts above and the capacity add up to
-  sink_.BeforeRead();
   const std::size_t got = source_.Read(front_ + (dataEnd_ - origin_), readSize_);
   assert(got <= readSize_);
   dataEnd_ += got;
   ended_ = got == 0 || source_.AtEnd();
   taken_ = ended_ ? dataEnd_ : std::max(start_, dataEnd_ / blockSize_ * blockSize_);
+  return SinkReply::GoOn;
 }
 
 std::size_t RollingWindow::Room() const {

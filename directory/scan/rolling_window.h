@@ -38,10 +38,11 @@ class RollingWindow {
   /// storage (a range search moves one window from range to range).
   void Restart(std::uint64_t start);
 
-  /// Reads once into the buffer, after telling the sink; first moves [keepFrom, dataEnd) to
-  /// the front when room runs short, or when so little is kept that reading at the front
-  /// keeps the buffer's pages hot.
-  void Fill(std::uint64_t keepFrom);
+  /// Asks the sink's Progress, then reads once into the buffer; first moves [keepFrom,
+  /// dataEnd) to the front when room runs short, or when so little is kept that reading at the
+  /// front keeps the buffer's pages hot. Stop when Progress answered Stop: the window is left
+  /// as it was, nothing read, and the scan ends there.
+  SinkReply Fill(std::uint64_t keepFrom);
 
   /// Where the byte at a file offset in [origin, dataEnd] is held.
   const char* At(std::uint64_t offset) const {

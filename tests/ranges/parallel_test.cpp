@@ -69,9 +69,10 @@ class EndingSink final : public ResultSink {
     if (throws_) throw SinkQuit();
     return SinkReply::Stop;
   }
-  void BeforeRead() override {
+  SinkReply Progress() override {
     EXPECT_FALSE(ended_) << "a tick after the end";
     EXPECT_EQ(std::this_thread::get_id(), caller_);
+    return SinkReply::GoOn;
   }
   Lines lines;
 
@@ -146,10 +147,11 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
       lines.emplace_back(line);
       return SinkReply::GoOn;
     }
-    void BeforeRead() override {
+    SinkReply Progress() override {
       EXPECT_EQ(std::this_thread::get_id(), caller);
       ticksBeforeFirst += lines.empty();
       ++ticks;
+      return SinkReply::GoOn;
     }
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int>& ticks;
@@ -161,36 +163,73 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
   EXPECT_GE(sink.ticksBeforeFirst, 2);  // the tick before the first read, and one while waiting
 }
 
-// A tick that throws ends the search as a record that throws does.
-TEST(Ranges, ATickThatThrowsEndsTheSearch) {
+// A tick that answers Stop ends the search quietly, and one that throws fails it with that
+// exception, as a record's answer does: while the workers still read, they stop at their next
+// read (so few reads come after the end), every thread is joined, and nothing is delivered
+// after the end.
+TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
   const std::string bytes = testing::StoredFile(Entries());
-  for (int throwAt = 1; throwAt <= 3; ++throwAt) {
-    testing::MemorySource source(bytes);
-    struct Ticker final : ResultSink {
-      explicit Ticker(int at) : at(at) {}
-      SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
-      void BeforeRead() override {
-        if (++ticks == at) throw SinkQuit();
-      }
-      int at, ticks = 0;
-    } sink(throwAt);
-    if (throwAt == 1) {  // a sanitizer's runtime starts a thread of its own with the first thread
-      testing::MemorySource warm(bytes);
-      Lines lines;
-      testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
+  {  // a sanitizer's runtime starts a thread of its own with the first thread
+    testing::MemorySource warm(bytes);
+    Lines lines;
+    testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
+  }
+  // Reads of one byte a millisecond keep the workers busy past the end.
+  struct Slow final : testing::MemorySource {
+    using MemorySource::MemorySource;
+    std::size_t Allowed(std::size_t, std::size_t) override {
+      ++reads;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return 1;
     }
-    const int threads = ThreadCount();
-    // Reads of one byte a millisecond keep the workers busy past the throw.
-    struct Slow final : testing::MemorySource {
-      using MemorySource::MemorySource;
-      std::size_t Allowed(std::size_t, std::size_t) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return 1;
+    std::atomic<int> reads = 0;
+  };
+  const unsigned threads = 3;
+  const std::uint64_t RangeSize = 150;  // one range each, far longer than the margin below
+  ASSERT_LT(bytes.size(), threads * RangeSize);
+  for (const bool throws : {false, true}) {
+    for (int endAt = 1; endAt <= 3; ++endAt) {
+      const std::string label = "tick " + std::to_string(endAt) + (throws ? " throws" : " stops");
+      Slow slow(bytes);
+      struct Ticker final : ResultSink {
+        Ticker(int at, bool throws, const std::atomic<int>& reads) : at(at), throws(throws), reads(reads) {}
+        SinkReply Record(std::string_view line) override {
+          EXPECT_LT(ticks, at) << "a record after the end";
+          lines.emplace_back(line);
+          return SinkReply::GoOn;
+        }
+        SinkReply Progress() override {
+          EXPECT_LT(ticks, at) << "a tick after the end";
+          if (++ticks < at) return SinkReply::GoOn;
+          readsAtEnd = reads.load();
+          if (throws) throw SinkQuit();
+          return SinkReply::Stop;
+        }
+        const int at;
+        const bool throws;
+        const std::atomic<int>& reads;
+        int ticks = 0, readsAtEnd = 0;
+        Lines lines;
+      } sink(endAt, throws, slow.reads);
+      const int before = ThreadCount();
+      if (throws) {
+        EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(threads, RangeSize, 4, 4)), SinkQuit) << label;
+      } else {
+        EXPECT_NO_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(threads, RangeSize, 4, 4))) << label;
       }
-    } slow(bytes);
-    EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(3, 50, 4, 4)), SinkQuit);
-    EXPECT_EQ(sink.ticks, throwAt);
-    EXPECT_EQ(ThreadCountSettled(threads), threads);
+      EXPECT_EQ(sink.ticks, endAt) << label;
+      const Lines all = OracleSearch("AB", bytes);
+      ASSERT_LE(sink.lines.size(), all.size()) << label;
+      EXPECT_TRUE(std::equal(sink.lines.begin(), sink.lines.end(), all.begin())) << label;
+      EXPECT_EQ(ThreadCountSettled(before), before) << label;
+      // The first tick comes before any read. After a later one each worker finishes the read
+      // it is in and stops at its next one, where reading on through its range (one each)
+      // would read the rest of the file; the margin is for a calling thread held up.
+      if (endAt == 1) {
+        EXPECT_EQ(slow.reads, 0) << label;
+      }
+      EXPECT_LE(slow.reads - sink.readsAtEnd, 40) << label;
+    }
   }
 }
 

@@ -15,7 +15,10 @@ namespace {
 struct ReadCounter final : ResultSink {
   std::size_t reads = 0;
   SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
-  void BeforeRead() override { ++reads; }
+  SinkReply Progress() override {
+    ++reads;
+    return SinkReply::GoOn;
+  }
 };
 
 // Hands out reads of random length up to what is asked.

@@ -247,7 +247,10 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
   struct Refusing : EventSink {
     int reads = 0;
     bool TakesSimilar() const override { return false; }
-    void BeforeRead() override { ++reads; }
+    SinkReply Progress() override {
+      ++reads;
+      return SinkReply::GoOn;
+    }
   };
   {
     testing::MemorySource source(file_);

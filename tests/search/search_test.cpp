@@ -1,6 +1,8 @@
 // The search over small fixtures, every case through several block and read sizes.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "directory/text/codec.h"
 #include "directory/search.h"
 #include "tests/support/support.h"
@@ -168,11 +170,129 @@ TEST(SearchDirectory, SinkHearsOfEachReadBeforeIt) {
       readsSeen.push_back(reads);
       return SinkReply::GoOn;
     }
-    void BeforeRead() override { ++reads; }
+    SinkReply Progress() override {
+      ++reads;
+      return SinkReply::GoOn;
+    }
   } sink;
   SearchDirectory("A", path, sink, options);
   EXPECT_EQ(sink.reads, 4u);  // reads of 4, 4, 4, 3 bytes; the end is known without another
   EXPECT_EQ(sink.readsSeen, (std::vector<std::size_t>{2, 4}));
+}
+
+// Ends the search at its Nth Progress call, by answering Stop or by throwing, and notes
+// with every event (a line, or "<similar>" where BeginSimilar came) how many Progress calls
+// came before it. Fails the test if it hears anything after the end, or on another thread.
+struct SinkQuit {};
+class ProgressEndingSink final : public ResultSink {
+ public:
+  struct Event {
+    std::string text;
+    std::size_t progressBefore;
+    bool operator==(const Event&) const = default;
+  };
+  // endAt 0: never ends.
+  ProgressEndingSink(std::size_t endAt, bool throws) : endAt_(endAt), throws_(throws) {}
+  SinkReply Record(std::string_view line) override {
+    Note(std::string(line));
+    return SinkReply::GoOn;
+  }
+  void BeginSimilar() override { Note("<similar>"); }
+  SinkReply Progress() override {
+    Heard("progress");
+    if (++progress != endAt_) return SinkReply::GoOn;
+    ended_ = true;
+    if (throws_) throw SinkQuit{};
+    return SinkReply::Stop;
+  }
+  std::vector<Event> events;
+  std::size_t progress = 0;
+
+ private:
+  void Heard(const char* what) {
+    EXPECT_FALSE(ended_) << what << " after the end";
+    EXPECT_EQ(std::this_thread::get_id(), caller_) << what;
+  }
+  void Note(std::string text) {
+    Heard("an event");
+    events.push_back({std::move(text), progress});
+  }
+  const std::size_t endAt_;
+  const bool throws_;
+  bool ended_ = false;
+  const std::thread::id caller_ = std::this_thread::get_id();
+};
+
+// A Stop from Progress ends the search quietly, as a Stop from Record does, and a throw fails
+// it with that exception: the records before it, nothing after (nor the similar pass, when
+// it comes in the exact one), the file closed. In sequence the records before it are exactly
+// those found before that read; in ranges the records ahead are read on other threads, so a
+// clean prefix.
+TEST(SearchDirectory, ProgressAnsweringStopEndsTheSearchQuietlyAndAThrowFailsIt) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  std::vector<std::string> entries;
+  for (int i = 0; i < 40; ++i) {
+    entries.push_back(std::to_string(500 + i) + (i % 4 ? " AB" : " CD") + (i % 3 ? "" : testing::Cp(" ЯНГИ ЙЎЛ")));
+  }
+  WriteFile(path, StoredFile(entries));
+  SearchOptions sequential{.blockSize = 16, .readSize = 24};
+  sequential.parallelFrom = UINT64_MAX;
+  const struct {
+    const char* label;
+    SearchOptions options;
+    bool exact;  // the records before the end are known: in sequence
+  } modes[] = {
+      {"in sequence", sequential, true},
+      {"in ranges, 1 thread", testing::InRanges(1, 40, 16, 24), false},
+      {"in ranges, 3 threads", testing::InRanges(3, 40, 16, 24), false},
+  };
+  const int descriptors = testing::OpenDescriptorCount();
+  for (const auto& mode : modes) {
+    for (const char* query : {"ab", "Yo'l"}) {  // found as typed; only a similar entry
+      ProgressEndingSink all(0, false);
+      SearchDirectory(query, path, all, mode.options);
+      ASSERT_FALSE(all.events.empty());
+      ASSERT_EQ(all.events.front().text == "<similar>", query != std::string("ab"));
+      ASSERT_GE(all.progress, 2u);
+      for (std::size_t endAt = 1; endAt <= all.progress + 1; ++endAt) {
+        for (const bool throws : {false, true}) {
+          const std::string label = std::string(mode.label) + ", " + query + ", progress " + std::to_string(endAt) +
+                                    (throws ? " throws" : " stops");
+          ProgressEndingSink sink(endAt, throws);
+          bool threw = false;
+          try {
+            SearchDirectory(query, path, sink, mode.options);
+          } catch (const SinkQuit&) {
+            threw = true;
+          }
+          // In ranges the calling thread's Progress calls depend on timing.
+          const bool ended = sink.progress >= endAt;
+          ASSERT_EQ(threw, throws && ended) << label;
+          ASSERT_EQ(testing::OpenDescriptorCount(), descriptors) << label;
+          ASSERT_LE(sink.events.size(), all.events.size()) << label;
+          std::vector<std::string> got, before;
+          for (const auto& e : sink.events) got.push_back(e.text);
+          for (std::size_t i = 0; i < sink.events.size(); ++i) before.push_back(all.events[i].text);
+          ASSERT_EQ(got, before) << label;
+          if (!ended) {
+            ASSERT_EQ(got.size(), all.events.size()) << label;
+          }
+          if (mode.exact) {
+            ASSERT_EQ(ended, endAt <= all.progress) << label;
+            std::vector<ProgressEndingSink::Event> expected;
+            for (const auto& e : all.events) {
+              if (!ended || e.progressBefore < endAt) expected.push_back(e);
+            }
+            ASSERT_EQ(sink.events, expected) << label;
+          }
+          if (endAt == 1) {
+            ASSERT_EQ(sink.events.size(), 0u) << label;  // before the first read
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(SearchDirectory, SinkCanStopTheSearch) {

@@ -25,7 +25,7 @@ class ResultFeedTest : public ::testing::Test {
 TEST_F(ResultFeedTest, LinesWaitForTheWindowsSideAndGoInTogether) {
   ResultFeed feed(list_);
   EXPECT_EQ(feed.Record("A 1"), SinkReply::GoOn);
-  feed.BeforeRead();
+  EXPECT_EQ(feed.Progress(), SinkReply::GoOn);
   feed.Record("B 2");
   EXPECT_TRUE(Listed().isEmpty()) << "the search's side touched the list";
   int edits = 0;
@@ -84,7 +84,7 @@ TEST_F(ResultFeedTest, StoppedFeedKeepsNothingMoreAndEndsTheReads) {
   feed.Stop();
   EXPECT_TRUE(feed.Stopped());
   EXPECT_EQ(feed.Record("B 2"), SinkReply::Stop);
-  EXPECT_THROW(feed.BeforeRead(), SearchStopped);
+  EXPECT_EQ(feed.Progress(), SinkReply::Stop);
   feed.Finish();
   EXPECT_EQ(Listed(), QStringList{"A 1"});
   EXPECT_FALSE(feed.Cut());

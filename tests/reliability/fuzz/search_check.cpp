@@ -19,13 +19,14 @@ namespace {
 
 // Layout of an input: blockSize, readSize, maxRecordSize, flags, failAt, stopAfter, query length;
 // then the query, then the directory file. Flags: bits 0-4 the read chunk, 5 reads fail,
-// 6 the sink throws rather than stops, 7 the query is UTF-8. stopAfter: bits 0-3 the line,
-// bit 7 the sink takes similar entries.
+// 6 the sink throws rather than stops, 7 the query is UTF-8. stopAfter: bits 0-3 the line
+// (in the progress runs, the call of Progress), bit 7 the sink takes similar entries.
 struct Plan {
   SearchOptions options;
   std::size_t chunk = 0;               // most bytes one Read delivers; 0 is no limit
   std::optional<std::size_t> failAt;   // reads fail with EIO once this many bytes went
   std::size_t stopAfter = 0;           // the sink ends the search at this line; 0 never
+  bool atProgress = false;             // ... at this call of Progress instead
   bool sinkThrows = false;             // ... by throwing rather than answering Stop
   bool similar = false;                // the sink takes similar entries
   unsigned char shift = CodecShift;    // the file was written with it
@@ -59,6 +60,7 @@ struct Outcome {
   std::vector<std::string> lines;
   int code = 0;  // 0: no error; -1: the sink's own exception
   std::string message;
+  bool heardAfterEnd = false;  // the sink was called after it ended the search: never right
 
   bool operator==(const Outcome&) const = default;
 };
@@ -82,6 +84,23 @@ std::vector<std::pair<std::size_t, std::string>> Matches(std::string_view query,
 // every record of the blocks taken whole was delivered, and perhaps those of the part of a
 // block that arrived before the failure: each such outcome is accepted.
 std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, const Plan& plan) {
+  if (plan.atProgress && plan.stopAfter != 0) {
+    // Which lines come before the planned call depends on the reads (in ranges, on timing
+    // too), which the model does not follow: the search ends as it would without that end, or
+    // after any first lines of that, quietly (with the sink's exception when it throws).
+    Plan unended = plan;
+    unended.stopAfter = 0;
+    std::vector<Outcome> outcomes = Acceptable(query, file, unended);
+    for (std::size_t i = 0, n = outcomes.size(); i < n; ++i) {
+      for (std::size_t count = 0; count <= outcomes[i].lines.size(); ++count) {
+        Outcome out;
+        out.lines.assign(outcomes[i].lines.begin(), outcomes[i].lines.begin() + static_cast<std::ptrdiff_t>(count));
+        out.code = plan.sinkThrows ? -1 : 0;
+        outcomes.push_back(std::move(out));
+      }
+    }
+    return outcomes;
+  }
   const bool noWords = std::all_of(query.begin(), query.end(),
                                    [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
   if (noWords) return {Outcome{}};  // the source is never touched
@@ -140,23 +159,39 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
   return outcomes;
 }
 
-// Collects the lines; ends the search at the planned line (the mark not counted).
+// Collects the lines; ends the search at the planned line (the mark not counted), or at the
+// planned call of Progress.
 class PlannedSink final : public ResultSink {
  public:
   PlannedSink(Outcome& out, const Plan& plan) : out_(out), plan_(plan) {}
   SinkReply Record(std::string_view line) override {
+    Heard();
     out_.lines.emplace_back(line);
+    return plan_.atProgress ? SinkReply::GoOn : Planned();
+  }
+  SinkReply Progress() override {
+    Heard();
+    return plan_.atProgress ? Planned() : SinkReply::GoOn;
+  }
+  bool TakesSimilar() const override { return plan_.similar; }
+  void BeginSimilar() override {
+    Heard();
+    out_.lines.emplace_back(SimilarMark);
+  }
+
+ private:
+  void Heard() { out_.heardAfterEnd = out_.heardAfterEnd || ended_; }
+  SinkReply Planned() {
     if (plan_.stopAfter == 0 || ++count_ < plan_.stopAfter) return SinkReply::GoOn;
+    ended_ = true;
     if (plan_.sinkThrows) throw SinkQuit{};
     return SinkReply::Stop;
   }
-  bool TakesSimilar() const override { return plan_.similar; }
-  void BeginSimilar() override { out_.lines.emplace_back(SimilarMark); }
 
- private:
   Outcome& out_;
   const Plan& plan_;
   std::size_t count_ = 0;
+  bool ended_ = false;
 };
 
 Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) {
@@ -177,7 +212,8 @@ Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) 
 
 std::string Describe(const Outcome& o) {
   std::ostringstream s;
-  s << o.lines.size() << " lines, code " << o.code << " [" << o.message << "]";
+  s << o.lines.size() << " lines, code " << o.code << " [" << o.message << "]"
+    << (o.heardAfterEnd ? ", the sink called after it ended the search" : "");
   return s.str();
 }
 
@@ -232,11 +268,20 @@ std::string CheckSearchInput(std::string_view input) {
     shiftable = shiftable && c != '\0';
   }
 
+  // The small runs, in sequence and in ranges, with the sink ending the search at a call of
+  // Progress rather than at a line.
+  Plan progress = small;
+  progress.atProgress = true;
+  Plan progressInRanges = ranges;
+  progressInRanges.atProgress = true;
+
   const struct {
     const char* label;
     const Plan& plan;
     std::string_view file;
   } runs[] = {{"small", small, file},
+              {"progress", progress, file},
+              {"progress in ranges", progressInRanges, file},
               {"normal", normal, file},
               {"mixed", mixed, file},
               {"ranges", ranges, file},
