@@ -13,7 +13,11 @@ namespace velmorin {
 /// Tests hand in slow or scripted sources.
 using SourceOpener = std::function<std::unique_ptr<ByteSource>(const std::string& fileName)>;
 
-/// The directory file itself, opened for reading.
+/// The directory file itself, opened for reading without waiting: anything but a regular file
+/// (a pipe, a device, a socket, a folder) is refused with a DirectoryError that says what it is.
 std::unique_ptr<ByteSource> OpenDirectoryFile(const std::string& fileName);
+
+/// What the refusal of a file of this type (st_mode) says.
+std::string NotAFileMessage(unsigned mode);
 
 }  // namespace velmorin
