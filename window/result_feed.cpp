@@ -52,11 +52,15 @@ ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bo
 
 SinkReply ResultFeed::Record(std::string_view line) {
   if (Stopped()) return SinkReply::Stop;
-  if (line.size() > bound_ - chars_) {
-    // Stopping before the entry that would pass the bound proves there are more.
+  if (cutting_ || line.size() > bound_ - chars_) {
+    // From the first entry that would pass the bound on, entries are counted, not shown, so
+    // the list stays a run of the file's first ones and the total is the real one.
+    cutting_ = true;
     const std::lock_guard lock(mutex_);
     cutSeen_ = true;
-    return SinkReply::Stop;
+    if (similarLines_) return SinkReply::Stop;
+    ++beyondSeen_;
+    return SinkReply::GoOn;
   }
   chars_ += line.size();
   // The highlights are found here, off the window's thread, before the lock.
@@ -91,6 +95,7 @@ bool ResultFeed::Take(std::size_t maxLines) {
     more = !kept_.empty();
     cut_ = cutSeen_;
     similar_ = similarSeen_;
+    beyond_ = beyondSeen_;
   }
   for (const Batch& batch : taken) Put(batch);
   return more;

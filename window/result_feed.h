@@ -47,7 +47,8 @@ class ResultFeed final : public ResultSink {
   ResultFeed& operator=(const ResultFeed&) = delete;
 
   // The searching thread's side.
-  /// Keeps the line, or answers Stop when it would pass the bound or the feed is stopped.
+  /// Keeps the line; past the bound, only counts it. Answers Stop once the feed is stopped,
+  /// and for a similar entry past the bound: those are not counted.
   SinkReply Record(std::string_view line) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
@@ -67,6 +68,8 @@ class ResultFeed final : public ResultSink {
 
   /// Entries in the list: exact ones, or similar ones when Similar().
   std::size_t Lines() const noexcept { return lines_; }
+  /// Entries found: those in the list, and those counted past the bound.
+  std::size_t Found() const noexcept { return lines_ + beyond_; }
   /// True when an entry was left out because of the bound.
   bool Cut() const noexcept { return cut_; }
   /// True when nothing exact was found and the lines are similar entries.
@@ -93,16 +96,20 @@ class ResultFeed final : public ResultSink {
   const Highlight highlight_;
   const std::size_t bound_;
   std::atomic<bool> stopped_{false};
-  std::size_t chars_ = 0;  // the searching thread's own
-  bool similarLines_ = false;  // the searching thread's own
+  // The searching thread's own.
+  std::size_t chars_ = 0;
+  bool similarLines_ = false;
+  bool cutting_ = false;  // past the bound: counting only
 
-  std::mutex mutex_;  // guards the three below
+  std::mutex mutex_;  // guards the four below
   std::deque<Batch> kept_;
   bool cutSeen_ = false;
   bool similarSeen_ = false;
+  std::size_t beyondSeen_ = 0;
 
   // The window's thread's own.
   std::size_t lines_ = 0;
+  std::size_t beyond_ = 0;
   bool cut_ = false;
   bool similar_ = false;
 };

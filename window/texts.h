@@ -21,9 +21,12 @@ inline constexpr const char* Prompt =
 inline constexpr const char* SearchButton = QT_TRANSLATE_NOOP("VelmorinTel", "Кидириш");
 /// Caption and status after a search: found: N.
 inline constexpr const char* FoundCount = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1");
-/// Caption after a search stopped at the bound: found: more than N.
-inline constexpr const char* FoundMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1 дан кўп");
-/// Last line and status after a search stopped at the bound: there are more entries, narrow the query.
+/// Status after a search past the bound: N of TOTAL entries are shown; narrow the query.
+inline constexpr const char* ShownOfTotal =
+    QT_TRANSLATE_NOOP("VelmorinTel", "%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.");
+/// Caption after a search past the bound: found: TOTAL, shown: N.
+inline constexpr const char* FoundShown = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %2, кўрсатилди: %1");
+/// Last line after a search past the bound: there are more entries, narrow the query.
 inline constexpr const char* MoreEntries =
     QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
 /// Status while a search runs: searching.

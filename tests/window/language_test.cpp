@@ -133,7 +133,7 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
 
 // Every text of the window, for the check that each translation has them all.
 const char* const AllTexts[] = {
-    texts::Prompt, texts::SearchButton, texts::FoundCount, texts::FoundMoreThan, texts::MoreEntries,
+    texts::Prompt, texts::SearchButton, texts::FoundCount, texts::ShownOfTotal, texts::FoundShown, texts::MoreEntries,
     texts::Searching, texts::NothingFound, texts::SimilarNote, texts::SimilarCount, texts::SimilarMoreThan,
     texts::MoreThan, texts::LookedFor, texts::MissingFileHelp, texts::NotDirectoryHelp, texts::PanelName,
     texts::PanelDescription, texts::PromptDescription, texts::QueryName, texts::QueryDescription,

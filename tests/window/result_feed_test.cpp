@@ -90,14 +90,17 @@ TEST_F(ResultFeedTest, StoppedFeedKeepsNothingMoreAndEndsTheReads) {
   EXPECT_FALSE(feed.Cut());
 }
 
-TEST_F(ResultFeedTest, BoundStopsBeforeTheLineThatWouldPassIt) {
+TEST_F(ResultFeedTest, BoundEndsTheListBeforeTheLineThatWouldPassItAndCountingGoesOn) {
   ResultFeed feed(list_, {}, 10);
   EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
   EXPECT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
   EXPECT_EQ(feed.Record("IJ"), SinkReply::GoOn);  // exactly at the bound
   feed.Take();
   EXPECT_FALSE(feed.Cut());
-  EXPECT_EQ(feed.Record("K"), SinkReply::Stop);
+  EXPECT_EQ(feed.Found(), 3u);
+  EXPECT_EQ(feed.Record("KLM"), SinkReply::GoOn);  // past it: counted only
+  EXPECT_EQ(feed.Record(""), SinkReply::GoOn);     // would fit, but the list shows a run of the first
+  EXPECT_EQ(feed.Record("N"), SinkReply::GoOn);
   feed.Finish();
   EXPECT_TRUE(feed.Cut());
   const QStringList listed = Listed();
@@ -105,6 +108,17 @@ TEST_F(ResultFeedTest, BoundStopsBeforeTheLineThatWouldPassIt) {
   EXPECT_EQ(listed.mid(0, 3), (QStringList{"ABCD", "EFGH", "IJ"}));
   EXPECT_EQ(listed[3], QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."));
   EXPECT_EQ(feed.Lines(), 3u);
+  EXPECT_EQ(feed.Found(), 6u);
+}
+
+TEST_F(ResultFeedTest, SimilarEntriesPastTheBoundStopTheSearch) {
+  ResultFeed feed(list_, {}, 4);
+  feed.BeginSimilar();
+  EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record("E"), SinkReply::Stop);
+  feed.Finish();
+  EXPECT_TRUE(feed.Cut());
+  EXPECT_EQ(feed.Found(), 1u);
 }
 
 TEST_F(ResultFeedTest, EntriesAreShownFromTheCodePage) {

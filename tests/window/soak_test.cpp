@@ -71,7 +71,7 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
     WaitForSearch();
   };
   // Each kind does what it should.
-  const QString said[] = {QStringLiteral("топилди: 4"), QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."),
+  const QString said[] = {QStringLiteral("топилди: 4"), QStringLiteral("40 та ёзувдан 16 таси кўрсатилди; сўровни аниклаштиринг."),
                           QStringLiteral("«norboev 7» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"), QString(), QString()};
   for (int i = 0; i < 5; ++i) {
     search(i);
