@@ -23,10 +23,10 @@ QString StatusAfter(const ResultFeed& feed, const QString& query) {
   return Tr(texts::FoundCount).arg(count);
 }
 
-QString StoppedStatus(const ResultFeed& feed) { return Tr(texts::StoppedCount).arg(feed.Found()); }
+QString StoppedStatus(const ResultFeed& feed) { return Tr(texts::StoppedCount).arg(Grouped(feed.Found())); }
 
 QString StoppedCaption(const ResultFeed& feed) {
-  return QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ") + Tr(texts::StoppedCaption).arg(feed.Found());
+  return QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ") + Tr(texts::StoppedCaption).arg(Grouped(feed.Found()));
 }
 
 QString CaptionAfter(const ResultFeed& feed) {

@@ -195,6 +195,10 @@ TEST_F(LiveSearchTest, EscapeStopsTheSearchAndSaysHowManyWereFound) {
     EXPECT_TRUE(window.bSearch.isEnabled());
     EXPECT_EQ(window.lStatus.Text(), Stopped(shown.size()));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — тўхтатилди, топилди: %1").arg(shown.size()));
+    if (!fromTheList) {
+      const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window-stopped.png");
+      EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+    }
     gate.Open();
     WaitForSearch();
     EXPECT_EQ(Shown(), shown) << "a line came after the stop";
