@@ -15,9 +15,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds FrameInterval{16};
 // The part of a frame spent moving lines into the list; the rest stays for typing and painting.
 // Lines still kept then follow as soon as the events waiting have been handled.
-constexpr std::chrono::milliseconds FrameBudget{10};
+constexpr std::chrono::milliseconds FrameBudget{8};
 // Lines moved between two looks at the clock.
-constexpr std::size_t LinesPerTake = 2048;
+constexpr std::size_t LinesPerTake = 1024;
 
 }  // namespace
 
