@@ -4,7 +4,6 @@
 #include <optional>
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -14,6 +13,10 @@
 
 namespace velmorin {
 namespace {
+
+// Lines of one batch at most: the window's thread moves them into the list in one edit, and
+// stops taking batches when its frame is spent.
+constexpr std::size_t BatchLines = 256;
 
 // Each byte's character on screen; every one is a single UTF-16 unit, so a byte's position
 // in the line is its character's position in the list.
@@ -44,76 +47,82 @@ QString ShownLine(std::string_view codePageLine) {
   return shown;
 }
 
-ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bound, Clock clock)
-    : list_(list), highlight_(std::move(highlight)), bound_(bound), clock_(std::move(clock)),
-      lastRepaint_(clock_()) {}
-
-ResultFeed::~ResultFeed() {
-  try {
-    Flush();
-  } catch (...) {
-    // Out of memory while unwinding: the lines already in the list stay.
-  }
-}
+ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bound)
+    : list_(list), highlight_(std::move(highlight)), bound_(bound) {}
 
 SinkReply ResultFeed::Record(std::string_view line) {
-  if (line.size() > bound_ - chars_) {
-    // Stopping before the entry that would pass the bound proves there are more.
-    cut_ = true;
-    return SinkReply::Stop;
+  if (Stopped()) return SinkReply::Stop;
+  if (cutting_ || line.size() > bound_ - chars_) {
+    // From the first entry that would pass the bound on, entries are counted, not shown, so
+    // the list stays a run of the file's first ones and the total is the real one.
+    cutting_ = true;
+    const std::lock_guard lock(mutex_);
+    cutSeen_ = true;
+    if (similarLines_) return SinkReply::Stop;
+    ++beyondSeen_;
+    return SinkReply::GoOn;
   }
   chars_ += line.size();
-  ++lines_;
-  if (waitingLines_ > 0) waiting_ += QChar('\n');
-  AppendShown(line, waiting_);
-  if (const SpanFunction& spans = similar_ ? highlight_.similar : highlight_.exact) {
-    for (const auto& [start, length] : spans(line)) marks_.push_back({waitingLines_, start, length});
-  }
-  ++waitingLines_;
-  Tick();
+  // The highlights are found here, off the window's thread, before the lock.
+  Spans spans;
+  if (const SpanFunction& find = similarLines_ ? highlight_.similar : highlight_.exact) spans = find(line);
+  const std::lock_guard lock(mutex_);
+  if (kept_.empty() || kept_.back().lines >= BatchLines) kept_.emplace_back();
+  Batch& batch = kept_.back();
+  if (batch.lines > 0) batch.text += QChar('\n');
+  AppendShown(line, batch.text);
+  for (const auto& [start, length] : spans) batch.marks.push_back({batch.lines, start, length});
+  ++batch.lines;
   return SinkReply::GoOn;
 }
 
 void ResultFeed::BeginSimilar() {
-  Flush();
-  similar_ = true;
+  similarLines_ = true;
+  const std::lock_guard lock(mutex_);
+  similarSeen_ = true;
 }
 
-void ResultFeed::Tick() {
-  if (waitingLines_ > 0 && clock_() - lastRepaint_ >= RepaintInterval) Repaint();
+bool ResultFeed::Take(std::size_t maxLines) {
+  std::vector<Batch> taken;
+  bool more = false;
+  {
+    const std::lock_guard lock(mutex_);
+    for (std::size_t lines = 0; !kept_.empty() && (taken.empty() || lines + kept_.front().lines <= maxLines);) {
+      lines += kept_.front().lines;
+      taken.push_back(std::move(kept_.front()));
+      kept_.pop_front();
+    }
+    more = !kept_.empty();
+    cut_ = cutSeen_;
+    similar_ = similarSeen_;
+    beyond_ = beyondSeen_;
+  }
+  for (const Batch& batch : taken) Put(batch);
+  return more;
 }
 
 void ResultFeed::Finish() {
-  Flush();
-  if (cut_) Append(Tr(texts::MoreEntries));
-  Repaint();
-}
-
-void ResultFeed::Repaint() {
-  Flush();
-  list_.viewport()->repaint();
-  list_.verticalScrollBar()->repaint();
-  lastRepaint_ = clock_();
-}
-
-void ResultFeed::Flush() {
-  if (waitingLines_ == 0) return;
-  const int first = Append(waiting_);
-  if (highlight_.marks != nullptr && !marks_.empty()) {
-    QTextBlock block = list_.document()->findBlockByNumber(first);
-    std::size_t line = 0;
-    Spans spans;
-    for (std::size_t m = 0; m < marks_.size();) {
-      for (; line < marks_[m].line; ++line) block = block.next();
-      spans.clear();
-      for (; m < marks_.size() && marks_[m].line == line; ++m) spans.emplace_back(marks_[m].start, marks_[m].length);
-      JoinSpans(spans);
-      highlight_.marks->Keep(block, spans);
-    }
+  while (Take()) {
   }
-  waiting_.clear();
-  waitingLines_ = 0;
-  marks_.clear();
+  if (cut_) Append(Tr(texts::MoreEntries));
+}
+
+void ResultFeed::Put(const Batch& batch) {
+  if (batch.lines == 0) return;
+  const int first = Append(batch.text);
+  lines_ += batch.lines;
+  if (highlight_.marks == nullptr || batch.marks.empty()) return;
+  const std::vector<Mark>& marks = batch.marks;
+  QTextBlock block = list_.document()->findBlockByNumber(first);
+  std::size_t line = 0;
+  Spans spans;
+  for (std::size_t m = 0; m < marks.size();) {
+    for (; line < marks[m].line; ++line) block = block.next();
+    spans.clear();
+    for (; m < marks.size() && marks[m].line == line; ++m) spans.emplace_back(marks[m].start, marks[m].length);
+    JoinSpans(spans);
+    highlight_.marks->Keep(block, spans);
+  }
 }
 
 int ResultFeed::Append(const QString& lines) {

@@ -1,9 +1,12 @@
 #pragma once
-// The sink that puts found entries into the result list while the scan runs.
+// The sink that takes found entries on the search's thread and hands them to the result list
+// on the window's.
 
-#include <chrono>
+#include <atomic>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +21,6 @@ namespace velmorin {
 
 /// Characters of entries the list shows at most; a search that finds more stops there.
 inline constexpr std::size_t ShownCharsBound = 1'000'000;
-/// One frame: lines found within it reach the screen together, at its end.
-inline constexpr std::chrono::milliseconds RepaintInterval{30};
 
 class LineMarks;
 
@@ -35,39 +36,40 @@ struct Highlight {
 /// pictures, so that each entry is one line and nothing in it acts on the screen.
 QString ShownLine(std::string_view codePageLine);
 
-/// Collects found lines and puts them on screen once a frame, so each shows within a frame of
-/// being found; a line appended and repainted alone costs far more than the line.
+/// Takes found lines on the searching thread and keeps them, converted and with their
+/// highlights, until the window's thread moves them into the list: the scan never waits for
+/// the screen, and the list takes many lines in one edit.
 /// Lines go in at the list's end without moving its view: the first entries stay in sight.
 class ResultFeed final : public ResultSink {
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
-  explicit ResultFeed(QPlainTextEdit& list, Highlight highlight = {},
-                      std::size_t bound = ShownCharsBound, Clock clock = std::chrono::steady_clock::now);
-  /// Leaves every line taken in the list, also when the search failed.
-  ~ResultFeed() override;
+  explicit ResultFeed(QPlainTextEdit& list, Highlight highlight = {}, std::size_t bound = ShownCharsBound);
   ResultFeed(const ResultFeed&) = delete;
   ResultFeed& operator=(const ResultFeed&) = delete;
 
-  /// Takes the line, or answers Stop when it would pass the bound.
+  // The searching thread's side.
+  /// Keeps the line; past the bound, only counts it. Answers Stop once the feed is stopped,
+  /// and for a similar entry past the bound: those are not counted.
   SinkReply Record(std::string_view line) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
-  /// The search's progress ticks the feed: lines found just before a long stretch without
-  /// hits still reach the screen within a frame.
-  SinkReply Progress() override {
-    Tick();
-    return SinkReply::GoOn;
-  }
-  /// Puts the waiting lines on screen when a frame has passed.
-  void Tick();
-  /// Ends a finished search: the notice when the bound cut it short, and the last repaint.
-  void Finish();
-  /// Puts the waiting lines into the list and repaints it now.
-  void Repaint();
+  /// Answers Stop once the feed is stopped, so that a search that finds nothing ends too.
+  SinkReply Progress() override { return Stopped() ? SinkReply::Stop : SinkReply::GoOn; }
 
-  /// Entries shown: exact ones, or similar ones when Similar().
+  /// From any thread: the search ends at its next record or read, and keeps nothing more.
+  void Stop() noexcept { stopped_.store(true, std::memory_order_relaxed); }
+  bool Stopped() const noexcept { return stopped_.load(std::memory_order_relaxed); }
+
+  // The window's side.
+  /// Moves the kept lines into the list, at least one batch and up to about maxLines of them;
+  /// true when more are kept.
+  bool Take(std::size_t maxLines = SIZE_MAX);
+  /// Ends a finished search: the rest of the lines, and the notice when the bound cut it short.
+  void Finish();
+
+  /// Entries in the list: exact ones, or similar ones when Similar().
   std::size_t Lines() const noexcept { return lines_; }
+  /// Entries found: those in the list, and those counted past the bound.
+  std::size_t Found() const noexcept { return lines_ + beyond_; }
   /// True when an entry was left out because of the bound.
   bool Cut() const noexcept { return cut_; }
   /// True when nothing exact was found and the lines are similar entries.
@@ -75,25 +77,39 @@ class ResultFeed final : public ResultSink {
 
  private:
   struct Mark {
-    std::size_t line;  // among the waiting lines
+    std::size_t line;  // within its batch
     std::size_t start;
     std::size_t length;
   };
+  // Lines handed over together: one edit of the list.
+  struct Batch {
+    QString text;  // one line each, joined by line breaks
+    std::size_t lines = 0;
+    std::vector<Mark> marks;  // in line order
+  };
 
-  void Flush();
+  void Put(const Batch& batch);
   // Adds lines after the list's last one; the block number of the first.
   int Append(const QString& lines);
 
   QPlainTextEdit& list_;
   const Highlight highlight_;
   const std::size_t bound_;
-  const Clock clock_;
-  std::chrono::steady_clock::time_point lastRepaint_;
-  QString waiting_;            // lines taken but not yet in the list, one per line
-  std::size_t waitingLines_ = 0;
-  std::vector<Mark> marks_;    // the waiting lines' highlighted pieces, in line order
+  std::atomic<bool> stopped_{false};
+  // The searching thread's own.
   std::size_t chars_ = 0;
+  bool similarLines_ = false;
+  bool cutting_ = false;  // past the bound: counting only
+
+  std::mutex mutex_;  // guards the four below
+  std::deque<Batch> kept_;
+  bool cutSeen_ = false;
+  bool similarSeen_ = false;
+  std::size_t beyondSeen_ = 0;
+
+  // The window's thread's own.
   std::size_t lines_ = 0;
+  std::size_t beyond_ = 0;
   bool cut_ = false;
   bool similar_ = false;
 };

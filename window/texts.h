@@ -21,9 +21,12 @@ inline constexpr const char* Prompt =
 inline constexpr const char* SearchButton = QT_TRANSLATE_NOOP("VelmorinTel", "Кидириш");
 /// Caption and status after a search: found: N.
 inline constexpr const char* FoundCount = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1");
-/// Caption after a search stopped at the bound: found: more than N.
-inline constexpr const char* FoundMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1 дан кўп");
-/// Last line and status after a search stopped at the bound: there are more entries, narrow the query.
+/// Status after a search past the bound: N of TOTAL entries are shown; narrow the query.
+inline constexpr const char* ShownOfTotal =
+    QT_TRANSLATE_NOOP("VelmorinTel", "%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.");
+/// Caption after a search past the bound: found: TOTAL, shown: N.
+inline constexpr const char* FoundShown = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %2, кўрсатилди: %1");
+/// Last line after a search past the bound: there are more entries, narrow the query.
 inline constexpr const char* MoreEntries =
     QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
 /// Status while a search runs: searching.
@@ -38,6 +41,10 @@ inline constexpr const char* SimilarCount = QT_TRANSLATE_NOOP("VelmorinTel", "ў
 /// Caption when similar entries stopped at the bound: similar entries found: more than N.
 inline constexpr const char* SimilarMoreThan =
     QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1 дан кўп");
+/// Status after Escape stopped a search: the search was stopped; found until then: N.
+inline constexpr const char* StoppedCount = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди, топилди: %1");
+/// Caption after Escape stopped a search: stopped, found: N.
+inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди, топилди: %1");
 /// A count the bound cut short, inside the status: more than N.
 inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "directory/text/codepage.h"
 #include "window/application.h"
+#include "window/error_box.h"
 #include "window/line_marks.h"
 #include "window/number_select.h"
 #include "window/outcome.h"
@@ -56,42 +59,34 @@ QFont WindowFont() {
   return font;
 }
 
-// Disables the button while a search runs and enables it again on every way out,
-// giving it back the focus that disabling took away.
-class ButtonOff {
- public:
-  explicit ButtonOff(QPushButton& button)
-      : button_(button), hadFocus_(button.window()->focusWidget() == &button) {
-    button_.setEnabled(false);
-    button_.repaint();
-  }
-  ~ButtonOff() {
-    button_.setEnabled(true);
-    if (hadFocus_) button_.setFocus();
-    button_.repaint();
-  }
-  ButtonOff(const ButtonOff&) = delete;
-  ButtonOff& operator=(const ButtonOff&) = delete;
-
- private:
-  QPushButton& button_;
-  const bool hadFocus_;
-};
+// A query of one character waits for Enter: nearly every entry holds it, so its list would
+// only flash up, filled to the bound, while the second character is being typed.
+constexpr qsizetype ShortestTypedQuery = 2;
 
 }  // namespace
 
 TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::size_t shownBound,
-                           QWidget* parent)
+                           SourceOpener open, QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1),
-      bSearch(&Panel1), lStatus(&Panel1), fileName_(std::move(fileName)), options_(options),
-      shownBound_(shownBound), marks_(new LineMarks(mText)) {
+      bSearch(&Panel1), lStatus(&Panel1), marks_(new LineMarks(mText)),
+      runner_(mText, std::move(fileName), options, shownBound, std::move(open)) {
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] {
     TApplication::Handle([this] { bSearchClick(&bSearch); });
   });
-  // Enter in the query field presses the button, as a default button does in a dialog.
-  connect(&eSearch, &QLineEdit::returnPressed, &bSearch, &QPushButton::click);
+  // Typing searches once it pauses; each key starts the pause again.
+  pause_.setSingleShot(true);
+  pause_.setInterval(TypingPause);
+  connect(&eSearch, &QLineEdit::textEdited, this, [this] { Typed(); });
+  connect(&pause_, &QTimer::timeout, this, [this] {
+    TApplication::Handle([this] { StartSearch(Asked::ByPause); });
+  });
+  // Enter in the query field searches as the button does, also while a search runs and the
+  // button is disabled: the new search replaces the running one.
+  connect(&eSearch, &QLineEdit::returnPressed, this, [this] {
+    TApplication::Handle([this] { bSearchClick(&bSearch); });
+  });
   SelectNumbersOnDoubleClick(mText);
 }
 
@@ -174,33 +169,108 @@ void TVelmorinTel::resizeEvent(QResizeEvent* event) {
   lStatus.resize(std::max(0, width() - 2 * Margin), std::max(StatusHeight, lStatus.sizeHint().height()));
 }
 
-void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
-  marks_->Clear();
-  mText.clear();
-  mText.viewport()->repaint();
-  setWindowTitle(QString::fromUtf8(texts::ProgramName));
-  const QString typed = eSearch.text();
-  const std::string query = QueryFromUtf8(typed.toStdString());
-  if (SearchWords(query).empty()) {
-    lStatus.Show(QString());  // a blank query searches nothing and finds nothing
-    return;
+TVelmorinTel::~TVelmorinTel() = default;
+
+void TVelmorinTel::keyPressEvent(QKeyEvent* event) {
+  // Escape stops the search wherever the focus is; the field and the list pass it on to here.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    pause_.stop();
+    if (runner_.Stop()) return;
   }
-  lStatus.Show(Tr(texts::Searching));
-  try {
-    const ButtonOff running(bSearch);
-    ResultFeed feed(mText, {marks_, WordSpans(query), ReadingSpans(query)}, shownBound_);
-    Search(query, feed);
-    feed.Finish();
-    lStatus.Show(StatusAfter(feed, typed));
-    setWindowTitle(CaptionAfter(feed));
-  } catch (...) {
-    lStatus.Show(QString());  // the error box tells what happened
-    throw;
+  QWidget::keyPressEvent(event);
+}
+
+void TVelmorinTel::closeEvent(QCloseEvent* event) {
+  pause_.stop();
+  runner_.Stop();
+  QWidget::closeEvent(event);
+}
+
+void TVelmorinTel::Typed() {
+  pause_.start();
+  // The running search looks for what the field no longer says: it stops at once, and the
+  // pause starts the search for the new text.
+  if (runner_.Running()) {
+    runner_.Abandon();
+    ButtonOn();
+    lStatus.Show(QString());
   }
 }
 
-void TVelmorinTel::Search(const std::string& query, ResultFeed& feed) const {
-  SearchDirectory(query, fileName_, feed, options_);
+void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
+  pause_.stop();
+  StartSearch(Asked::ByButton);
+}
+
+void TVelmorinTel::StartSearch(Asked asked) {
+  const bool wasRunning = runner_.Running();
+  marks_->Clear();
+  mText.clear();
+  setWindowTitle(QString::fromUtf8(texts::ProgramName));
+  const QString typed = eSearch.text();
+  const std::string query = QueryFromUtf8(typed.toStdString());
+  // A blank query searches nothing and finds nothing, and so does a one-character one that
+  // typing alone asked for.
+  if (SearchWords(query).empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
+    if (wasRunning) {
+      runner_.Abandon();
+      ButtonOn();
+    }
+    lStatus.Show(QString());
+    return;
+  }
+  lStatus.Show(Tr(texts::Searching));
+  if (!wasRunning) ButtonOff();
+  runner_.Start(query, {marks_, WordSpans(query), ReadingSpans(query)},
+                [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error) {
+                  SearchEnded(feed, end, error, asked, typed);
+                });
+}
+
+void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error,
+                               Asked asked, const QString& typed) {
+  ButtonOn();
+  switch (end) {
+    case SearchEnd::Done:
+      lStatus.Show(StatusAfter(feed, typed));
+      setWindowTitle(CaptionAfter(feed));
+      return;
+    case SearchEnd::Stopped:
+      lStatus.Show(StoppedStatus(feed));
+      setWindowTitle(StoppedCaption(feed));
+      return;
+    case SearchEnd::Failed:
+      break;
+  }
+  if (asked == Asked::ByPause) {
+    // Said where the typing goes on; Enter shows the whole report in the box.
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+      lStatus.Show(ReportFor(failure, QString()).text);
+    } catch (...) {
+      lStatus.Show(QString());
+    }
+    return;
+  }
+  lStatus.Show(QString());  // the error box tells what happened
+  TApplication::Handle([&error] { std::rethrow_exception(error); });
+}
+
+// Disabling the button takes its focus away: it gets it back at the end, unless the user has
+// put the focus elsewhere meanwhile.
+void TVelmorinTel::ButtonOff() {
+  const bool hadFocus = focusWidget() == &bSearch;
+  bSearch.setEnabled(false);
+  focusTakenTo_ = hadFocus ? focusWidget() : nullptr;
+  buttonHadFocus_ = hadFocus;
+}
+
+void TVelmorinTel::ButtonOn() {
+  bSearch.setEnabled(true);
+  if (buttonHadFocus_ && focusWidget() == focusTakenTo_) bSearch.setFocus();
+  buttonHadFocus_ = false;
+  focusTakenTo_ = nullptr;
 }
 
 }  // namespace velmorin

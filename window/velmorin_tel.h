@@ -2,6 +2,9 @@
 // The program's only window: the query field, the search button, the status line and the
 // result list.
 
+#include <chrono>
+#include <cstdint>
+#include <exception>
 #include <string>
 
 #include <QFrame>
@@ -9,25 +12,33 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "directory/text/codec.h"
 #include "directory/search.h"
+#include "window/directory_file.h"
 #include "window/result_feed.h"
+#include "window/search_runner.h"
 #include "window/status_line.h"
 
 namespace velmorin {
 
 class LineMarks;
 
+/// How long typing must pause before the window searches what was typed.
+inline constexpr std::chrono::milliseconds TypingPause{200};
+
 /// The search window, built in code; its controls are its members, in the window's field order.
+/// Searches run on threads of their own: the window takes typing, Escape and closing at any time.
 class TVelmorinTel : public QWidget {
  public:
-  /// fileName is the directory file each search opens; tests name their own, and a bound of
-  /// their own to reach it with few entries.
+  /// fileName is the directory file each search opens; tests name their own, a bound of their
+  /// own to reach it with few entries, and a source of their own to read instead of the file.
   explicit TVelmorinTel(std::string fileName = std::string(DirectoryFileName),
                         SearchOptions options = {}, std::size_t shownBound = ShownCharsBound,
-                        QWidget* parent = nullptr);
+                        SourceOpener open = {}, QWidget* parent = nullptr);
+  ~TVelmorinTel() override;
 
   QPlainTextEdit mText;
   QFrame Panel1;
@@ -37,23 +48,44 @@ class TVelmorinTel : public QWidget {
   /// The row below the query: searching, how many were found, or what else to know.
   StatusLine lStatus;
 
-  /// bSearch's click: lists every entry that holds all words of eSearch, while the scan runs.
-  /// A failure leaves the lines found so far and the button enabled, and travels on.
+  /// bSearch's click: starts listing every entry that holds all words of eSearch; the lines
+  /// come while the scan runs. A failure leaves the lines found so far and the button enabled,
+  /// and reaches the error box.
   void bSearchClick(QObject* Sender);
+
+  /// True from a search's start until its last line is in the list or it is stopped.
+  bool Searching() const noexcept { return runner_.Running(); }
+  /// True when no search thread is left, those of stopped searches included.
+  bool SearchesIdle() const noexcept { return runner_.Idle(); }
+  /// How many searches the window has started.
+  std::uint64_t SearchesStarted() const noexcept { return runner_.Started(); }
+  /// The typing pause, for tests that need a longer or a shorter one.
+  void SetTypingPause(std::chrono::milliseconds pause) { pause_.setInterval(pause); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Who asked for a search: its failure goes to the error box when the user pressed for it,
+  // and to the status line when typing paused, so that no box interrupts the typing.
+  enum class Asked { ByButton, ByPause };
+
   void Layout();
   void Describe();
-  /// Runs the search of query, feeding its lines to feed; raises DirectoryError.
-  void Search(const std::string& query, ResultFeed& feed) const;
+  void Typed();
+  void StartSearch(Asked asked);
+  void SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
+                   const QString& typed);
+  void ButtonOff();
+  void ButtonOn();
 
-  const std::string fileName_;
-  const SearchOptions options_;
-  const std::size_t shownBound_;
   LineMarks* marks_;  // owned by mText
+  SearchRunner runner_;
+  QTimer pause_;
+  bool buttonHadFocus_ = false;
+  const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
 };
 
 }  // namespace velmorin

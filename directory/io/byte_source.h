@@ -46,6 +46,9 @@ class FileSource final : public ByteSource, public PositionalSource {
  public:
   /// Opens path for reading only; raises DirectoryError ("File not found", ...) on failure.
   explicit FileSource(std::string path);
+  /// Takes fd, open for reading on the file path names, and closes it when the object goes;
+  /// for a caller that checked the file on the descriptor it opened.
+  FileSource(int fd, std::string path);
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;

@@ -10,9 +10,19 @@
 
 namespace velmorin {
 
-FileSource::FileSource(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw DirectoryError(Failure::Open, errno, path_);
+namespace {
+
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw DirectoryError(Failure::Open, errno, path);
+  return fd;
+}
+
+}  // namespace
+
+FileSource::FileSource(std::string path) : FileSource(OpenForReading(path), path) {}
+
+FileSource::FileSource(int fd, std::string path) : path_(std::move(path)), fd_(fd) {
   struct stat st {};
   const bool known = ::fstat(fd_, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {

@@ -168,6 +168,13 @@ TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
     Lines lines;
     testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
   }
+  // The threads of this process between searches: the warm-up's workers, though joined, may
+  // stay listed a moment, so the fewest seen over a while.
+  int before = ThreadCount();
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    before = std::min(before, ThreadCount());
+  }
   // Reads of one byte a millisecond keep the workers busy past the end.
   std::atomic<int> reads = 0;
   const testing::ReadShape slowReads{.chunk = 1, .beforeRead = [&reads](std::size_t) {
@@ -202,7 +209,6 @@ TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
         int ticks = 0, readsAtEnd = 0;
         Lines lines;
       } sink(endAt, throws, reads);
-      const int before = ThreadCount();
       if (throws) {
         EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(threads, RangeSize, 4, 4)), SinkQuit) << label;
       } else {

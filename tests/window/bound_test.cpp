@@ -1,4 +1,4 @@
-// The bound on what one search shows: a broad search stops there and says so.
+// The bound on what one search shows: a broad search shows no more, counts on, and says so.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -21,7 +21,7 @@ std::string HundredCharEntries(std::size_t count, std::size_t& chars) {
   return StoredFile(entries);
 }
 
-TEST_F(WindowTest, BoundStopsABroadSearchAndSaysSo) {
+TEST_F(WindowTest, BoundEndsWhatABroadSearchShowsAndItsRealTotalIsSaid) {
   ASSERT_EQ(ShownCharsBound % 100, 0u);
   const std::size_t fits = ShownCharsBound / 100;
   const QString notice = QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг.");
@@ -41,9 +41,14 @@ TEST_F(WindowTest, BoundStopsABroadSearchAndSaysSo) {
     ASSERT_EQ(static_cast<std::size_t>(shown.size()), entries + (c.cut ? 1 : 0));
     EXPECT_EQ(shown.back() == notice, c.cut);
     EXPECT_TRUE(shown[entries - 1].startsWith(QStringLiteral("ALL %1 ").arg(entries - 1)));
+    // Past the bound the search goes on counting: the real total.
     const QString count = QString::number(entries);
-    EXPECT_EQ(window.windowTitle(), c.cut ? QStringLiteral("Velmorin Tel — топилди: %1 дан кўп").arg(count)
+    const QString total = QString::number(c.entries);
+    EXPECT_EQ(window.windowTitle(), c.cut ? QStringLiteral("Velmorin Tel — топилди: %1, кўрсатилди: %2").arg(total, count)
                                           : QStringLiteral("Velmorin Tel — топилди: %1").arg(count));
+    EXPECT_EQ(window.lStatus.Text(),
+              c.cut ? QStringLiteral("%1 та ёзувдан %2 таси кўрсатилди; сўровни аниклаштиринг.").arg(total, count)
+                    : QStringLiteral("топилди: %1").arg(count));
     EXPECT_TRUE(window.bSearch.isEnabled());
   }
   EXPECT_TRUE(errors_.empty());

@@ -1,5 +1,6 @@
 #include "tests/window/fixture.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include "directory/text/codepage.h"
@@ -38,8 +39,9 @@ TVelmorinTel& WindowTest::Open(const SearchOptions& options, std::size_t shownBo
 }
 
 TVelmorinTel& WindowTest::OpenOn(const std::string& fileName, const SearchOptions& options,
-                                 std::size_t shownBound) {
-  window_ = std::make_unique<TVelmorinTel>(fileName, options, shownBound);
+                                 std::size_t shownBound, SourceOpener open) {
+  window_.reset();  // one window at a time: the old one's searches end before the new one's
+  window_ = std::make_unique<TVelmorinTel>(fileName, options, shownBound, std::move(open));
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   return *window_;
@@ -53,7 +55,20 @@ void WindowTest::Type(const QString& query) {
   }
 }
 
-void WindowTest::PressEnter() { QTest::keyClick(&window_->eSearch, Qt::Key_Return); }
+void WindowTest::PressEnter() {
+  QTest::keyClick(&window_->eSearch, Qt::Key_Return);
+  WaitForSearch();
+}
+
+void WindowTest::WaitForSearch() {
+  QDeadlineTimer deadline(std::chrono::seconds(60));
+  while (!window_->SearchesIdle() && !deadline.hasExpired()) {
+    // Every search ends by an event: its frame timer or its thread's word that it is over.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  ASSERT_TRUE(window_->SearchesIdle()) << "the search did not end within a minute";
+  QCoreApplication::processEvents();
+}
 
 QStringList WindowTest::Shown() const {
   if (!window_ || window_->mText.document()->isEmpty()) return {};

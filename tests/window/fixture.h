@@ -33,12 +33,15 @@ class WindowTest : public ::testing::Test {
   /// A shown window on the folder's file (or on fileName), with these search options.
   TVelmorinTel& Open(const SearchOptions& options = {}, std::size_t shownBound = ShownCharsBound);
   TVelmorinTel& OpenOn(const std::string& fileName, const SearchOptions& options = {},
-                       std::size_t shownBound = ShownCharsBound);
+                       std::size_t shownBound = ShownCharsBound, SourceOpener open = {});
 
   /// Replaces the query as typed keys, one character at a time.
   void Type(const QString& query);
-  /// Enter in the query field.
+  /// Enter in the query field, and the search's end.
   void PressEnter();
+  /// Runs the event loop until the window's search has ended (its last line listed, its
+  /// status said, an error reported) and every search thread is gone.
+  void WaitForSearch();
   /// The result list, one element a line; empty when the list is empty.
   QStringList Shown() const;
 

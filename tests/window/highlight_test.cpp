@@ -223,7 +223,7 @@ TEST(ResultFeedHighlight, TheLastEntryKeepsItsMarksWhenTheBoundCutsTheResult) {
     ResultFeed feed(list, {marks, exact, exact}, 8);
     ASSERT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
     ASSERT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
-    ASSERT_EQ(feed.Record("IJKL"), SinkReply::Stop);
+    ASSERT_EQ(feed.Record("IJKL"), SinkReply::GoOn);  // counted, not shown
     feed.Finish();
   }
   QTextDocument& document = *list.document();

@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include <QAccessible>
+#include <QTest>
 #include <QTranslator>
 
 #include "directory/base/error.h"
 #include "tests/window/fixture.h"
+#include "tests/window/slow_source.h"
 #include "window/error_box.h"
 #include "window/language.h"
 #include "window/texts.h"
@@ -70,21 +72,26 @@ struct Spoken {
   const char* none;
   const char* help;
   const char* queryName;
+  const char* stopped;
+  const char* stoppedCaption;
 };
 
 const Spoken Languages[] = {
     {"ru_RU.UTF-8", "Введите номер телефона, фамилию или адрес", "Найти", "найдено: 1", "Ничего не найдено",
-     "Файл справочника velmorin.tel должен лежать в этой папке. Положить его туда может администратор.", "Запрос"},
+     "Файл справочника velmorin.tel должен лежать в этой папке. Положить его туда может администратор.", "Запрос",
+     "Поиск остановлен, найдено: 0", "остановлено, найдено: 0"},
     {"uz_UZ.UTF-8", "Telefon raqamini yoki familiyani yoki manzilni kiriting", "Qidirish", "topildi: 1",
      "Hech narsa topilmadi",
      "Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.",
-     "Soʻrov"},
+     "Soʻrov", "Qidiruv toʻxtatildi, topildi: 0", "toʻxtatildi, topildi: 0"},
     {"uz_UZ.UTF-8@cyrillic", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
      "Хеч нарса топилмади",
-     "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров"},
+     "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
+     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0"},
     {"C.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
      "Хеч нарса топилмади",
-     "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров"},
+     "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
+     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0"},
 };
 
 TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
@@ -107,17 +114,31 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
     const ErrorReport report = ReportFor(DirectoryError(Failure::Open, ENOENT, "/srv/velmorin.tel"), "T");
     EXPECT_EQ(report.text, QStringLiteral("File not found."));
     EXPECT_TRUE(report.detail.endsWith(QString::fromUtf8(l.help))) << report.detail.toStdString();
+    // Escape while the search waits at its first read.
+    Gate gate;
+    OpenOn(file_, {}, ShownCharsBound, SlowOpener(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"}), 64, [&](int, int) {
+             gate.Hold();
+           }));
+    Type(QStringLiteral("норбоев"));
+    QTest::keyClick(&window_->eSearch, Qt::Key_Return);
+    while (!gate.Reached()) QTest::qWait(1);
+    QTest::keyClick(&window_->eSearch, Qt::Key_Escape);
+    EXPECT_EQ(window_->lStatus.Text(), QString::fromUtf8(l.stopped));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Velmorin Tel — ") + QString::fromUtf8(l.stoppedCaption));
+    gate.Open();
+    WaitForSearch();
     window_.reset();
   }
 }
 
 // Every text of the window, for the check that each translation has them all.
 const char* const AllTexts[] = {
-    texts::Prompt, texts::SearchButton, texts::FoundCount, texts::FoundMoreThan, texts::MoreEntries,
+    texts::Prompt, texts::SearchButton, texts::FoundCount, texts::ShownOfTotal, texts::FoundShown, texts::MoreEntries,
     texts::Searching, texts::NothingFound, texts::SimilarNote, texts::SimilarCount, texts::SimilarMoreThan,
     texts::MoreThan, texts::LookedFor, texts::MissingFileHelp, texts::NotDirectoryHelp, texts::PanelName,
     texts::PanelDescription, texts::PromptDescription, texts::QueryName, texts::QueryDescription,
     texts::ButtonDescription, texts::ResultsName, texts::ResultsDescription, texts::StatusName,
+    texts::StoppedCount, texts::StoppedCaption,
     texts::StatusDescription,
 };
 

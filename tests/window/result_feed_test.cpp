@@ -1,5 +1,10 @@
-// The result feed on a clock of the test's own: when lines reach the list, and the bound.
+// The result feed: lines kept on the search's side until the window's side takes them, in file
+// order across threads; stopping; the bound.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
 
 #include <QPlainTextEdit>
 
@@ -8,69 +13,116 @@
 namespace velmorin {
 namespace {
 
-using Time = std::chrono::steady_clock::time_point;
-using std::chrono::milliseconds;
-
 class ResultFeedTest : public ::testing::Test {
  protected:
-  ResultFeed::Clock clock() {
-    return [this] { return now_; };
-  }
   QStringList Listed() const {
     return list_.document()->isEmpty() ? QStringList{} : list_.toPlainText().split(QChar('\n'));
   }
 
-  Time now_{};
   QPlainTextEdit list_;
 };
 
-TEST_F(ResultFeedTest, LinesOfOneFrameShowTogetherAtItsEnd) {
-  ResultFeed feed(list_, {}, ShownCharsBound, clock());
+TEST_F(ResultFeedTest, LinesWaitForTheWindowsSideAndGoInTogether) {
+  ResultFeed feed(list_);
   EXPECT_EQ(feed.Record("A 1"), SinkReply::GoOn);
-  now_ += milliseconds(10);
+  EXPECT_EQ(feed.Progress(), SinkReply::GoOn);
   feed.Record("B 2");
-  feed.Tick();
-  EXPECT_TRUE(Listed().isEmpty()) << "repainted before a frame had passed";
-  now_ += RepaintInterval;
-  feed.Tick();  // the scan reads on without finding more
+  EXPECT_TRUE(Listed().isEmpty()) << "the search's side touched the list";
+  int edits = 0;
+  QObject::connect(list_.document(), &QTextDocument::contentsChange, [&] { ++edits; });
+  EXPECT_FALSE(feed.Take());
   EXPECT_EQ(Listed(), (QStringList{"A 1", "B 2"}));
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(feed.Lines(), 2u);
+  EXPECT_FALSE(feed.Take()) << "nothing new";
   EXPECT_EQ(feed.Lines(), 2u);
 }
 
-TEST_F(ResultFeedTest, LineAfterAQuietFrameShowsAtOnce) {
-  ResultFeed feed(list_, {}, ShownCharsBound, clock());
-  now_ += milliseconds(500);
+// One thread records as a search does while this one takes as the window's frames do, a few
+// lines at a time: every line arrives once, in the order recorded.
+TEST_F(ResultFeedTest, HandOverAcrossThreadsKeepsFileOrder) {
+  constexpr int Count = 20'000;
+  ResultFeed feed(list_);
+  std::atomic<bool> done{false};
+  std::jthread search([&] {
+    for (int i = 0; i < Count; ++i) {
+      ASSERT_EQ(feed.Record("L " + std::to_string(i)), SinkReply::GoOn);
+      if (i % 97 == 0) std::this_thread::yield();
+    }
+    done = true;
+  });
+  std::size_t takes = 0;
+  while (!done) {
+    feed.Take(300);
+    ++takes;
+  }
+  search.join();
+  feed.Finish();
+  const QStringList listed = Listed();
+  ASSERT_EQ(listed.size(), Count);
+  for (int i = 0; i < Count; ++i) ASSERT_EQ(listed[i], QStringLiteral("L %1").arg(i)) << "line " << i;
+  EXPECT_EQ(feed.Lines(), static_cast<std::size_t>(Count));
+  EXPECT_GT(takes, 1u);
+}
+
+TEST_F(ResultFeedTest, TakeMovesWholeBatchesUpToTheLinesAskedFor) {
+  ResultFeed feed(list_);
+  for (int i = 0; i < 1000; ++i) feed.Record("L");
+  EXPECT_TRUE(feed.Take(1));  // one batch at least, however few lines are asked for
+  const std::size_t first = feed.Lines();
+  EXPECT_GE(first, 1u);
+  EXPECT_LT(first, 1000u);
+  while (feed.Take(1)) {
+  }
+  EXPECT_EQ(feed.Lines(), 1000u);
+  EXPECT_EQ(Listed().size(), 1000);
+}
+
+TEST_F(ResultFeedTest, StoppedFeedKeepsNothingMoreAndEndsTheReads) {
+  ResultFeed feed(list_);
   feed.Record("A 1");
+  feed.Stop();
+  EXPECT_TRUE(feed.Stopped());
+  EXPECT_EQ(feed.Record("B 2"), SinkReply::Stop);
+  EXPECT_EQ(feed.Progress(), SinkReply::Stop);
+  feed.Finish();
   EXPECT_EQ(Listed(), QStringList{"A 1"});
+  EXPECT_FALSE(feed.Cut());
 }
 
-TEST_F(ResultFeedTest, WaitingLinesStayWhenTheSearchFails) {
-  {
-    ResultFeed feed(list_, {}, ShownCharsBound, clock());
-    feed.Record("A 1");
-    feed.Record("B 2");
-  }  // gone without Finish, as when the search raised an error
-  EXPECT_EQ(Listed(), (QStringList{"A 1", "B 2"}));
-}
-
-TEST_F(ResultFeedTest, BoundStopsBeforeTheLineThatWouldPassIt) {
-  ResultFeed feed(list_, {}, 10, clock());
+TEST_F(ResultFeedTest, BoundEndsTheListBeforeTheLineThatWouldPassItAndCountingGoesOn) {
+  ResultFeed feed(list_, {}, 10);
   EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
   EXPECT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
   EXPECT_EQ(feed.Record("IJ"), SinkReply::GoOn);  // exactly at the bound
+  feed.Take();
   EXPECT_FALSE(feed.Cut());
-  EXPECT_EQ(feed.Record("K"), SinkReply::Stop);
-  EXPECT_TRUE(feed.Cut());
+  EXPECT_EQ(feed.Found(), 3u);
+  EXPECT_EQ(feed.Record("KLM"), SinkReply::GoOn);  // past it: counted only
+  EXPECT_EQ(feed.Record(""), SinkReply::GoOn);     // would fit, but the list shows a run of the first
+  EXPECT_EQ(feed.Record("N"), SinkReply::GoOn);
   feed.Finish();
+  EXPECT_TRUE(feed.Cut());
   const QStringList listed = Listed();
   ASSERT_EQ(listed.size(), 4);
   EXPECT_EQ(listed.mid(0, 3), (QStringList{"ABCD", "EFGH", "IJ"}));
   EXPECT_EQ(listed[3], QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."));
   EXPECT_EQ(feed.Lines(), 3u);
+  EXPECT_EQ(feed.Found(), 6u);
+}
+
+TEST_F(ResultFeedTest, SimilarEntriesPastTheBoundStopTheSearch) {
+  ResultFeed feed(list_, {}, 4);
+  feed.BeginSimilar();
+  EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record("E"), SinkReply::Stop);
+  feed.Finish();
+  EXPECT_TRUE(feed.Cut());
+  EXPECT_EQ(feed.Found(), 1u);
 }
 
 TEST_F(ResultFeedTest, EntriesAreShownFromTheCodePage) {
-  ResultFeed feed(list_, {}, ShownCharsBound, clock());
+  ResultFeed feed(list_);
   feed.Record("\xCD\xCE\xD0\xC1\xCE\xC5\xC2 \xA1");  // НОРБОЕВ Ў in Windows-1251
   feed.Finish();
   EXPECT_EQ(Listed(), QStringList{QStringLiteral("НОРБОЕВ Ў")});

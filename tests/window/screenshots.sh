@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes pictures of the real program under a virtual X server with a window manager, for a
-# person to look at: each language, a small window, the bound, the error box, the button's focus.
+# person to look at: each language, a small window, the bound, the error box, the button's focus,
+# the answer while typing.
 # usage: screenshots.sh BUILD_DIR [OUT_DIR]    (needs Xvfb, xdotool, xclip, ImageMagick's import;
 # a window manager such as openbox if installed)
 set -euo pipefail
@@ -52,6 +53,10 @@ shot() {
 
 start C.UTF-8 "$work/data"
 shot start
+# No Enter: the answer comes once the typing pauses; one character waits for Enter.
+query "норбоев азиз"; shot typed
+query "н"; shot typed-one-character
+start C.UTF-8 "$work/data"
 query "норбоев азиз"; xdotool key Return; shot default
 xdotool key Tab; shot button-focus
 xdotool key Tab; shot list-focus

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QTest>
@@ -56,6 +59,7 @@ TEST_F(WindowTest, ClickEnterInTheFieldAndEnterOnTheButtonSearchAlike) {
   TVelmorinTel& window = Open();
   Type(QStringLiteral("азиз"));
   QTest::mouseClick(&window.bSearch, Qt::LeftButton);
+  WaitForSearch();
   const QStringList clicked = Shown();
   ASSERT_EQ(clicked.size(), 2);
   window.mText.clear();
@@ -64,6 +68,7 @@ TEST_F(WindowTest, ClickEnterInTheFieldAndEnterOnTheButtonSearchAlike) {
   window.mText.clear();
   window.bSearch.setFocus();
   QTest::keyClick(&window.bSearch, Qt::Key_Return);
+  WaitForSearch();
   EXPECT_EQ(Shown(), clicked);
   EXPECT_EQ(window.focusWidget(), &window.bSearch) << "disabling the button lost its focus";
 }
@@ -160,6 +165,44 @@ TEST_F(WindowTest, FailureMidSearchKeepsTheLinesFoundSoFar) {
   EXPECT_TRUE(errors_[0].buttonEnabled);
   EXPECT_EQ(Shown(), before);
   EXPECT_TRUE(window.bSearch.isEnabled());
+}
+
+// Opening a pipe with no writer would wait for good, and a device may never end: the window
+// refuses all that is not a regular file, at once, and says what it is.
+TEST_F(WindowTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  const std::string fifo = dir_ / "fifo.tel";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = dir_ / "socket.tel";
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    std::string file;
+    const char* message;
+  } cases[] = {
+      {fifo, "Is a pipe, not a file."},
+      {"/dev/zero", "Is a device, not a file."},
+      {dir_.path(), "Is a directory, not a file."},
+      {socketPath, "Is a socket, not a file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    errors_.clear();
+    TVelmorinTel& window = OpenOn(c.file);
+    Type(QStringLiteral("азиз"));
+    PressEnter();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].report.text, QString::fromUtf8(c.message));
+    EXPECT_TRUE(errors_[0].report.detail.startsWith(QStringLiteral("Файл кидирилган жой: ")));
+    EXPECT_TRUE(errors_[0].buttonEnabled);
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_TRUE(window.bSearch.isEnabled());
+  }
+  ::close(listening);
 }
 
 }  // namespace

@@ -66,11 +66,12 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
       case 4: std::filesystem::create_hard_link(badFile, file_); window.eSearch.setText(QStringLiteral("zzz")); break;
     }
     window.bSearch.click();
-    // What the event loop does between two clicks: the toolkit posts events to itself.
-    QCoreApplication::processEvents();
+    // The search runs on its own thread; what the event loop does until it ends, and between
+    // two clicks.
+    WaitForSearch();
   };
   // Each kind does what it should.
-  const QString said[] = {QStringLiteral("топилди: 4"), QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."),
+  const QString said[] = {QStringLiteral("топилди: 4"), QStringLiteral("40 та ёзувдан 16 таси кўрсатилди; сўровни аниклаштиринг."),
                           QStringLiteral("«norboev 7» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"), QString(), QString()};
   for (int i = 0; i < 5; ++i) {
     search(i);

@@ -94,7 +94,7 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
   } cases[] = {
       {false, ShownCharsBound, 2, "топилди: 2", "Velmorin Tel — топилди: 2"},
       {false, ShownCharsBound, 0, "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
-      {false, 21, 5, "Яна ёзувлар бор: сўровни аниклаштиринг.", "Velmorin Tel — топилди: 2 дан кўп"},
+      {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.", "Velmorin Tel — топилди: 5, кўрсатилди: 2"},
       {true, ShownCharsBound, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 3", "Velmorin Tel — ўхшаш ёзувлар топилди: 3"},
       {true, ShownCharsBound, 0, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 0", "Velmorin Tel — ўхшаш ёзувлар топилди: 0"},
       {true, 21, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2 дан кўп",
@@ -118,6 +118,13 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
       EXPECT_EQ(lines.front(), QStringLiteral("ABC YO'L 1"));
     }
   }
+}
+
+TEST(Outcome, TotalsAreGroupedAsTheLocaleGroupsThem) {
+  EXPECT_EQ(Grouped(71479, QLocale::c()), QStringLiteral("71479"));
+  EXPECT_EQ(Grouped(71479, QLocale(QStringLiteral("ru_RU"))), QStringLiteral("71\u00A0479"));
+  EXPECT_EQ(Grouped(1234567, QLocale(QStringLiteral("en_US"))), QStringLiteral("1,234,567"));
+  EXPECT_EQ(Grouped(999, QLocale(QStringLiteral("ru_RU"))), QStringLiteral("999"));
 }
 
 std::string ManyEntries(int count) {

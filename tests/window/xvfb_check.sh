@@ -2,7 +2,8 @@
 # Drives the real program under a virtual X server: types a query, presses Enter, copies the
 # result list through the clipboard and compares it with velmorin-find; prints how long the
 # window took to fill beside the console tool.
-# usage: xvfb_check.sh BUILD_DIR [ENTRIES] [QUERY]
+# With HOW "typed", no Enter: the query is typed and the window answers after the typing pause.
+# usage: xvfb_check.sh BUILD_DIR [ENTRIES] [QUERY] [enter|typed]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # The window's source texts and UTF-8 tools, whatever language the session speaks: the caption
@@ -11,6 +12,7 @@ export LC_ALL=C.UTF-8
 build=$(cd "${1:?build folder}" && pwd)
 entries=${2:-100000}
 query=${3:-норбоев азиз}
+how=${4:-enter}
 
 work=$(mktemp -d)
 cleanup() {
@@ -37,19 +39,42 @@ window=$(xdotool search --sync --onlyvisible --name '^Velmorin Tel$' | head -n 1
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 0.3
 
-# The caption changes once, when the search has ended; note when that happens.
-xprop -spy -id "$window" _NET_WM_NAME | while read -r line; do
-  case "$line" in *топилди*) date +%s%N >"$work/ended"; break ;; esac
-done &
-spy=$!
-
 . "$here/x_input.sh"
-type_query "$query" 20
-started=$(date +%s%N)
-xdotool key Return
-for _ in $(seq 1 600); do [ -s "$work/ended" ] && break; sleep 0.05; done
-[ -s "$work/ended" ] || { echo "the search did not end within 30 s"; exit 1; }
-window_ms=$(( ($(cat "$work/ended") - started) / 1000000 ))
+caption() { xdotool getwindowname "$window"; }
+# The spy prints the caption as it is, then at each change.
+xprop -spy -id "$window" _NET_WM_NAME >"$work/captions" &
+spy=$!
+for _ in $(seq 1 100); do [ -s "$work/captions" ] && break; sleep 0.05; done
+# Waits for a caption with a count among the spy's lines after the first $1; sets ended.
+await_count() {
+  ended=
+  for _ in $(seq 1 3000); do
+    if tail -n +$(($1 + 1)) "$work/captions" | grep -q топилди; then ended=$(date +%s%N); return; fi
+    sleep 0.01
+  done
+  echo "no answer within 30 s"; exit 1
+}
+if [ "$how" = typed ]; then
+  # No Enter: the window searches once the typing pauses. Each key stops a running search
+  # and the pause is longer than the wait below, so every change of the caption after it is
+  # the last search's.
+  xdotool type --delay 20 "$query"
+  started=$(date +%s%N)
+  sleep 0.1
+  await_count "$(wc -l <"$work/captions")"
+  window_ms=$(( (ended - started) / 1000000 ))
+else
+  type_query "$query" 20
+  # The typing pause has searched already: wait for its end, so that the caption's next change
+  # with a count is Enter's search (its start clears the count).
+  for _ in $(seq 1 100); do case "$(caption)" in *топилди*) break ;; esac; sleep 0.05; done
+  sleep 0.1
+  seen=$(wc -l <"$work/captions")
+  started=$(date +%s%N)
+  xdotool key Return
+  await_count "$seen"
+  window_ms=$(( (ended - started) / 1000000 ))
+fi
 
 # Select all and copy inside the result list, which fills the window below the 81-pixel panel.
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -82,7 +107,7 @@ head_started=$(date +%s%N)
 head_ms=$(( ($(date +%s%N) - head_started) / 1000000 ))
 echo "caption: $(xdotool getwindowname "$window")"
 echo "entries: $entries, query: '$query', lines from velmorin-find: $lines, lines copied: $(wc -l <"$work/copied")"
-echo "window: ${window_ms} ms from Enter to the final caption; velmorin-find: ${find_ms} ms for all its lines, ${head_ms} ms for the first $shown"
+echo "window: ${window_ms} ms from $([ "$how" = typed ] && echo "the last key" || echo Enter) to the final caption; velmorin-find: ${find_ms} ms for all its lines, ${head_ms} ms for the first $shown"
 if cmp -s "$work/copied" "$work/found"; then
   echo "clipboard = velmorin-find output"
 elif [ "$shown" -lt "$(wc -l <"$work/copied")" ] && cmp -s <(head -n "$shown" "$work/copied") <(head -n "$shown" "$work/found"); then

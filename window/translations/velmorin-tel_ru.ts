@@ -16,10 +16,6 @@
         <translation>найдено: %1</translation>
     </message>
     <message>
-        <source>топилди: %1 дан кўп</source>
-        <translation>найдено: более %1</translation>
-    </message>
-    <message>
         <source>Яна ёзувлар бор: сўровни аниклаштиринг.</source>
         <translation>Есть ещё записи: уточните запрос.</translation>
     </message>
@@ -98,6 +94,22 @@
     <message>
         <source>Охирги кидирув натижаси</source>
         <translation>Итог последнего поиска</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди, топилди: %1</source>
+        <translation>Поиск остановлен, найдено: %1</translation>
+    </message>
+    <message>
+        <source>тўхтатилди, топилди: %1</source>
+        <translation>остановлено, найдено: %1</translation>
+    </message>
+    <message>
+        <source>%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.</source>
+        <translation>Показано %1 из %2; уточните запрос.</translation>
+    </message>
+    <message>
+        <source>топилди: %2, кўрсатилди: %1</source>
+        <translation>найдено: %2, показано: %1</translation>
     </message>
 </context>
 </TS>

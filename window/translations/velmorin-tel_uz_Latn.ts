@@ -16,10 +16,6 @@
         <translation>topildi: %1</translation>
     </message>
     <message>
-        <source>топилди: %1 дан кўп</source>
-        <translation>topildi: %1 dan koʻp</translation>
-    </message>
-    <message>
         <source>Яна ёзувлар бор: сўровни аниклаштиринг.</source>
         <translation>Yana yozuvlar bor: soʻrovni aniqlashtiring.</translation>
     </message>
@@ -98,6 +94,22 @@
     <message>
         <source>Охирги кидирув натижаси</source>
         <translation>Oxirgi qidiruv natijasi</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди, топилди: %1</source>
+        <translation>Qidiruv toʻxtatildi, topildi: %1</translation>
+    </message>
+    <message>
+        <source>тўхтатилди, топилди: %1</source>
+        <translation>toʻxtatildi, topildi: %1</translation>
+    </message>
+    <message>
+        <source>%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.</source>
+        <translation>%2 ta yozuvdan %1 tasi koʻrsatildi; soʻrovni aniqlashtiring.</translation>
+    </message>
+    <message>
+        <source>топилди: %2, кўрсатилди: %1</source>
+        <translation>topildi: %2, koʻrsatildi: %1</translation>
     </message>
 </context>
 </TS>

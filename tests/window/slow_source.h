@@ -1,0 +1,66 @@
+#pragma once
+// A directory file read a small piece at a time, with a hook before each read: a test makes
+// the search slow, holds it at a chosen read, or counts its reads.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "directory/io/byte_source.h"
+#include "window/directory_file.h"
+
+namespace velmorin::testing {
+
+/// Holds a search's thread at one read until the test lets it go.
+class Gate {
+ public:
+  /// On the search's thread: tells that it is here and waits to be let go.
+  void Hold();
+  /// True once a search's thread waits (or waited) here.
+  bool Reached() const;
+  void Open();
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reached_ = false;
+  bool open_ = false;
+};
+
+/// What the sources of one test share: how many live, and every read they were asked for.
+struct SourceLog {
+  std::atomic<int> alive{0};
+  std::atomic<int> reads{0};
+};
+
+/// Serves bytes piece bytes at a time; before read n (from 0) it calls before(n).
+class SlowSource final : public ByteSource {
+ public:
+  SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log);
+  ~SlowSource() override;
+  std::size_t Read(char* dest, std::size_t size) override;
+  bool AtEnd() const override { return pos_ == bytes_.size(); }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+
+ private:
+  const std::string bytes_;
+  const std::size_t piece_;
+  const std::function<void(int)> before_;
+  SourceLog* const log_;
+  std::size_t pos_ = 0;
+  int reads_ = 0;
+};
+
+/// An opener whose sources serve bytes slowly; the hook gets the number of the open (from 0)
+/// and of the read.
+SourceOpener SlowOpener(std::string bytes, std::size_t piece, std::function<void(int open, int read)> before,
+                        std::shared_ptr<SourceLog> log = std::make_shared<SourceLog>());
+
+}  // namespace velmorin::testing

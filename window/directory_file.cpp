@@ -1,0 +1,65 @@
+#include "window/directory_file.h"
+
+#include <cerrno>
+#include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "directory/base/error.h"
+
+namespace velmorin {
+namespace {
+
+// Closes a descriptor on every way out but the one that hands it on.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const noexcept { return fd_; }
+  int release() noexcept { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string NotAFileMessage(unsigned mode) {
+  if (S_ISDIR(mode)) return MessageFor(Failure::Open, EISDIR);
+  if (S_ISFIFO(mode)) return "Is a pipe, not a file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a file";
+  return "Not a regular file";
+}
+
+std::unique_ptr<ByteSource> OpenDirectoryFile(const std::string& fileName) {
+  // Without O_NONBLOCK, opening a pipe waits for a writer, for good if none comes. The type is
+  // then told by the descriptor, so the file checked is the file read.
+  Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0) {
+    const int failure = errno;
+    // A socket cannot be opened at all; its type, looked up only for the message, says why.
+    if (failure == ENXIO && ::stat(fileName.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+      throw DirectoryError(Failure::Open, failure, NotAFileMessage(st.st_mode), fileName);
+    }
+    throw DirectoryError(Failure::Open, failure, fileName);
+  }
+  if (::fstat(fd.get(), &st) != 0) throw DirectoryError(Failure::Open, errno, fileName);
+  // Only a regular file ends: a device may never do (/dev/zero), nor a pipe or a socket.
+  if (!S_ISREG(st.st_mode)) {
+    throw DirectoryError(Failure::Open, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, NotAFileMessage(st.st_mode), fileName);
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw DirectoryError(Failure::Open, errno, fileName);
+  auto source = std::make_unique<FileSource>(fd.get(), fileName);
+  fd.release();
+  return source;
+}
+
+}  // namespace velmorin

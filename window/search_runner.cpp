@@ -1,0 +1,127 @@
+#include "window/search_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "directory/search.h"
+
+namespace velmorin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Lines found reach the list once a frame.
+constexpr std::chrono::milliseconds FrameInterval{16};
+// The part of a frame spent moving lines into the list; the rest stays for typing and painting.
+// Lines still kept then follow as soon as the events waiting have been handled.
+constexpr std::chrono::milliseconds FrameBudget{8};
+// Lines moved between two looks at the clock.
+constexpr std::size_t LinesPerTake = 1024;
+
+}  // namespace
+
+struct SearchRunner::Run {
+  Run(std::uint64_t number, QPlainTextEdit& list, Highlight highlight, std::size_t bound, Ended onEnd)
+      : generation(number), feed(list, std::move(highlight), bound), ended(std::move(onEnd)) {}
+  // Told to stop first, so that the thread is joined within one read.
+  ~Run() { feed.Stop(); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  const std::uint64_t generation;
+  ResultFeed feed;
+  const Ended ended;
+  // Written by the search's thread before it tells the window's that it is over.
+  SearchEnd end = SearchEnd::Done;
+  std::exception_ptr error;
+  bool over = false;  // the thread has ended and been joined
+  std::jthread thread;  // last: joined before the rest goes
+};
+
+SearchRunner::SearchRunner(QPlainTextEdit& list, std::string fileName, SearchOptions options,
+                           std::size_t shownBound, SourceOpener open)
+    : list_(list), fileName_(std::move(fileName)), options_(options), shownBound_(shownBound),
+      open_(open ? std::move(open) : SourceOpener(OpenDirectoryFile)) {
+  frame_.setSingleShot(true);
+  connect(&frame_, &QTimer::timeout, this, [this] { Frame(); });
+}
+
+SearchRunner::~SearchRunner() {
+  // All are told at once, so their threads wind down together.
+  if (current_) current_->feed.Stop();
+  for (const auto& run : stopping_) run->feed.Stop();
+  current_.reset();
+  stopping_.clear();
+}
+
+void SearchRunner::Start(const std::string& query, Highlight highlight, Ended ended) {
+  Abandon();
+  auto run = std::make_unique<Run>(++generation_, list_, std::move(highlight), shownBound_, std::move(ended));
+  Run& r = *run;
+  r.thread = std::jthread([this, &r, query] {
+    try {
+      const std::unique_ptr<ByteSource> source = open_(fileName_);
+      SearchSource(query, *source, fileName_, r.feed, options_);
+    } catch (...) {
+      r.error = std::current_exception();
+    }
+    r.end = r.error ? SearchEnd::Failed : r.feed.Stopped() ? SearchEnd::Stopped : SearchEnd::Done;
+    // The source is closed by now. A runner gone before this arrives drops it.
+    QMetaObject::invokeMethod(this, [this, generation = r.generation] { Over(generation); }, Qt::QueuedConnection);
+  });
+  current_ = std::move(run);
+  frame_.start(FrameInterval);
+}
+
+bool SearchRunner::Stop() {
+  if (!current_) return false;
+  frame_.stop();
+  std::unique_ptr<Run> run = std::move(current_);
+  run->feed.Stop();
+  run->feed.Take();  // what it found until now
+  run->ended(run->feed, SearchEnd::Stopped, nullptr);
+  if (!run->over) stopping_.push_back(std::move(run));
+  return true;
+}
+
+void SearchRunner::Abandon() {
+  frame_.stop();
+  if (!current_) return;
+  current_->feed.Stop();
+  if (!current_->over) stopping_.push_back(std::move(current_));
+  current_.reset();
+}
+
+void SearchRunner::Over(std::uint64_t generation) {
+  if (current_ && current_->generation == generation) {
+    current_->thread.join();
+    current_->over = true;
+    Frame();
+    return;
+  }
+  // A stopped one: its thread is at its end.
+  std::erase_if(stopping_, [generation](const std::unique_ptr<Run>& run) { return run->generation == generation; });
+}
+
+void SearchRunner::Frame() {
+  if (!current_) return;
+  const Clock::time_point start = Clock::now();
+  bool more = false;
+  do {
+    more = current_->feed.Take(LinesPerTake);
+  } while (more && Clock::now() - start < FrameBudget);
+  if (more) {
+    frame_.start(0);
+    return;
+  }
+  if (!current_->over) {
+    frame_.start(FrameInterval);
+    return;
+  }
+  std::unique_ptr<Run> run = std::move(current_);
+  run->feed.Finish();
+  run->ended(run->feed, run->end, run->error);
+}
+
+}  // namespace velmorin

@@ -1,0 +1,75 @@
+#pragma once
+// Searches on threads of their own, their lines moved into the result list on the window's
+// thread once a frame.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QTimer>
+
+#include "directory/base/options.h"
+#include "window/directory_file.h"
+#include "window/result_feed.h"
+
+class QPlainTextEdit;
+
+namespace velmorin {
+
+/// How a search ended, for the window to say.
+enum class SearchEnd { Done, Stopped, Failed };
+
+/// Runs one search at a time into a list: a new one stops the one before, whose lines never
+/// reach the list again. Lives on the window's thread, which it never blocks but to join a
+/// thread that has been told to stop (it ends at its next read).
+class SearchRunner final : public QObject {
+ public:
+  /// Called on the window's thread when the search ends; feed holds what the list got.
+  using Ended = std::function<void(const ResultFeed& feed, SearchEnd end, std::exception_ptr error)>;
+
+  SearchRunner(QPlainTextEdit& list, std::string fileName, SearchOptions options, std::size_t shownBound,
+               SourceOpener open);
+  /// Stops every search and joins its thread.
+  ~SearchRunner() override;
+  SearchRunner(const SearchRunner&) = delete;
+  SearchRunner& operator=(const SearchRunner&) = delete;
+
+  /// Starts a search of the code-page query; the one running is stopped and never ends for
+  /// the caller. The list is the caller's to clear first.
+  void Start(const std::string& query, Highlight highlight, Ended ended);
+  /// Stops the running search: the lines it found so far go into the list, and its Ended
+  /// comes now, with SearchEnd::Stopped. False when none runs.
+  bool Stop();
+  /// Stops the running search without a word: its Ended never comes.
+  void Abandon();
+  /// True while a search runs for the caller.
+  bool Running() const noexcept { return current_ != nullptr; }
+  /// How many searches were started.
+  std::uint64_t Started() const noexcept { return generation_; }
+  /// True when no search thread is left, the stopped ones included.
+  bool Idle() const noexcept { return current_ == nullptr && stopping_.empty(); }
+
+ private:
+  struct Run;
+
+  // On the window's thread: a search's thread has ended.
+  void Over(std::uint64_t generation);
+  // Once a frame: the lines found since move into the list, for a part of the frame at most.
+  void Frame();
+
+  QPlainTextEdit& list_;
+  const std::string fileName_;
+  const SearchOptions options_;
+  const std::size_t shownBound_;
+  const SourceOpener open_;
+  QTimer frame_;
+  std::uint64_t generation_ = 0;
+  std::unique_ptr<Run> current_;
+  std::vector<std::unique_ptr<Run>> stopping_;  // told to stop; gone when their threads end
+};
+
+}  // namespace velmorin
