@@ -11,8 +11,10 @@ namespace {
 
 // out[0, 32) = the 32 bytes at from, reversed and raised by the shift.
 VELMORIN_AVX2 inline void Flip32(const char* from, char* to, __m256i shift) {
+  // clang-format off
   const __m256i reverse = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
                                            15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  // clang-format on
   const __m256i v = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(Load(from), reverse), 0x4E);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_add_epi8(v, shift));
 }
