@@ -138,6 +138,7 @@ TEST(Similar, RealLifeSpellings) {
     const char* typed;
     const char* entry;
   } cases[] = {
+      // clang-format off
       {"Cvetkov", "ЦВЕТКОВ"},        {"Tsvetkov", "ЦВЕТКОВ"},     {"Kuznecov", "КУЗНЕЦОВ"},
       {"Kuznetsov", "КУЗНЕЦОВ"},     {"Kuzneczov", "КУЗНЕЦОВ"},   {"Zajceva", "ЗАЙЦЕВА"},
       {"Zaytseva", "ЗАЙЦЕВА"},       {"Zaitseva", "ЗАЙЦЕВА"},     {"Jakovleva", "ЯКОВЛЕВА"},
@@ -165,6 +166,7 @@ TEST(Similar, RealLifeSpellings) {
       {"об'ект", "ОБЪЕКТ"},          {"обект", "ОБЪЕКТ"},         {"соловев", "СОЛОВЬЁВ"},
       {"kv. 12", "КВ. 12"},          {"kv.12", "КВ. 12"},         {"d.10", "Д. 10"},
       {"ul. Pushkina", "УЛ. ПУШКИНА"}, {"кв.12", "КВ 12"},         {"Pushkina ul.", "УЛ ПУШКИНА"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     const std::string entry = "898-50-49 " + Cp(c.entry) + " 5-12";
@@ -181,6 +183,7 @@ TEST(Similar, OneTypo) {
     const char* text;
     bool found;
   } cases[] = {
+      // clang-format off
       {"ОВЧИНИКОВА", "ОВЧИННИКОВА", true},   // a letter missing
       {"ОВЧИННИККОВА", "ОВЧИННИКОВА", true}, // a letter doubled
       {"ОВЧИННИКОВФ", "ОВЧИННИКОВА", true},  // a neighbouring key
@@ -192,6 +195,7 @@ TEST(Similar, OneTypo) {
       {"ТОШЁРОВ", "ТОШЕРОВ", true},
       {"ТОШЕР", "ТОШЁР", true},
       {"АБВГД", "АБВ", false},
+      // clang-format on
   };
   for (const auto& c : cases) {
     const std::string typed = Cp(c.typed), text = "898-50-49 " + Cp(c.text) + " 5-12";
@@ -248,6 +252,7 @@ TEST(Readings, KeyboardLayout) {
     const char* typed;
     const char* meant;
   } cases[] = {
+      // clang-format off
       {"qek", "ЙЎЛ"},           // йул typed on the Latin layout, then У may be Ў
       {"nji`hjd", "ТОШЁРОВ"},
       {"NJI~HJD", "ТОШЁРОВ"},   // shifted
@@ -262,6 +267,7 @@ TEST(Readings, KeyboardLayout) {
       {"ext,f", "УЧЕБА"},
       {"eybdthcbntn", "УНИВЕРСИТЕТ"},
       {"vfhbz-2", "МАРИЯ-2"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     const auto texts = TextsOf(c.typed);
@@ -287,11 +293,13 @@ TEST(Readings, WhenASecondSearchCanHelp) {
       {"abc", true},
       {QueryFromUtf8("X日"), false},
       {QueryFromUtf8("йул X日"), false},  // one word matches nothing, so the query cannot
+      // clang-format off
       {"A\x05" "B", false},
       {QueryFromUtf8("йул A\x05" "B"), false},
       {QueryFromUtf8("йул A\x05" "B"), true, 0x01},
       {QueryFromUtf8("йул A\x01" "B"), false, 0x01},
       {QueryFromUtf8("йул A\x01" "B"), true},
+      // clang-format on
       {QueryFromUtf8("йу\x05л"), false},
       {QueryFromUtf8("йу\x05л"), true, 0x1F},  // its readings keep the byte: ЙЎ\x05Л
   };
@@ -426,6 +434,7 @@ NumberedEntry RandomNumberedEntry(std::mt19937& random) {
   e.local = digitsOf(7);
   const std::string a = e.local.substr(0, 3), b = e.local.substr(3, 2), c = e.local.substr(5, 2);
   std::string number;
+  // clang-format off
   switch (below(6)) {
     case 0: number = a + "-" + b + "-" + c; e.groups = {a, b, c}; break;
     case 1: number = a + " " + b + " " + c; e.groups = {a, b, c}; break;
@@ -434,8 +443,10 @@ NumberedEntry RandomNumberedEntry(std::mt19937& random) {
     case 4: number = a + "-" + e.local.substr(3); e.groups = {a, e.local.substr(3)}; break;
     default: number = a + "." + b + "." + c; e.groups = {a, b, c}; break;
   }
+  // clang-format on
   const std::string area = random() % 3 == 0 ? "71" : digitsOf(2);
   std::vector<std::string> before;
+  // clang-format off
   switch (below(8)) {
     case 0: number = "(" + area + ") " + number; before = {area}; break;
     case 1: number = area + "-" + number; before = {area}; break;
@@ -445,6 +456,7 @@ NumberedEntry RandomNumberedEntry(std::mt19937& random) {
     case 5: number = "8 (3" + area + ") " + number; before = {"8", "3" + area}; break;
     default: break;  // no area code
   }
+  // clang-format on
   if (!before.empty()) e.area = area;
   e.groups.insert(e.groups.begin(), before.begin(), before.end());
   // Numbers that are no telephone numbers, each after a word, so none joins another.

@@ -168,10 +168,12 @@ TEST(Scan, TheRarestWordLeadsWithoutChangingWhatIsFound) {
       {"zq commonword", "ZQ"},
       {"zq zq commonword commonword", "ZQ"},
       {"commonword", "COMMONWORD"},
+      // clang-format off
       {"commonword 12", "12"},     // COMMONWORD 12, 112, 120, ...: rarer than the longer word
       {"common word", "COMMON"},   // as often as WORD, and longer
       {"zq absent", "ABSENT"},     // absent from the sample: the fewest of all
       {"zq a\x05" "b", std::nullopt},  // a word holding the shift matches nothing, so none leads
+      // clang-format on
   };
   testing::TempDir dir;
   testing::WriteFile(dir / "velmorin.tel", file);

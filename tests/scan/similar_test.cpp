@@ -105,10 +105,12 @@ std::vector<std::string> Events(std::string_view query, ByteSource& source, cons
 // as Cyrillic, keys of the Latin layout), digits and what stands between them in a number.
 const std::vector<std::string>& Pieces() {
   static const std::vector<std::string> pieces = {
+      // clang-format off
       Cp("Е"), Cp("Ё"), Cp("У"), Cp("Ў"), Cp("Й"), Cp("Л"), Cp("Ш"), Cp("О"), Cp("Н"), Cp("Ц"),
       "Y", "O", "U", "L", "SH", "E", "'", "o'", "q", "w", "k", "j", "y", "e", ",", ";",
       "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "12", "123", "-", " ", "  ", "(", ")", ".", "+",
       "\x98", "\x05"};
+  // clang-format on
   return pieces;
 }
 
@@ -266,10 +268,12 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
 // Entries of the demo's kind: what the exact search finds, and what only the second pass does.
 class SimilarEntries : public ::testing::Test {
  protected:
+  // clang-format off
   const std::vector<std::string> entries_ = {Cp("436-90-89 ТОШЁРОВ РУСТАМ ЯНГИ ЙЎЛ 104-57"),
                                              Cp("898-50-49 БАХТХОНОВ НОДИРА БУЛОК КЎЧАСИ 120-67"),
                                              Cp("639-79-82 НОРБОЕВ ЖАСУР ОЛМАЗОР КЎЧАСИ 39-97"),
                                              Cp("100-20-30 ЙУЛДОШЕВ АНВАР")};
+  // clang-format on
   const std::string file_ = testing::StoredFile(entries_);
 };
 
@@ -316,7 +320,9 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
 TEST(Similar, TheFilesShiftDecidesWhichWordsMatchNothing) {
   // Written with shift 0x01, a record holds no 0x01 but may hold 0x05, the program's shift.
   constexpr unsigned char Shift = 0x01;
+  // clang-format off
   const std::vector<std::string> entries = {Cp("436-90-89 ТОШЁРОВ A\x05" "B"), Cp("100-20-30 ЙЎ\x05Л")};
+  // clang-format on
   const std::string file = testing::StoredWith(entries, Shift);
   SearchOptions ranges = testing::InRanges(3, 8, 16, 16);
   ranges.shift = Shift;
@@ -325,9 +331,11 @@ TEST(Similar, TheFilesShiftDecidesWhichWordsMatchNothing) {
     std::string query;
     std::vector<std::string> events;
   } cases[] = {
+      // clang-format off
       {Cp("тошеров A\x05" "B"), {mark, entries[0]}},
       {Cp("йу\x05л"), {mark, entries[1]}},  // Ў for У in a word that holds 0x05
       {Cp("тошеров A\x01" "B"), {}},         // a word with the file's shift is in no record
+      // clang-format on
   };
   for (const auto& c : cases) {
     testing::ShapedSource source(file);

@@ -40,6 +40,7 @@ TEST_F(BadQueries, ControlsShiftAndForeignCharacters) {
     Lines expected;
   } cases[] = {
       {"tabs around", "\tAB\t", ab},
+      // clang-format off
       {"controls around two words", "\x01" "AB\x02 CD\x1f", {"AB CD", "CDAB"}},
       {"tab inside a word", "a\tb", {"A\tB"}},
       {"control inside a word", "A\x01" "B", {}},
@@ -48,6 +49,7 @@ TEST_F(BadQueries, ControlsShiftAndForeignCharacters) {
       {"shift inside the lead word", "A\x05" "B", {}},
       {"shift inside a word that does not lead", "A\x05" "B CDAB", {}},
       {"shift inside, reversed", "B\x05" "Y", {}},
+      // clang-format on
       {"outside the code page", QueryFromUtf8("日"), {}},
       {"outside, inside a word", QueryFromUtf8("X日Y"), {}},
       {"outside, next to a good word", QueryFromUtf8("Y 日"), {}},

@@ -68,11 +68,13 @@ std::vector<Case> Cases() {
       {"separators only", std::string(10, '\0'), "A", {}},
       {"last record unterminated", StoredFile({"AXE", "AXIS"}) + EncodeWord("AXOLOTL"), "AX", {"AXE", "AXIS"}},
       {"lead word in the first and last byte", StoredFile({"NAB", "BAN"}), "N", {"NAB", "BAN"}},
+      // clang-format off
       {"long record cut by many blocks", StoredFile({longRecord + "END", "X", "END" + longRecord}), "END",
        {longRecord + "END", "END" + longRecord}},
       {"exactly one block", StoredFile({std::string(4999, 'A')}), "A", {std::string(4999, 'A')}},
       {"a multiple of the block", StoredFile({std::string(4999, 'A'), std::string(4999, 'B')}), "B",
        {std::string(4999, 'B')}},
+      // clang-format on
   };
 }
 
@@ -116,8 +118,10 @@ TEST(SearchDirectory, WordHoldingTheShiftMatchesNothing) {
   const std::string path = dir / "velmorin.tel";
   // Stored, "B\x05A" would be A, separator, B: a match across the two records.
   WriteFile(path, StoredFile({"A", "B", "AB"}));
+  // clang-format off
   EXPECT_EQ(Collect("B\x05" "A", path), Lines{});
   EXPECT_EQ(Collect("AB B\x05" "A", path), Lines{});
+  // clang-format on
   EXPECT_EQ(Collect("AB", path), Lines{"AB"});
 }
 
