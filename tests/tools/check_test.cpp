@@ -88,6 +88,7 @@ TEST(Check, BrokenFilesAndTheirReasons) {
     int status;
     std::string line;  // the reason on err, or for a readable file the line of out that tells
   } cases[] = {
+      // clang-format off
       {"cut in the middle of a record", good.substr(0, good.size() / 2 + 7), {}, 0,
        "bytes after the last separator: 14 (in no record: the file may be cut short)"},
       {"a stray tail without separator", good + std::string(500, '\xBB'), {}, 0,
@@ -116,6 +117,7 @@ TEST(Check, BrokenFilesAndTheirReasons) {
        "not a directory file: shift 0x1F decodes only 0.0 % of it to text"},
       {"the shift of a short entry forced", StoredWith({"\xD2\xCE\xD8"}), 0x05, 0,
        "shift: 0x05, forced (100.0 % text)"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     WriteFile(dir / "f.tel", c.bytes);

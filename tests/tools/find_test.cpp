@@ -90,8 +90,10 @@ TEST_F(FindTool, Errors) {
       {{"A", "--file"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
       {{"--file=", "A"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
       {{"--count=yes", "A"}, 2, "", "velmorin-find: option '--count' takes no value\n", true},
+      // clang-format off
       {{"--shift", "0x80", "A"}, 2, "",
        "velmorin-find: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x80'\n", true},
+      // clang-format on
       {{"A", "--shift"}, 2, "", "velmorin-find: option '--shift' needs a shift\n", true},
       {{}, 2, "", "", true},
       {{"--file", file_}, 2, "", "", true},

@@ -34,10 +34,12 @@ TEST(Pack, ListOfEntries) {
     bool cp1251;
     std::vector<std::string> entries;
   } cases[] = {
+      // clang-format off
       {"lower case, CRLF, an empty line", "245-17-83 норбоев азиз\r\n\nТОШ ҚУЛОВ\n", false,
        {Cp("245-17-83 НОРБОЕВ АЗИЗ"), Cp("ТОШ КУЛОВ")}},
       {"Windows-1251", "abc\n\xE0\n", true, {"ABC", "\xC0"}},
       {"a byte-order mark", "\xEF\xBB\xBF" "ab 1\nab 2", false, {"AB 1", "AB 2"}},
+      // clang-format on
       {"blank lines skipped", "AB 1\n   \n\t \r\n\nAB 2\n", false, {"AB 1", "AB 2"}},
       {"padded entries trimmed", "  AB 1\t\n\t AB  2  \r\n", false, {"AB 1", "AB  2"}},
       {"padded, Windows-1251", " \xE0 \n", true, {"\xC0"}},
@@ -70,8 +72,10 @@ TEST(Pack, RefusedLinesKeepTheOldOutput) {
       {"a cut sequence", "AB \xD0\n", false, ":1: refused at column 4: byte 0xD0 is not UTF-8\n"},
       {"an overlong sequence", "\xC0\x80\n", false, ":1: refused at column 1: byte 0xC0 is not UTF-8\n"},
       {"a surrogate", "A\xED\xA0\x80\n", false, ":1: refused at column 2: byte 0xED is not UTF-8\n"},
+      // clang-format off
       {"a mark after line 1", "AB\n\xEF\xBB\xBF" "CD\n", false,
        ":2: refused at column 1: U+FEFF (\xEF\xBB\xBF), a character that Windows-1251 lacks\n"},
+      // clang-format on
       {"the shift byte", "OK\nA\x05\n", false, ":2: refused at column 2: the byte 0x05, which cannot be stored\n"},
       {"a zero byte", std::string("OK\n\n A\0B\n", 9), true, ":3: refused at column 3: a 0x00 byte\n"},
       {"undefined byte", "\x98\n", true, ":1: refused at column 1: byte 0x98 is not a character of Windows-1251\n"},
@@ -193,6 +197,7 @@ TEST(Pack, Options) {
       {{"--demo", "-1", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not '-1'\n"},
       {{"--demo", "0", out}, 2, "", "velmorin-pack: --demo wants at least 1 entry, not '0'\n"},
       {{"--demo", "3"}, 2, "", "velmorin-pack: --demo N wants OUTPUT, not 0 file name(s)\n"},
+      // clang-format off
       {{"--demo", "3", "--cp1251", out}, 2, "",
        "velmorin-pack: --demo writes made-up entries; --cp1251 is for a list\n"},
       {{dir / "in.txt"}, 2, "", "velmorin-pack: wants INPUT and OUTPUT, not 1 file name(s)\n"},
@@ -209,6 +214,7 @@ TEST(Pack, Options) {
        "velmorin-pack: --check FILE takes no other file or option but --shift\n"},
       {{"--check", dir / "in.txt", "--demo", "3"}, 2, "",
        "velmorin-pack: --check FILE takes no other file or option but --shift\n"},
+      // clang-format on
       {{}, 2, "", ""},
   };
   for (const auto& c : cases) {
@@ -234,7 +240,9 @@ TEST(Pack, AnotherShift) {
     ASSERT_EQ(Pack({"--shift", k, dir / "in.txt", dir / "out.tel"}).status, 0) << k;
     EXPECT_EQ(ReadFile(dir / "out.tel"), testing::StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ")}, 7)) << k;
   }
+  // clang-format off
   WriteFile(dir / "in.txt", "AB\x07" "C\n");
+  // clang-format on
   EXPECT_EQ(Pack({"--shift", "7", dir / "in.txt", dir / "out.tel"}).err,
             "velmorin-pack: " + (dir / "in.txt") + ":1: refused at column 3: the byte 0x07, which cannot be stored\n");
   EXPECT_EQ(Pack({"--shift", "7", dir / "in.txt", dir / "other.tel"}).status, 2);

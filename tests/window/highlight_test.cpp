@@ -240,6 +240,7 @@ TEST(NumberSelect, NumberAroundAPosition) {
     qsizetype pos;
     std::pair<qsizetype, qsizetype> number;
   } cases[] = {
+      // clang-format off
       {0, {0, 9}}, {4, {0, 9}}, {3, {0, 9}}, {8, {0, 9}},
       {9, {9, 0}},                        // the blank after it
       {12, {12, 0}},                      // a letter
@@ -248,6 +249,7 @@ TEST(NumberSelect, NumberAroundAPosition) {
       {27, {27, 0}}, {28, {28, 0}},       // the hyphen in a word, a letter
       {30, {30, 1}}, {31, {30, 1}},       // a trailing hyphen stays out
       {-1, {-1, 0}}, {line.size(), {line.size(), 0}},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(NumberAt(line, c.pos), c.number) << "at " << c.pos;
 }

@@ -22,10 +22,12 @@ TEST(Language, TranslationForEachLocaleName) {
     const char* locale;
     const char* translation;
   } cases[] = {
+      // clang-format off
       {"ru_RU.UTF-8", "ru"}, {"ru_UA", "ru"}, {"ru", "ru"},
       {"uz_UZ.UTF-8", "uz_Latn"}, {"uz_UZ", "uz_Latn"}, {"uz_UZ.utf8@latin", "uz_Latn"}, {"uz-Latn-UZ", "uz_Latn"},
       {"uz_UZ.UTF-8@cyrillic", ""}, {"uz_UZ@cyrillic", ""}, {"uz-Cyrl", ""},
       {"C.UTF-8", ""}, {"C", ""}, {"POSIX", ""}, {"", ""}, {"de_DE.UTF-8", ""}, {"en_US", ""}, {"rus", ""},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TranslationFor(c.locale), QString::fromUtf8(c.translation)) << c.locale;

@@ -113,9 +113,11 @@ TEST_F(LiveSearchTest, NewSearchStopsTheOldWithNoStaleLineAtEveryRead) {
     SCOPED_TRACE(k);
     Gate gate;
     auto log = std::make_shared<SourceLog>();
+    // clang-format off
     TVelmorinTel& window = OpenOn(file_, Small, ShownCharsBound, SlowOpener(bytes, Piece, [&](int open, int read) {
                                     if (open == 0 && read == k) gate.Hold();
                                   }, log));
+    // clang-format on
     Start(QStringLiteral("норбоев"));
     ASSERT_TRUE(WaitUntil([&] { return gate.Reached(); }));
     QTest::qWait(k % 3 == 0 ? 20 : 0);  // now and then a frame, so the older lines are on screen
@@ -180,9 +182,11 @@ TEST_F(LiveSearchTest, EscapeStopsTheSearchAndSaysHowManyWereFound) {
     SCOPED_TRACE(fromTheList ? "Escape in the list" : "Escape in the field");
     Gate gate;
     auto log = std::make_shared<SourceLog>();
+    // clang-format off
     TVelmorinTel& window = OpenOn(file_, Small, ShownCharsBound, SlowOpener(bytes, Piece, [&](int, int read) {
                                     if (read == reads / 2) gate.Hold();
                                   }, log));
+    // clang-format on
     Start(QStringLiteral("норбоев"));
     ASSERT_TRUE(WaitUntil([&] { return gate.Reached(); }));
     if (fromTheList) window.mText.setFocus();

@@ -15,11 +15,13 @@ namespace velmorin::testing {
 namespace {
 
 const std::vector<const char*> Entries = {
+    // clang-format off
     "234-56-78 НОРБОЕВ АЗИЗ АМИР ТЕМУР 12-4",
     "145-12-09 КОДИРОВ ЖАХОНГИР НАВОИЙ 3",
     "236-11-45 НОРБОЕВА ДИЛНОЗА ЧИЛОНЗОР 45-12",
     "277-45-12 ЎРИНОВ АЗИЗ БОБУР 7",
     "290-00-01 ГУЛОМОВ ХАСАН ЯККАСАРОЙ 9-9",
+    // clang-format on
 };
 
 TEST_F(WindowTest, EnterListsTheMatchingEntriesInFileOrder) {
@@ -31,6 +33,7 @@ TEST_F(WindowTest, EnterListsTheMatchingEntriesInFileOrder) {
     int count;
   };
   const Case cases[] = {
+      // clang-format off
       {"норбоев", 2},
       {"азиз норбоев", 1},
       {"  45-12  ", 3},
@@ -39,6 +42,7 @@ TEST_F(WindowTest, EnterListsTheMatchingEntriesInFileOrder) {
       {"қодиров", 1},
       {"нет", 0},
       {"азиз 日本", 0},     // a word the code page cannot hold matches nothing
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);

@@ -58,6 +58,7 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
 
   const auto search = [&](int i) {
     std::filesystem::remove(file_);
+    // clang-format off
     switch (i % 5) {
       case 0: std::filesystem::create_hard_link(goodFile, file_); window.eSearch.setText(QStringLiteral("норбоев 7")); break;
       case 1: std::filesystem::create_hard_link(goodFile, file_); window.eSearch.setText(QStringLiteral("all")); break;
@@ -65,6 +66,7 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
       case 3: window.eSearch.setText(QStringLiteral("азиз")); break;  // no file
       case 4: std::filesystem::create_hard_link(badFile, file_); window.eSearch.setText(QStringLiteral("zzz")); break;
     }
+    // clang-format on
     window.bSearch.click();
     // The search runs on its own thread; what the event loop does until it ends, and between
     // two clicks.
