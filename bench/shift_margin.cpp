@@ -19,7 +19,8 @@ struct Row {
   int files = 0, right = 0, warned = 0, wrongWarned = 0, wrongSilent = 0, wrongDefault = 0;
 };
 
-std::string Sample(const std::string& file) { return file.substr(0, std::min(file.size(), ShiftSampleSize)); }
+// What the search samples of a file held in memory: its head (the grid's files have no more).
+ShiftSample Sample(const std::string& file) { return HeadSample(std::string_view(file).substr(0, ShiftHeadSize)); }
 
 }  // namespace
 

@@ -580,12 +580,6 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
   return RangePlan{file, size, threads, rangeSize, ranges};
 }
 
-std::string FirstRead(const RangePlan& plan, std::size_t readSize) {
-  std::string bytes(readSize, '\0');
-  bytes.resize(plan.source->ReadAt(bytes.data(), readSize, 0));
-  return bytes;
-}
-
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner) {
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));

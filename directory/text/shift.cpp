@@ -234,6 +234,38 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   return guess;
 }
 
+void AddHead(ShiftSample& sample, std::string_view head) {
+  head = head.substr(0, ShiftHeadSize);
+  if (head.size() <= ShiftHeadWhole) {
+    sample.Add(head);
+    return;
+  }
+  // The first piece starts where the file does, at a record; the others after a separator.
+  const std::size_t step = (head.size() - ShiftPieceSize) / (ShiftHeadPieces - 1);
+  sample.Add(head.substr(0, ShiftPieceSize).substr(0, head.substr(0, ShiftPieceSize).rfind('\0') + 1));
+  for (std::size_t i = 1; i < ShiftHeadPieces; ++i) AddPiece(sample, head.substr(i * step, ShiftPieceSize));
+}
+
+void AddPiece(ShiftSample& sample, std::string_view piece) {
+  const std::size_t first = piece.find('\0');
+  const std::size_t last = piece.rfind('\0');
+  if (first != last) sample.Add(piece.substr(first + 1, last - first));
+}
+
+std::vector<std::uint64_t> FarPieceOffsets(std::uint64_t size) {
+  std::vector<std::uint64_t> offsets;
+  if (size <= ShiftHeadSize + ShiftFarPieceSize) return offsets;
+  const std::uint64_t rest = size - ShiftHeadSize - ShiftFarPieceSize;
+  for (std::uint64_t i = 1; i <= ShiftFarPieces; ++i) offsets.push_back(ShiftHeadSize + rest * i / ShiftFarPieces);
+  return offsets;
+}
+
+ShiftSample HeadSample(std::string_view head) {
+  ShiftSample sample;
+  AddHead(sample, head);
+  return sample;
+}
+
 ShiftGuess DetectShift(std::string_view sample) {
   ShiftSample counts;
   counts.Add(sample);

@@ -312,6 +312,7 @@ TEST(Ranges, LinesAroundAndBeyondAHandOverChunkArriveWhole) {
 TEST(Ranges, SmallFilesAndPipesGoInSequence) {
   const std::string bytes = testing::StoredFile(Entries());
   SearchOptions options = InRanges(4, 16, 8, 8);
+  options.shift = CodecShift;  // so nothing is read at offsets to tell it
   options.parallelFrom = bytes.size() + 1;
   testing::ShapedSource small(bytes);
   Lines lines;

@@ -47,6 +47,8 @@ struct ReadShape {
   std::optional<std::size_t> emptyReadFrom = std::nullopt;
   /// Whether it starts over for a second pass, as a file does and a pipe does not.
   bool rewinds = true;
+  /// Whether it reads at offsets, as a file does and a pipe does not.
+  bool positional = true;
 };
 
 /// Serves bytes from memory as a file would, in sequence or at offsets (a search on several
@@ -57,7 +59,7 @@ class ShapedSource final : public ByteSource, public PositionalSource {
   std::size_t Read(char* dest, std::size_t size) override;
   bool AtEnd() const override { return pos_ >= End(pos_); }
   bool Rewind() override;
-  PositionalSource* Positional() override { return this; }
+  PositionalSource* Positional() override { return shape_.positional ? this : nullptr; }
   std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
   std::uint64_t SizeHint() const override { return bytes_.size(); }
   bool EndsAt(std::uint64_t offset) const override { return offset >= End(static_cast<std::size_t>(offset)); }

@@ -19,7 +19,8 @@ namespace {
 using testing::Demo;
 using testing::StoredWith;
 
-std::string FirstRead(const std::string& bytes) { return bytes.substr(0, ShiftSampleSize); }
+// What the search samples of a file that cannot be read at offsets: its head.
+ShiftSample FirstRead(const std::string& bytes) { return HeadSample(std::string_view(bytes).substr(0, ShiftHeadSize)); }
 
 // Entries of random upper-case words: Cyrillic and Latin letters, digits, punctuation.
 std::vector<std::string> RandomEntries(std::size_t count, std::mt19937& random) {
@@ -74,7 +75,7 @@ TEST(Shift, EveryCandidateIsFoundOnEntryLists) {
 }
 
 TEST(Shift, SampleBuiltPieceByPieceGivesTheSameGuess) {
-  const std::string bytes = FirstRead(StoredWith(Demo(2000), 0x11));
+  const std::string bytes = StoredWith(Demo(2000), 0x11).substr(0, 64 << 10);
   ShiftSample sample;
   for (std::size_t at = 0; at < bytes.size(); at += 777) sample.Add(std::string_view(bytes).substr(at, 777));
   const ShiftGuess whole = DetectShift(bytes), pieces = DetectShift(sample);
