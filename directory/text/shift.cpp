@@ -141,15 +141,43 @@ double Score(const ByteHistogram& histogram, const std::vector<Pair>& pairs, uns
 ShiftSample::ShiftSample() : pairs_(std::make_unique<std::uint32_t[]>(1 << 16)) {}
 
 void ShiftSample::Add(std::string_view bytes) {
-  CountBytes(bytes, bytes_);
-  unsigned last = last_;
+  counted_ = false;
+  // Four runs at once, the quarters of the piece, into the same table: a count waits on the
+  // one before it in its own run only, so four are under way (each quarter's first pair is its
+  // first byte and the byte before it, as in one run); the last few bytes go one by one.
   std::uint32_t* pairs = pairs_.get();
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    ++pairs[last << 8 | b];
-    last = b;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size(), quarter = n / 4;
+  if (quarter > 0) {
+    const unsigned char* q[4] = {p, p + quarter, p + 2 * quarter, p + 3 * quarter};
+    unsigned last[4] = {last_, q[1][-1], q[2][-1], q[3][-1]};
+    for (std::size_t i = 0; i < quarter; ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const unsigned x = q[k][i];
+        ++pairs[last[k] << 8 | x];
+        last[k] = x;
+      }
+    }
+  }
+  unsigned last = quarter > 0 ? p[4 * quarter - 1] : last_;
+  for (std::size_t i = 4 * quarter; i < n; ++i) {
+    ++pairs[last << 8 | p[i]];
+    last = p[i];
   }
   last_ = static_cast<unsigned char>(last);
+}
+
+const ByteHistogram& ShiftSample::bytes() const {
+  // Every byte added is the second of one pair: its count is its column's sum.
+  if (!counted_) {
+    bytes_.fill(0);
+    const std::uint32_t* pairs = pairs_.get();
+    for (unsigned first = 0; first < 256; ++first) {
+      for (unsigned next = 0; next < 256; ++next) bytes_[next] += pairs[first << 8 | next];
+    }
+    counted_ = true;
+  }
+  return bytes_;
 }
 
 bool IsTextByte(unsigned char byte) { return TheModel().text[byte]; }

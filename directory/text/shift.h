@@ -72,12 +72,13 @@ class ShiftSample {
   ShiftSample();
   /// Adds the next piece of the sample.
   void Add(std::string_view bytes);
-  const ByteHistogram& bytes() const noexcept { return bytes_; }
+  const ByteHistogram& bytes() const;
   /// Pairs[previous << 8 | next], in stored order.
   const std::uint32_t* pairs() const noexcept { return pairs_.get(); }
 
  private:
-  ByteHistogram bytes_{};
+  mutable ByteHistogram bytes_{};  // from the pairs, when asked
+  mutable bool counted_ = true;
   std::unique_ptr<std::uint32_t[]> pairs_;
   unsigned char last_ = 0;
 };

@@ -153,7 +153,7 @@ TEST(Shift, ListsThatOnceReadWrongly) {
 void CheckGridCell(std::size_t kind, std::size_t size, unsigned char k) {
   std::mt19937 random(grid::Seed(kind, size, k));
   const std::string file = grid::Stored(grid::Kinds()[kind].make(size, random), k);
-  const ShiftGuess guess = DetectShift(FirstRead(file));
+  const ShiftGuess guess = DetectShift(grid::SearchSample(file));
   const std::string label = std::string(grid::Kinds()[kind].name) + ", " + std::to_string(size) + " records, shift " +
                             std::to_string(k);
   EXPECT_TRUE(guess.shift == k || !guess.detected) << label << " read silently with " << int(guess.shift);
