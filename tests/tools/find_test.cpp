@@ -238,12 +238,15 @@ TEST_F(FindTool, AShiftThatCannotBeToldIsSaidOnce) {
   }
 }
 
-// Through a pipe whose first read brings 40 bytes, and the rest a moment later: the shift is
-// told from the head, not from that read, so the pipe gives what the file gives.
+// Through a pipe whose first read brings 40 bytes (numbers alone, which cannot tell the
+// shift), and the rest a moment later: the shift is told from the head, not from that read,
+// so the pipe gives what the file gives.
 TEST(FindThroughAPipe, GivesWhatTheFileGives) {
   TempDir dir;
   const std::string path = dir / "velmorin.tel";
-  const std::string file = testing::StoredWith(testing::Demo(20000), 0x0C);
+  std::vector<std::string> entries(20, "12");
+  for (std::string& e : testing::Demo(20000)) entries.push_back(std::move(e));
+  const std::string file = testing::StoredWith(entries, 0x0C);
   testing::WriteFile(path, file);
   const ToolRun fromFile = Find({"--file", path, "--count", "45"});
   ASSERT_EQ(fromFile.status, 0);
