@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "directory/text/codec.h"
@@ -138,7 +140,12 @@ double Score(const ByteHistogram& histogram, const std::vector<Pair>& pairs, uns
 
 }  // namespace
 
-ShiftSample::ShiftSample() : pairs_(std::make_unique<std::uint32_t[]>(1 << 16)) {}
+ShiftSample::ShiftSample() : pairs_(static_cast<std::uint32_t*>(std::calloc(1 << 16, sizeof(std::uint32_t)))) {
+  if (!pairs_) throw std::bad_alloc();
+  rows_[0] = true;  // a sample starts after a separator
+}
+
+void ShiftSample::Free::operator()(std::uint32_t* p) const noexcept { std::free(p); }
 
 void ShiftSample::Add(std::string_view bytes) {
   counted_ = false;
@@ -155,6 +162,7 @@ void ShiftSample::Add(std::string_view bytes) {
       for (int k = 0; k < 4; ++k) {
         const unsigned x = q[k][i];
         ++pairs[last[k] << 8 | x];
+        rows_[x] = true;
         last[k] = x;
       }
     }
@@ -162,6 +170,7 @@ void ShiftSample::Add(std::string_view bytes) {
   unsigned last = quarter > 0 ? p[4 * quarter - 1] : last_;
   for (std::size_t i = 4 * quarter; i < n; ++i) {
     ++pairs[last << 8 | p[i]];
+    rows_[p[i]] = true;
     last = p[i];
   }
   last_ = static_cast<unsigned char>(last);
@@ -173,6 +182,7 @@ const ByteHistogram& ShiftSample::bytes() const {
     bytes_.fill(0);
     const std::uint32_t* pairs = pairs_.get();
     for (unsigned first = 0; first < 256; ++first) {
+      if (!rows_[first]) continue;
       for (unsigned next = 0; next < 256; ++next) bytes_[next] += pairs[first << 8 | next];
     }
     counted_ = true;
@@ -218,6 +228,10 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   if (guess.sampleBytes == 0) return guess;
   std::vector<Pair> pairs;
   for (unsigned i = 0; i < (1u << 16); ++i) {
+    if (!sample.Row(static_cast<unsigned char>(i >> 8))) {
+      i |= 0xFF;  // a row of zeros
+      continue;
+    }
     if (sample.pairs()[i] != 0) pairs.push_back({static_cast<std::uint16_t>(i), sample.pairs()[i]});
   }
   const auto total = static_cast<double>(guess.sampleBytes);

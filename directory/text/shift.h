@@ -75,11 +75,18 @@ class ShiftSample {
   const ByteHistogram& bytes() const;
   /// Pairs[previous << 8 | next], in stored order.
   const std::uint32_t* pairs() const noexcept { return pairs_.get(); }
+  /// Whether any pair begins with previous: the other rows of pairs() are all zero.
+  bool Row(unsigned char previous) const noexcept { return rows_[previous]; }
 
  private:
+  struct Free {
+    void operator()(std::uint32_t* p) const noexcept;
+  };
   mutable ByteHistogram bytes_{};  // from the pairs, when asked
   mutable bool counted_ = true;
-  std::unique_ptr<std::uint32_t[]> pairs_;
+  // Zeroed by the system, so only the rows of the bytes a sample holds are ever touched.
+  std::unique_ptr<std::uint32_t[], Free> pairs_;
+  std::array<bool, 256> rows_{};
   unsigned char last_ = 0;
 };
 
