@@ -19,7 +19,8 @@ struct Row {
   int files = 0, right = 0, warned = 0, wrongWarned = 0, wrongSilent = 0, wrongDefault = 0;
 };
 
-std::string Sample(const std::string& file) { return file.substr(0, std::min(file.size(), ShiftSampleSize)); }
+// What the search samples of a file held in memory, as of one it reads at offsets.
+ShiftSample Sample(const std::string& file) { return grid::SearchSample(file); }
 
 }  // namespace
 
@@ -52,13 +53,15 @@ int main() {
   std::printf("| all | %d | %d | %d | %d | %d | %d |\n", all.files, all.right, all.warned, all.wrongWarned,
               all.wrongSilent, all.wrongDefault);
 
-  // The cost on the 100,000-entry demo: the search tells the shift from its first read.
-  const std::string demo = Sample(grid::Stored(grid::Demo(100000), CodecShift));
-  constexpr int Runs = 2000;
+  // The cost on the 100,000-entry demo: what the search samples of it (its head, and the
+  // pieces past it, here from memory rather than read at offsets) and the telling.
+  const std::string demo = grid::Stored(grid::Demo(100000), CodecShift);
+  const auto tell = [&] { return DetectShift(grid::SearchSample(demo)); };
+  constexpr int Runs = 500;
   unsigned sum = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Runs; ++i) sum += DetectShift(demo).shift;
+  for (int i = 0; i < Runs; ++i) sum += tell().shift;
   const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-  std::printf("\nDetectShift on the first %zu bytes of the 100,000-entry demo: %.1f us a call (%u)\n", demo.size(),
-              took.count() / Runs, sum / Runs);
+  std::printf("\nSampling and telling the shift of the 100,000-entry demo (%zu bytes, %llu sampled): %.1f us a call (%u)\n",
+              demo.size(), static_cast<unsigned long long>(tell().sampleBytes), took.count() / Runs, sum / Runs);
 }

@@ -1,6 +1,8 @@
 #include "directory/search.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -20,18 +22,40 @@ namespace velmorin {
 
 namespace {
 
-// The file's shift, decided from its first read and only there: forced by the options, else
-// the one the file was written with, CodecShift when that cannot be told.
-unsigned char FileShift(std::string_view firstRead, const SearchOptions& options) {
-  return options.shift ? *options.shift : DetectShift(firstRead.substr(0, ShiftSampleSize)).shift;
+// The file's shift, decided once a search: forced by the options, else the one the file was
+// written with, told from its head and pieces of the rest; CodecShift when that cannot be
+// told, and then the sink hears so.
+unsigned char FileShift(std::string_view head, ByteSource& source, ResultSink& sink, const SearchOptions& options) {
+  if (options.shift) return *options.shift;
+  const ShiftGuess guess = DetectShift(ShiftSampleOf(head, source));
+  if (!guess.detected && guess.sampleBytes > 0) sink.ShiftUntold(guess.shift);
+  return guess.shift;
+}
+
+// The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
+std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSize, options.maxRecordSize); }
+
+// The file's first size bytes, in one read at offset 0 apart from the scan's own reads (a
+// file gives them all at once): fewer when it ends, none when that read fails (the scan meets
+// the failure in its place, after the records before it).
+std::string ReadHead(PositionalSource& file, std::size_t size) {
+  std::string bytes(size, '\0');
+  try {
+    bytes.resize(file.ReadAt(bytes.data(), size, 0));
+  } catch (const DirectoryError&) {
+    bytes.clear();
+  }
+  return bytes;
 }
 
 // Reports, through the matcher, every record the window's source holds, until it ends or
-// the sink answers Stop (to a record or to the progress before a read): then Stop.
+// the sink answers Stop (to a record or to the progress before a read): then Stop. A read that
+// failed before the scan began (pending) is raised where the scan would read next.
 template <class Matcher>
-SinkReply ScanWindow(RollingWindow& window, Matcher& matcher) {
+SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, std::exception_ptr pending = nullptr) {
   while (matcher.ScanTaken(window) == SinkReply::GoOn) {
     if (window.ended()) return SinkReply::GoOn;
+    if (pending) std::rethrow_exception(pending);
     matcher.Settle(window);
     if (window.Fill(matcher.keepFrom()) == SinkReply::Stop) break;
   }
@@ -40,17 +64,41 @@ SinkReply ScanWindow(RollingWindow& window, Matcher& matcher) {
 
 // One pass over the source in sequence with what makeMatch makes from the shift and the first
 // read; whether the search ends with it: it reported a record, or the sink answered Stop.
-// shift is set to the file's, decided from that read.
+// When shift is empty, it is set to the file's, decided from the file's head.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
-          const MakeMatch& makeMatch, unsigned char& shift) {
+          const MakeMatch& makeMatch, std::optional<unsigned char>& shift) {
   RollingWindow window(source, sink, options);
   if (window.Fill(window.origin()) == SinkReply::Stop) return true;
-  shift = FileShift(window.Held(SIZE_MAX), options);
-  // The words go into stored form with that shift; the lead is chosen from the same read.
-  BasicRecordMatcher matcher(makeMatch(shift, window.Held(LeadSample)), window.origin(), RecordDecoder(shift), sink,
+  std::exception_ptr pending;
+  if (!shift) {
+    // The first read may bring less than the head. A file is read there at offsets, so the
+    // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
+    // holds the head or the pipe ends (its bytes stay there for the scan).
+    const std::size_t head = HeadSize(options);
+    std::string_view headBytes = window.Held(head);
+    std::string readAt;
+    if (!options.shift && headBytes.size() < head && !window.ended()) {
+      if (PositionalSource* file = source.Positional()) {
+        readAt = ReadHead(*file, head);
+        headBytes = readAt;
+      } else {
+        try {
+          while (!window.ended() && window.dataEnd() - window.origin() < head) {
+            if (window.Fill(window.origin()) == SinkReply::Stop) return true;
+          }
+        } catch (const DirectoryError&) {
+          pending = std::current_exception();  // raised after the records before it
+        }
+        headBytes = window.Held(head);
+      }
+    }
+    shift = FileShift(headBytes, source, sink, options);
+  }
+  // The words go into stored form with that shift; the lead is chosen from the first read.
+  BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
                              options.maxRecordSize, path);
-  return ScanWindow(window, matcher) == SinkReply::Stop || matcher.reported();
+  return ScanWindow(window, matcher, pending) == SinkReply::Stop || matcher.reported();
 }
 
 // A worker's scan of its ranges: one window and one matcher, with its own copy of the match,
@@ -118,10 +166,14 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // before any range; both passes use them.
   const std::optional<RangePlan> plan = PlanRanges(source, options);
   if (plan && sink.Progress() == SinkReply::Stop) return;  // as before the first read in sequence
-  const std::string first = plan ? FirstRead(*plan, options.readSize) : std::string();
-  unsigned char shift = plan ? FileShift(first, options) : 0;  // in sequence, each pass's first read sets it
+  const std::string first =
+      plan ? ReadHead(*plan->source, options.shift ? options.readSize : std::max(options.readSize, HeadSize(options)))
+           : std::string();
+  // In sequence, the exact pass sets it from the file's head; the similar pass reuses it.
+  std::optional<unsigned char> shift;
+  if (plan) shift = FileShift(std::string_view(first).substr(0, HeadSize(options)), source, sink, options);
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
-    return plan ? RangePass(*plan, first, shift, path, passSink, options, makeMatch)
+    return plan ? RangePass(*plan, first, *shift, path, passSink, options, makeMatch)
                 : Pass(source, path, passSink, options, makeMatch, shift);
   };
 
@@ -134,7 +186,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // else and the source can be read again (in ranges it is read at offsets).
   if (!sink.TakesSimilar()) return;
   const Readings readings = QueryReadings(query);
-  const bool other = HasOtherReadings(readings, shift), typo = MayHaveTypo(readings, shift);
+  const bool other = HasOtherReadings(readings, *shift), typo = MayHaveTypo(readings, *shift);
   if (!other && !typo) return;
   if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
   SimilarSink similarSink(sink);
@@ -148,6 +200,22 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   };
   if (typo && (!other || plan || source.Rewind()) && pass(similarSink, typos)) return;
   sink.NoSimilar();
+}
+
+ShiftSample ShiftSampleOf(std::string_view head, ByteSource& source) {
+  ShiftSample sample = HeadSample(head);
+  PositionalSource* const file = source.Positional();
+  if (file == nullptr) return sample;
+  const std::vector<std::uint64_t> offsets = FarPieceOffsets(file->SizeHint());
+  std::string piece(offsets.empty() ? 0 : ShiftFarPieceSize, '\0');
+  for (const std::uint64_t offset : offsets) {
+    try {
+      AddPiece(sample, std::string_view(piece.data(), file->ReadAt(piece.data(), piece.size(), offset)));
+    } catch (const DirectoryError&) {
+      // Left out: the scan meets the failure where it lies, after the records before it.
+    }
+  }
+  return sample;
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

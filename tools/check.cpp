@@ -46,10 +46,8 @@ std::string Alike(const ShiftGuess& guess) {
 }
 
 // The shift to read the file with, and the line that says how sure it is.
-unsigned char ChooseShift(const std::string& path, std::string_view sample, std::optional<unsigned char> forced,
+unsigned char ChooseShift(const std::string& path, const ShiftSample& counts, std::optional<unsigned char> forced,
                           std::string& line) {
-  ShiftSample counts;
-  counts.Add(sample);
   const ByteHistogram& histogram = counts.bytes();
   const ShiftGuess guess = DetectShift(counts);
   const auto share = [](unsigned char shift, double value) { return ShiftHex(shift) + ": " + Percent(value); };
@@ -164,7 +162,9 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
       throw DirectoryError::NotDirectoryFile("no separator (0x00) in the first MiB", path);
     }
     std::string shiftLine;
-    RecordCounter counter(path, ChooseShift(path, first.substr(0, ShiftSampleSize), forcedShift, shiftLine));
+    // The search's own sample, so the two agree.
+    RecordCounter counter(path, ChooseShift(path, ShiftSampleOf(first.substr(0, ShiftHeadSize), source), forcedShift,
+                                            shiftLine));
     counter.Feed(first);
     while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ReadSize)});
     counter.Print(out, shiftLine);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace velmorin {
@@ -34,6 +35,10 @@ struct SearchOptions {
   std::uint64_t rangeSize = 0;
   /// A file below this many bytes, or one that cannot be read at an offset, is scanned in sequence.
   std::uint64_t parallelFrom = ParallelFrom;
+  /// Called on the calling thread before each thread of a search in ranges is started, with
+  /// its number from 0; a throw of std::system_error there stands for a thread the system
+  /// would not start (a test's way to reach that path). Empty: nothing is called.
+  std::function<void(unsigned thread)> threadStarting = nullptr;
 };
 
 }  // namespace velmorin

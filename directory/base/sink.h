@@ -52,6 +52,15 @@ class ResultSink {
   /// Nothing exact was found, and similar entries were sought and none was found either.
   virtual void NoSimilar() {}
 
+  /// The file's shift could not be told from what the search samples of it (its readings with
+  /// several shifts read about equally well, or it holds too little to tell), so it is read
+  /// with used, CodecShift, and a word may be missed or a record found by a wrong reading; a
+  /// sink tells the user, who may give the shift (SearchOptions::shift). Called at most once
+  /// a search, on the calling thread, after the file's first reads and before any record;
+  /// never when the options give the shift, nor for a file with no byte but separators. It
+  /// has no answer; a throw ends the search like any other. Does nothing by default.
+  virtual void ShiftUntold(unsigned char /*used*/) {}
+
   /// The search's progress, whether or not anything is found: before each read of the file in
   /// sequence (and before the first read of a search in ranges); in ranges, also every few
   /// milliseconds while the calling thread waits for the threads that read, and after each

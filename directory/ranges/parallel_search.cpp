@@ -9,8 +9,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <sched.h>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -98,7 +100,8 @@ struct RangeState {
 
 // What the workers and the calling thread share; every field but the atomics under mutex.
 struct Hub {
-  Hub(std::size_t ranges, std::size_t lookahead) : ranges(ranges), lookahead(lookahead) {}
+  Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers)
+      : ranges(ranges), workers(workers), lookahead(lookahead) {}
   std::mutex mutex;
   std::condition_variable toWorkers;   // the lookahead moved, a range failed, or cancelled
   std::size_t startWaiters = 0;        // workers waiting on toWorkers
@@ -111,9 +114,13 @@ struct Hub {
   std::vector<Chunk> spare;
   std::size_t spareBytes = 0;
   std::size_t next = 0;                // the next range to start
+  // Threads that scan or may yet scan: started, less those that could not make their scanner
+  // (each such one gave up before taking a range). None while next is 0: nobody will scan.
+  std::size_t workers;
   std::atomic<std::size_t> head{0};    // the range being delivered
   bool callerWaits = false;            // the calling thread waits on range head
-  std::atomic<std::size_t> lastWanted{SIZE_MAX};  // ranges after the first failed one are not
+  // Ranges after the first that failed, or in which the file ended early, are not wanted.
+  std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
   const std::size_t lookahead;
 
@@ -151,18 +158,26 @@ struct Hub {
     }
     return Chunk{};
   }
-  // Takes the mutex: marks range k scanned, failed with error when there is one; nothing after the first
-  // failed range is ever delivered.
-  void Done(std::size_t k, std::exception_ptr error) {
+  // Takes the mutex: marks range k scanned, failed with error when there is one, or cut where
+  // the file ended before its size said (fileEnded). Nothing after the first failed or cut
+  // range is ever delivered: as in sequence, the search ends where the file does, so no
+  // later range, read before the file shrank (or past a spurious empty read), leaves a gap.
+  void Done(std::size_t k, std::exception_ptr error, bool fileEnded) {
     std::lock_guard lock(mutex);
     RangeState& range = ranges[k];
     range.done = true;
-    if (error) {
-      range.error = error;
+    range.error = error;
+    if (error || fileEnded) {
       if (k < lastWanted.load()) lastWanted = k;
       WakeAll();
     }
     TellCaller(k);
+  }
+  // Takes the mutex: a thread could not make its scanner and takes no range.
+  void GiveUp() {
+    std::lock_guard lock(mutex);
+    --workers;
+    toCaller.notify_all();
   }
   // Under mutex: ends every wait of the workers.
   void WakeAll() {
@@ -183,6 +198,7 @@ class RangeSource final : public ByteSource {
     end_ = end;
     tail_ = TailRead;
     ended_ = false;
+    fileEnded_ = false;
   }
 
   std::size_t Read(char* dest, std::size_t size) override {
@@ -196,7 +212,7 @@ class RangeSource final : public ByteSource {
     }
     std::size_t got = file_.ReadAt(dest, n, pos_);
     if (got == 0) {
-      ended_ = true;
+      ended_ = fileEnded_ = true;
       return 0;
     }
     if (pos_ + got > end_) {
@@ -211,6 +227,8 @@ class RangeSource final : public ByteSource {
     return got;
   }
   bool AtEnd() const override { return ended_; }
+  /// Whether the file ended before the range did: a read there returned nothing.
+  bool fileEnded() const { return fileEnded_; }
 
   void ReadOn(std::uint64_t end) override {
     char scratch[StartBuffer];
@@ -229,21 +247,25 @@ class RangeSource final : public ByteSource {
   std::uint64_t end_ = 0;
   std::size_t tail_ = TailRead;
   bool ended_ = true;
+  bool fileEnded_ = false;
 };
 
 // One past the first separator at or after offset: where the range starting there begins.
 // Empty when none lies within a record's bound of it (the record across offset is too long, and
-// the range before raises that) or before the end of the file; empty too when the sink's
-// Progress, asked before each read, answers Stop.
+// the range before raises that) or before the end of the file (then fileEnded is set); empty
+// too when the sink's Progress, asked before each read, answers Stop.
 std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t offset, std::size_t maxRecordSize,
-                                        ResultSink& sink) {
+                                        ResultSink& sink, bool& fileEnded) {
   char buffer[StartBuffer];
   const std::uint64_t last = offset + maxRecordSize;  // a separator must come by here
   for (std::uint64_t pos = offset, size = TailRead; pos <= last; size = std::min(size * 2, StartBuffer)) {
     if (sink.Progress() == SinkReply::Stop) return std::nullopt;
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size, last - pos + 1));
     const std::size_t got = file.ReadAt(buffer, want, pos);
-    if (got == 0) return std::nullopt;
+    if (got == 0) {
+      fileEnded = true;
+      return std::nullopt;
+    }
     if (const auto* sep = static_cast<const char*>(std::memchr(buffer, RecordSeparator, got))) {
       return pos + static_cast<std::uint64_t>(sep - buffer) + 1;
     }
@@ -372,16 +394,19 @@ class Worker {
   // quietly, when the sink answers Stop: the range is not wanted.
   void ScanOne(std::size_t k) {
     std::exception_ptr error;
+    bool fileEnded = false;
     try {
       sink_.Begin(k);
       const std::uint64_t nominal = k * plan_.rangeSize;
       const std::uint64_t end = k + 1 < plan_.ranges ? nominal + plan_.rangeSize : NoEnd;
       const std::optional<std::uint64_t> start =
-          k == 0 ? std::optional<std::uint64_t>(0) : RangeStart(*plan_.source, nominal, options_.maxRecordSize, sink_);
+          k == 0 ? std::optional<std::uint64_t>(0)
+                 : RangeStart(*plan_.source, nominal, options_.maxRecordSize, sink_, fileEnded);
       // A range whose first record starts after its end has none of its own.
       if (start && *start <= end) {
         source_.Reset(*start, end);
         scanner_->Scan(*start, *start);
+        fileEnded = source_.fileEnded();
       }
     } catch (...) {
       error = std::current_exception();  // what was found before the failure still goes out
@@ -391,7 +416,7 @@ class Worker {
     } catch (...) {
       if (!error) error = std::current_exception();
     }
-    hub_.Done(k, error);
+    hub_.Done(k, error, fileEnded);
   }
 
  private:
@@ -405,6 +430,14 @@ class Worker {
 
 void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const MakeRangeScanner& makeScanner) {
   std::optional<Worker> worker;
+  try {
+    worker.emplace(hub, plan, options, makeScanner);
+  } catch (...) {
+    // No scanner (out of memory): this thread takes no range, as if it had not started; the
+    // others scan them all, or, when none could, the calling thread scans in sequence.
+    hub.GiveUp();
+    return;
+  }
   while (true) {
     std::size_t k;
     {
@@ -420,15 +453,6 @@ void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const M
       if (hub.Unwanted(hub.next) || hub.next >= plan.ranges) return;
       k = hub.next++;
     }
-    if (!worker) {
-      try {
-        worker.emplace(hub, plan, options, makeScanner);
-      } catch (...) {
-        // No scanner (out of memory): the range fails with that, as a scan would.
-        hub.Done(k, std::current_exception());
-        return;
-      }
-    }
     worker->ScanOne(k);
   }
 }
@@ -436,17 +460,23 @@ void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const M
 // The worker threads of one search: every one is joined when this goes, however it goes.
 class Workers {
  public:
-  Workers(Hub& hub, const RangePlan& plan, const SearchOptions& options, const MakeRangeScanner& makeScanner)
+  // Starts up to count threads; a thread the system will not start (too many threads for the
+  // user, no memory for its stack) ends the starting, and those that started scan every range.
+  Workers(Hub& hub, unsigned count, const RangePlan& plan, const SearchOptions& options,
+          const MakeRangeScanner& makeScanner)
       : hub_(hub) {
-    const auto count = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
     threads_.reserve(count);
-    try {
-      for (unsigned i = 0; i < count; ++i) {
+    for (unsigned i = 0; i < count; ++i) {
+      try {
+        if (options.threadStarting) options.threadStarting(i);
         threads_.emplace_back(Work, std::ref(hub), std::cref(plan), std::cref(options), std::cref(makeScanner));
+      } catch (const std::system_error&) {
+        NotStarted(count - i);
+        break;
+      } catch (const std::bad_alloc&) {
+        NotStarted(count - i);
+        break;
       }
-    } catch (...) {
-      Join();
-      throw;
     }
   }
   ~Workers() { Join(); }
@@ -454,6 +484,10 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
 
  private:
+  void NotStarted(unsigned threads) {
+    std::lock_guard lock(hub_.mutex);
+    hub_.workers -= threads;
+  }
   void Join() {
     {
       std::lock_guard lock(hub_.mutex);
@@ -494,6 +528,42 @@ unsigned MachineThreads() {
   return std::min(cores <= 1 ? 0u : cores - 1, MaxSearchThreads);
 }
 
+// Passes a scan's events on to the sink, counting its records and noting a Stop; the sink's
+// line room is offered as this one's, so records are still decoded in place.
+class CountingSink final : public ResultSink {
+ public:
+  explicit CountingSink(ResultSink& sink) : sink_(sink) { OfferLineRoom(sink_.LineRoom()); }
+  SinkReply Record(std::string_view line) override { return Count(sink_.Record(line)); }
+  SinkReply RecordInRoom(std::size_t size) override { return Count(sink_.RecordInRoom(size)); }
+  SinkReply Progress() override { return Note(sink_.Progress()); }
+  RangesEnd end() const { return {delivered_, stopped_}; }
+
+ private:
+  SinkReply Count(SinkReply reply) {
+    ++delivered_;
+    return Note(reply);
+  }
+  SinkReply Note(SinkReply reply) {
+    OfferLineRoom(sink_.LineRoom());
+    stopped_ = stopped_ || reply == SinkReply::Stop;
+    return reply;
+  }
+  ResultSink& sink_;
+  std::uint64_t delivered_ = 0;
+  bool stopped_ = false;
+};
+
+// The whole file scanned on the calling thread, as in sequence, when no thread could scan:
+// one range from the start to the end, reporting straight to the sink.
+RangesEnd ScanAlone(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
+                    const MakeRangeScanner& makeScanner) {
+  RangeSource source(*plan.source, options.readSize);
+  source.Reset(0, NoEnd);
+  CountingSink counting(sink);
+  makeScanner(source, counting)->Scan(0, 0);
+  return counting.end();
+}
+
 }  // namespace
 
 std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options) {
@@ -510,25 +580,26 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
   return RangePlan{file, size, threads, rangeSize, ranges};
 }
 
-std::string FirstRead(const RangePlan& plan, std::size_t readSize) {
-  std::string bytes(readSize, '\0');
-  bytes.resize(plan.source->ReadAt(bytes.data(), readSize, 0));
-  return bytes;
-}
-
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner) {
-  Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread));
+  const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
+  Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads);
   std::uint64_t delivered = 0;
   // Declared after the hub, so the threads are joined before it goes.
-  Workers workers(hub, plan, options, makeScanner);
+  Workers workers(hub, threads, plan, options, makeScanner);
   for (std::size_t k = 0; k < plan.ranges; ++k) {
     RangeState& range = hub.ranges[k];
     while (true) {
       std::unique_lock lock(hub.mutex);
+      // No thread scans (none started, or none could make its scanner), so none took a range.
+      if (hub.workers == 0 && hub.next == 0) {
+        lock.unlock();
+        return ScanAlone(plan, options, sink, makeScanner);
+      }
       if (range.ready.empty() && !range.done) {
         hub.callerWaits = true;
-        const bool woken = hub.toCaller.wait_for(lock, TickInterval, [&] { return !range.ready.empty() || range.done; });
+        const bool woken = hub.toCaller.wait_for(
+            lock, TickInterval, [&] { return !range.ready.empty() || range.done || hub.workers == 0; });
         hub.callerWaits = false;
         if (!woken) {
           lock.unlock();
@@ -536,6 +607,7 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
           if (sink.Progress() == SinkReply::Stop) return {delivered, true};
           continue;
         }
+        if (range.ready.empty() && !range.done) continue;  // no worker left: see above
       }
       if (range.ready.empty()) {
         if (range.error) std::rethrow_exception(range.error);
@@ -552,6 +624,7 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       hub.Recycle(std::move(chunk));
     }
     std::lock_guard lock(hub.mutex);
+    if (k >= hub.lastWanted.load()) return {delivered, false};  // the file ended in range k
     hub.head = k + 1;
     // The next range's chunks are no longer ahead.
     if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;

@@ -29,10 +29,6 @@ struct RangePlan {
 /// options.threads 0) the process may run on fewer than three cores.
 std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options);
 
-/// The file's first read, as the sequential scan makes it: the bytes the shift and the lead
-/// are decided from, once, before any range is scanned.
-std::string FirstRead(const RangePlan& plan, std::size_t readSize);
-
 /// One worker's scan, moved from range to range over the same source and sink objects (so
 /// its buffers are made once): Scan reads the source (its first byte is file offset
 /// windowStart) from the record that starts at recordStart, reporting into the sink, until the

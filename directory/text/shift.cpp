@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "directory/text/codec.h"
@@ -138,18 +140,54 @@ double Score(const ByteHistogram& histogram, const std::vector<Pair>& pairs, uns
 
 }  // namespace
 
-ShiftSample::ShiftSample() : pairs_(std::make_unique<std::uint32_t[]>(1 << 16)) {}
+ShiftSample::ShiftSample() : pairs_(static_cast<std::uint32_t*>(std::calloc(1 << 16, sizeof(std::uint32_t)))) {
+  if (!pairs_) throw std::bad_alloc();
+  rows_[0] = true;  // a sample starts after a separator
+}
+
+void ShiftSample::Free::operator()(std::uint32_t* p) const noexcept { std::free(p); }
 
 void ShiftSample::Add(std::string_view bytes) {
-  CountBytes(bytes, bytes_);
-  unsigned last = last_;
+  counted_ = false;
+  // Four runs at once, the quarters of the piece, into the same table: a count waits on the
+  // one before it in its own run only, so four are under way (each quarter's first pair is its
+  // first byte and the byte before it, as in one run); the last few bytes go one by one.
   std::uint32_t* pairs = pairs_.get();
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    ++pairs[last << 8 | b];
-    last = b;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size(), quarter = n / 4;
+  if (quarter > 0) {
+    const unsigned char* q[4] = {p, p + quarter, p + 2 * quarter, p + 3 * quarter};
+    unsigned last[4] = {last_, q[1][-1], q[2][-1], q[3][-1]};
+    for (std::size_t i = 0; i < quarter; ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const unsigned x = q[k][i];
+        ++pairs[last[k] << 8 | x];
+        rows_[x] = true;
+        last[k] = x;
+      }
+    }
+  }
+  unsigned last = quarter > 0 ? p[4 * quarter - 1] : last_;
+  for (std::size_t i = 4 * quarter; i < n; ++i) {
+    ++pairs[last << 8 | p[i]];
+    rows_[p[i]] = true;
+    last = p[i];
   }
   last_ = static_cast<unsigned char>(last);
+}
+
+const ByteHistogram& ShiftSample::bytes() const {
+  // Every byte added is the second of one pair: its count is its column's sum.
+  if (!counted_) {
+    bytes_.fill(0);
+    const std::uint32_t* pairs = pairs_.get();
+    for (unsigned first = 0; first < 256; ++first) {
+      if (!rows_[first]) continue;
+      for (unsigned next = 0; next < 256; ++next) bytes_[next] += pairs[first << 8 | next];
+    }
+    counted_ = true;
+  }
+  return bytes_;
 }
 
 bool IsTextByte(unsigned char byte) { return TheModel().text[byte]; }
@@ -190,6 +228,10 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   if (guess.sampleBytes == 0) return guess;
   std::vector<Pair> pairs;
   for (unsigned i = 0; i < (1u << 16); ++i) {
+    if (!sample.Row(static_cast<unsigned char>(i >> 8))) {
+      i |= 0xFF;  // a row of zeros
+      continue;
+    }
     if (sample.pairs()[i] != 0) pairs.push_back({static_cast<std::uint16_t>(i), sample.pairs()[i]});
   }
   const auto total = static_cast<double>(guess.sampleBytes);
@@ -232,6 +274,38 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     if (plausible[i] && (few || guess.scores[best] - guess.scores[i] < tie)) guess.alike[guess.alikeCount++] = ShiftCandidates[i];
   }
   return guess;
+}
+
+void AddHead(ShiftSample& sample, std::string_view head) {
+  head = head.substr(0, ShiftHeadSize);
+  if (head.size() <= ShiftHeadWhole) {
+    sample.Add(head);
+    return;
+  }
+  // The first piece starts where the file does, at a record; the others after a separator.
+  const std::size_t step = (head.size() - ShiftPieceSize) / (ShiftHeadPieces - 1);
+  sample.Add(head.substr(0, ShiftPieceSize).substr(0, head.substr(0, ShiftPieceSize).rfind('\0') + 1));
+  for (std::size_t i = 1; i < ShiftHeadPieces; ++i) AddPiece(sample, head.substr(i * step, ShiftPieceSize));
+}
+
+void AddPiece(ShiftSample& sample, std::string_view piece) {
+  const std::size_t first = piece.find('\0');
+  const std::size_t last = piece.rfind('\0');
+  if (first != last) sample.Add(piece.substr(first + 1, last - first));
+}
+
+std::vector<std::uint64_t> FarPieceOffsets(std::uint64_t size) {
+  std::vector<std::uint64_t> offsets;
+  if (size <= ShiftHeadSize + ShiftFarPieceSize) return offsets;
+  const std::uint64_t rest = size - ShiftHeadSize - ShiftFarPieceSize;
+  for (std::uint64_t i = 1; i <= ShiftFarPieces; ++i) offsets.push_back(ShiftHeadSize + rest * i / ShiftFarPieces);
+  return offsets;
+}
+
+ShiftSample HeadSample(std::string_view head) {
+  ShiftSample sample;
+  AddHead(sample, head);
+  return sample;
 }
 
 ShiftGuess DetectShift(std::string_view sample) {

@@ -1,5 +1,5 @@
 #pragma once
-// Which shift a directory file was written with, told from a sample of its first read: each
+// Which shift a directory file was written with, told from a sample of its bytes: each
 // candidate's reading is scored by how well it fits directory text.
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace velmorin {
 
@@ -14,9 +15,23 @@ namespace velmorin {
 inline constexpr std::array<unsigned char, 32> ShiftCandidates = {
     0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10,
     0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
-/// Bytes from the file's start (of the search's first read) that the shift is told from: over
-/// a thousand entries, for about a hundred microseconds (bench/shift_margin.cpp).
-inline constexpr std::size_t ShiftSampleSize = 64 << 10;
+// What the shift is told from, within a budget (bench/shift_margin.cpp: under a millisecond
+// on the demo, well under 2 % of a search of a large file): the file's head, its first
+// megabyte, counted whole when it is short, else in pieces spread evenly through it; and in
+// a file that can be read at offsets, a few pieces spread through the rest, so a head of
+// numbers alone does not decide for a file of entries.
+
+/// Bytes from the file's start the sample takes pieces of.
+inline constexpr std::size_t ShiftHeadSize = 1 << 20;
+/// A head up to this long is counted whole.
+inline constexpr std::size_t ShiftHeadWhole = 256 << 10;
+/// A longer head: this many pieces of ShiftPieceSize bytes, the first at the start and the last
+/// at its end, spread evenly.
+inline constexpr std::size_t ShiftHeadPieces = 16;
+inline constexpr std::size_t ShiftPieceSize = 16 << 10;
+/// Past the head: this many pieces of ShiftFarPieceSize bytes, spread evenly through the rest.
+inline constexpr std::size_t ShiftFarPieces = 4;
+inline constexpr std::size_t ShiftFarPieceSize = 32 << 10;
 
 // How a reading is scored. Every byte adds how common its character is in directory entries
 // (the letter frequencies of Cyrillic text, digits and the blank as common as an average
@@ -57,13 +72,21 @@ class ShiftSample {
   ShiftSample();
   /// Adds the next piece of the sample.
   void Add(std::string_view bytes);
-  const ByteHistogram& bytes() const noexcept { return bytes_; }
+  const ByteHistogram& bytes() const;
   /// Pairs[previous << 8 | next], in stored order.
   const std::uint32_t* pairs() const noexcept { return pairs_.get(); }
+  /// Whether any pair begins with previous: the other rows of pairs() are all zero.
+  bool Row(unsigned char previous) const noexcept { return rows_[previous]; }
 
  private:
-  ByteHistogram bytes_{};
-  std::unique_ptr<std::uint32_t[]> pairs_;
+  struct Free {
+    void operator()(std::uint32_t* p) const noexcept;
+  };
+  mutable ByteHistogram bytes_{};  // from the pairs, when asked
+  mutable bool counted_ = true;
+  // Zeroed by the system, so only the rows of the bytes a sample holds are ever touched.
+  std::unique_ptr<std::uint32_t[], Free> pairs_;
+  std::array<bool, 256> rows_{};
   unsigned char last_ = 0;
 };
 
@@ -89,6 +112,18 @@ bool IsTextByte(unsigned char byte);
 void CountBytes(std::string_view bytes, ByteHistogram& histogram);
 /// Share of the histogram's non-separator bytes that decode to text with shift.
 double TextShare(const ByteHistogram& histogram, unsigned char shift);
+/// Adds a file's head (its first bytes, up to ShiftHeadSize of them) to the sample: whole up to
+/// ShiftHeadWhole bytes, else ShiftHeadPieces pieces spread through it.
+void AddHead(ShiftSample& sample, std::string_view head);
+/// Adds the whole records of bytes read inside a file: from after their first separator
+/// through their last, so each piece starts where a record starts.
+void AddPiece(ShiftSample& sample, std::string_view piece);
+/// Where the pieces past the head start in a file of size bytes (none in a file of no more
+/// than a head and a piece).
+std::vector<std::uint64_t> FarPieceOffsets(std::uint64_t size);
+/// The sample of a head alone: what a pipe, or a file of no more than its head, is told from.
+ShiftSample HeadSample(std::string_view head);
+
 /// The file's shift from the sample; CodecShift when it cannot be told.
 ShiftGuess DetectShift(const ShiftSample& sample);
 /// The same from the sample's bytes.

@@ -10,7 +10,11 @@
 #include <dirent.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "directory/base/error.h"
@@ -314,6 +318,7 @@ TEST(Ranges, LinesAroundAndBeyondAHandOverChunkArriveWhole) {
 TEST(Ranges, SmallFilesAndPipesGoInSequence) {
   const std::string bytes = testing::StoredFile(Entries());
   SearchOptions options = InRanges(4, 16, 8, 8);
+  options.shift = CodecShift;  // so nothing is read at offsets to tell it
   options.parallelFrom = bytes.size() + 1;
   testing::ShapedSource small(bytes);
   Lines lines;
@@ -326,6 +331,184 @@ TEST(Ranges, SmallFilesAndPipesGoInSequence) {
   testing::SearchInto("ab", large, lines, options);
   EXPECT_GT(large.readsAt(), 0u);
   EXPECT_EQ(lines, OracleSearch("AB", bytes));
+}
+
+// Threads the system will not start: at the first (none starts, so the calling thread scans in
+// sequence), a middle or the last one (those that started scan every range). The answer is the
+// scan in sequence's, nothing aborts, and every thread that started is joined.
+TEST(Ranges, ThreadsThatCannotStartLeaveTheAnswerWhole) {
+  const std::string bytes = testing::StoredFile(Entries());
+  testing::ShapedSource plain(bytes);
+  Lines inSequence;
+  testing::SearchInto("ab", plain, inSequence, testing::InSequence());
+  ASSERT_EQ(inSequence, OracleSearch("AB", bytes));
+  const int before = ThreadCount();
+  for (const unsigned threads : {1u, 4u, 8u}) {
+    for (const std::uint64_t range : {1u, 9u, 64u}) {
+      // No more threads than ranges are started.
+      const auto count = static_cast<unsigned>(std::min<std::size_t>(threads, (bytes.size() + range - 1) / range));
+      for (const unsigned failAt : {0u, count / 2, count - 1}) {
+        const std::string label = std::to_string(count) + " threads, thread " + std::to_string(failAt) +
+                                  " fails, range " + std::to_string(range);
+        SearchOptions options = InRanges(count, range, 5, 11);
+        unsigned asked = 0;
+        options.threadStarting = [&](unsigned thread) {
+          EXPECT_EQ(thread, asked++) << label;
+          if (thread == failAt) throw std::system_error(EAGAIN, std::generic_category(), "thread");
+        };
+        testing::ShapedSource source(bytes);
+        Lines lines;
+        ASSERT_NO_THROW(testing::SearchInto("ab", source, lines, options)) << label;
+        EXPECT_EQ(lines, inSequence) << label;
+        EXPECT_EQ(asked, failAt + 1) << label;  // no thread is tried after one failed
+        EXPECT_GT(source.readsAt(), 0u) << label;  // still read at offsets, as in ranges
+        ASSERT_EQ(ThreadCountSettled(before), before) << label;
+      }
+    }
+  }
+  // A sink that stops, in the scan on the calling thread: quietly, at that record.
+  SearchOptions options = InRanges(4, 9, 5, 11);
+  options.threadStarting = [](unsigned) { throw std::system_error(EAGAIN, std::generic_category(), "thread"); };
+  for (std::size_t at = 1; at <= inSequence.size(); at += 7) {
+    EndingSink sink(at, false);
+    testing::ShapedSource source(bytes);
+    EXPECT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options));
+    EXPECT_EQ(sink.lines, Lines(inSequence.begin(), inSequence.begin() + static_cast<std::ptrdiff_t>(at)));
+  }
+}
+
+// The same through the system's own limit on a user's threads, in a child process: the limit
+// makes every thread fail to start. Root is not held to that limit.
+TEST(Ranges, AThreadLimitLeavesTheAnswerWhole) {
+  if (::geteuid() == 0) GTEST_SKIP() << "as root the limit on a user's threads (RLIMIT_NPROC) is not enforced";
+  const std::string bytes = testing::StoredFile(Entries());
+  const Lines expected = OracleSearch("AB", bytes);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit one{1, 1};
+    if (::setrlimit(RLIMIT_NPROC, &one) != 0) ::_exit(3);
+    try {
+      std::thread probe([] {});
+      probe.join();
+      ::_exit(77);  // threads still start: the limit does not hold for this user
+    } catch (const std::system_error&) {
+    }
+    try {
+      testing::ShapedSource source(bytes);
+      Lines lines;
+      testing::SearchInto("ab", source, lines, InRanges(4, 9, 5, 11));
+      ::_exit(lines == expected ? 0 : 1);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "threads start whatever the limit (a capability holds)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a wrong answer, 2: an error, 3: no limit set";
+}
+
+// Where each range's first record starts: one past the first separator at or after its nominal start.
+std::vector<std::size_t> RangeStarts(std::string_view bytes, std::size_t rangeSize) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t nominal = rangeSize; nominal < bytes.size(); nominal += rangeSize) {
+    const std::size_t sep = bytes.find('\0', nominal);
+    starts.push_back(sep == bytes.npos ? bytes.size() : sep + 1);
+  }
+  return starts;
+}
+
+Lines ManyEntries() {
+  Lines entries;
+  for (int i = 0; i < 150; ++i) entries.push_back(std::to_string(100 + i) + (i % 3 ? " AB" : " CD"));
+  return entries;
+}
+
+// The file shrinks to end while the search reads: the ranges after the one it ends in were read
+// before (so their records are held), the one it ends in after. The search gives what the scan
+// in sequence gives over the bytes left: every record before the end, none after it, no gap.
+// The reads are ordered by offset, so the test waits on no timing: reads of the range the end
+// falls in wait until a read halfway into the next range has shrunk the file.
+TEST(Ranges, AFileThatShrinksDuringTheSearchEndsWhereTheScanInSequenceEnds) {
+  const std::string bytes = testing::StoredFile(ManyEntries());
+  constexpr std::size_t RangeSize = 64;
+  const std::vector<std::size_t> starts = RangeStarts(bytes, RangeSize);
+  std::vector<std::size_t> ends;  // at every range edge, nominal and real, and a byte either side
+  for (std::size_t k = 1; k < starts.size(); ++k) {
+    for (const std::size_t edge : {k * RangeSize, starts[k]}) {
+      for (const std::size_t end : {edge - 1, edge, edge + 1}) ends.push_back(end);
+    }
+  }
+  for (const unsigned threads : {3u, 8u}) {
+    for (const std::size_t end : ends) {
+      const std::size_t in = end / RangeSize;  // the range the end falls in
+      if (in == 0 || in + 2 >= starts.size()) continue;
+      const std::string label = std::to_string(threads) + " threads, the file ends at " + std::to_string(end);
+      testing::ShapedSource sequential(bytes, {.endsAt = [&](std::size_t) { return end; }});
+      Lines inSequence;
+      testing::SearchInto("ab", sequential, inSequence, testing::InSequence());
+      ASSERT_EQ(inSequence, OracleSearch("AB", std::string_view(bytes).substr(0, end))) << label;
+
+      const std::size_t from = in * RangeSize, to = from + RangeSize, shrinkAt = to + RangeSize / 2;
+      std::atomic<bool> shrunk = false;
+      testing::ShapedSource shrinking(bytes, {
+          .beforeRead = [&](std::size_t offset) {
+            if (offset >= shrinkAt) shrunk = true;
+            if (offset < from || offset >= to) return;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!shrunk && std::chrono::steady_clock::now() < until) {
+              std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+          },
+          .endsAt = [&](std::size_t) { return shrunk ? end : bytes.size(); },
+      });
+      Lines lines;
+      testing::SearchInto("ab", shrinking, lines, InRanges(threads, RangeSize, 4, 8));
+      EXPECT_TRUE(shrunk) << label;
+      EXPECT_EQ(lines, inSequence) << label;
+    }
+  }
+}
+
+// One read that returns nothing too early, anywhere: the search ends there, as in sequence, with
+// every record before it and none after it. On one thread the reads come in file order, so the
+// answer is exact; on several, the range before may have read the record across that place
+// whole, and it may come too.
+TEST(Ranges, AnEmptyReadTooEarlyEndsTheSearchAsInSequence) {
+  const std::string bytes = testing::StoredFile(ManyEntries());
+  const Lines all = OracleSearch("AB", bytes);
+  for (std::size_t from = 1; from < bytes.size(); ++from) {
+    testing::ShapedSource sequential(bytes, {.emptyReadFrom = from});
+    SearchOptions options = testing::InSequence();
+    options.blockSize = 4;
+    options.readSize = 8;
+    Lines inSequence;
+    testing::SearchInto("ab", sequential, inSequence, options);
+    // No read may begin there before the end: then nothing is emptied.
+    ASSERT_EQ(inSequence, OracleSearch("AB", std::string_view(bytes).substr(0, sequential.emptiedAt().value_or(SIZE_MAX))));
+    for (const unsigned threads : {1u, 3u}) {
+      for (const std::uint64_t range : {7u, 64u}) {
+        const std::string label = std::to_string(threads) + " threads, range " + std::to_string(range) +
+                                  ", empty from " + std::to_string(from);
+        testing::ShapedSource source(bytes, {.emptyReadFrom = from});
+        Lines lines;
+        testing::SearchInto("ab", source, lines, InRanges(threads, range, 4, 8));
+        const std::size_t at = source.emptiedAt().value_or(bytes.size());
+        const Lines before = OracleSearch("AB", std::string_view(bytes).substr(0, at));
+        if (threads == 1) {
+          ASSERT_EQ(lines, before) << label;
+          continue;
+        }
+        const std::size_t sep = bytes.find('\0', at);
+        const std::size_t recordEnd = sep == bytes.npos ? bytes.size() : sep + 1;
+        const Lines across = OracleSearch("AB", std::string_view(bytes).substr(0, recordEnd));
+        ASSERT_TRUE(lines.size() >= before.size() && lines.size() <= across.size()) << label;
+        ASSERT_TRUE(std::equal(lines.begin(), lines.end(), all.begin())) << label;
+      }
+    }
+  }
 }
 
 }  // namespace

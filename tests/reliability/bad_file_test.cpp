@@ -63,7 +63,8 @@ TEST(BadFiles, NoSeparatorAtAll) {
       EXPECT_EQ(lines, OracleSearch("AB", prefix)) << way.label;
       const SearchOptions defaults;
       if (way.options.parallelFrom == UINT64_MAX) {
-        EXPECT_LE(source.served(), defaults.maxRecordSize + defaults.blockSize + defaults.readSize);
+        EXPECT_LE(source.served(),
+                  defaults.maxRecordSize + defaults.blockSize + defaults.readSize + testing::FarSampleBytes(Huge));
       } else {
         EXPECT_LE(source.served(), Huge / 4) << way.label;
       }
@@ -124,7 +125,7 @@ TEST(BadFiles, SeparatorsOnly) {
     const std::size_t growth = testing::PeakGrowth([&] { testing::SearchInto("A", source, lines, way.options); });
     EXPECT_TRUE(lines.empty()) << way.label;
     if (way.options.parallelFrom == UINT64_MAX) {
-      EXPECT_EQ(source.served(), Huge);
+      EXPECT_EQ(source.served(), Huge + testing::FarSampleBytes(Huge));  // the shift's pieces too
     } else {
       EXPECT_GE(source.served(), Huge) << way.label;  // each range's first lookup reads a little twice
     }
@@ -220,6 +221,10 @@ TEST(BadFiles, EndsMidRecordAtEveryCut) {
 TEST(BadFiles, ConsoleLookup) {
   TempDir dir;
   const std::string prefix = StoredFile({"AB 1"});
+  const std::string path = dir / "velmorin.tel";
+  // A record or two hold too little to tell the shift by: the default is used, and said.
+  const std::string Untold =
+      "velmorin-find: the file's shift cannot be told; it is read with 0x05 (give another with --shift)\n";
   const struct {
     const char* label;
     std::string bytes;
@@ -227,18 +232,17 @@ TEST(BadFiles, ConsoleLookup) {
     std::string out, err;
   } cases[] = {
       {"no separator", prefix + std::string(MaxRecordSize + BlockSize, 'x'), 2, "AB 1\n",
-       ": " + OverlongMessage(prefix.size()) + "\n"},
+       Untold + "velmorin-find: " + path + ": " + OverlongMessage(prefix.size()) + "\n"},
       {"separators only", std::string(1 << 20, '\0'), 1, "", ""},
-      {"ends mid-record", prefix + EncodeWord("AB 2"), 0, "AB 1\n", ""},
+      {"ends mid-record", prefix + EncodeWord("AB 2"), 0, "AB 1\n", Untold},
   };
   for (const auto& c : cases) {
-    const std::string path = dir / "velmorin.tel";
     WriteFile(path, c.bytes);
     const testing::ToolRun run = testing::RunTool(
         [&](std::FILE* out, std::FILE* err) { return RunFind({"--file", path, "ab"}, out, err, false); });
     EXPECT_EQ(run.status, c.status) << c.label;
     EXPECT_EQ(run.out, c.out) << c.label;
-    EXPECT_EQ(run.err, c.err.empty() ? "" : "velmorin-find: " + path + c.err) << c.label;
+    EXPECT_EQ(run.err, c.err) << c.label;
   }
 }
 

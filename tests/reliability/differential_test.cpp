@@ -64,8 +64,10 @@ TEST(Differential, RandomFilesAndQueriesMatchTheOracle) {
     for (int q = 0; q < 8; ++q) {
       const std::string query = RandomText(random, 6);
       const auto expected = testing::OracleSearch(query, file);
-      const SearchOptions options{
-          .blockSize = 1 + random() % 40, .readSize = 1 + random() % 50, .maxRecordSize = MaxRecordSize};
+      // The oracle is told the shift, and so is the search: noise of this alphabet may read
+      // as some other shift, and telling it is not what this test is about.
+      const SearchOptions options{.blockSize = 1 + random() % 40, .readSize = 1 + random() % 50,
+                                  .maxRecordSize = MaxRecordSize, .shift = CodecShift};
       ASSERT_EQ(testing::Collect(query, path, options), expected)
           << "round " << round << " query [" << query << "] block " << options.blockSize << " read "
           << options.readSize;

@@ -70,9 +70,12 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
   std::mt19937 random(5000);
   for (int round = 0; round < 60; ++round) {
     const std::string file = RandomFile(random, 200 + random() % 6000, round % 3 ? 300 : 12000);
-    const SearchOptions options = round % 5 == 0 ? SearchOptions{}
+    SearchOptions options = round % 5 == 0 ? SearchOptions{}
         : SearchOptions{.blockSize = 1 + random() % 6000, .readSize = 1 + random() % 70000,
                         .maxRecordSize = MaxRecordSize};
+    // The shift given, as the oracle has it: telling it would read pieces of a file over a
+    // megabyte at offsets before the scan, which the watch below would take for the scan's.
+    options.shift = CodecShift;
     for (int q = 0; q < 4; ++q) {
       const std::string query = RandomQuery(random);
       const Lines expected = testing::OracleSearch(query, file);

@@ -125,7 +125,8 @@ TEST(LongQueries, AWordOverARepeatedLetterTakesLinearTime) {
     Lines lines;
     testing::SearchInto(c.query, source, lines, testing::InSequence());
     EXPECT_EQ(lines, Lines{}) << c.label;
-    EXPECT_EQ(source.served(), total) << c.label;
+    // Each byte once, and the pieces the shift is told from.
+    EXPECT_EQ(source.served(), total + testing::FarSampleBytes(total)) << c.label;
     // Through ranges on this machine's threads: every range reads on to the end of the record
     // across its end, and looks for its first record, so records this long are read about twice.
     testing::PatternSource atOffsets(c.pattern, total, c.head);

@@ -1,6 +1,7 @@
 // The search over small fixtures, every case through several block and read sizes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "directory/text/codec.h"
@@ -286,6 +287,109 @@ TEST(SearchDirectory, SinkCanStopTheSearch) {
     return lines.size() == 2 ? SinkReply::Stop : SinkReply::GoOn;
   }));
   EXPECT_EQ(lines, (Lines{"A1", "A2"}));
+}
+
+// Hears whether the shift could not be told: when, on which thread, and with which shift.
+class ShiftWatch final : public ResultSink {
+ public:
+  SinkReply Record(std::string_view line) override {
+    lines.emplace_back(line);
+    return SinkReply::GoOn;
+  }
+  void ShiftUntold(unsigned char used) override {
+    EXPECT_EQ(std::this_thread::get_id(), caller_);
+    EXPECT_TRUE(lines.empty()) << "after a record";
+    untold.push_back(used);
+  }
+  std::vector<std::string> lines;
+  std::vector<unsigned char> untold;
+
+ private:
+  const std::thread::id caller_ = std::this_thread::get_id();
+};
+
+// A file whose shift cannot be told is read with the default and the sink hears so, once,
+// before any record, in sequence and in ranges, in both passes; a file that can be told, one
+// of separators only, or one whose shift is given is read without a word.
+TEST(SearchDirectory, TheSinkHearsWhenTheShiftCannotBeTold) {
+  const std::string untold = StoredFile({"123-45-67", "234-56-78"});  // digits alone
+  const std::string told = testing::StoredWith(testing::Demo(300), 0x11);
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::optional<unsigned char> shift;
+    std::size_t heard;
+  } cases[] = {
+      {"cannot be told", untold, std::nullopt, 1},
+      {"told", told, std::nullopt, 0},
+      {"separators only", std::string(100, '\0'), std::nullopt, 0},
+      {"given", untold, CodecShift, 0},
+  };
+  for (const auto& c : cases) {
+    for (const testing::Sizes& way : testing::SizeVariants()) {
+      for (const char* query : {"45", "zz"}) {  // zz: found nowhere, so the similar pass runs too
+        SearchOptions options = way.options;
+        options.shift = c.shift;
+        testing::ShapedSource source(c.bytes);
+        ShiftWatch sink;
+        SearchSource(query, source, "velmorin.tel", sink, options);
+        ASSERT_EQ(sink.untold.size(), c.heard) << c.label << ", " << way.label << ", " << query;
+        if (c.heard > 0) {
+          EXPECT_EQ(sink.untold.front(), CodecShift);
+        }
+      }
+    }
+  }
+}
+
+// One number over and over in the first megabyte and more (no shift can be told by it), then
+// ordinary entries: the pieces read at
+// offsets through the rest tell the shift, in sequence and in ranges. A pipe has only its head
+// to go by, so it is read with the default, and the sink hears so.
+TEST(SearchDirectory, PiecesPastTheHeadTellTheShiftOfAFile) {
+  std::vector<std::string> entries(1u << 20, "12");  // 3 MiB
+  for (const std::string& e : testing::Demo(60000)) entries.push_back(e);
+  const unsigned char shift = 0x11;
+  const std::string bytes = testing::StoredWith(entries, shift);
+  const std::vector<std::string> expected = testing::OracleSearch(testing::Cp("НОРБОЕВ"), bytes, shift);
+  ASSERT_FALSE(expected.empty());
+  for (const SearchOptions& options : {testing::InSequence(), testing::InRanges(3, 1 << 20, BlockSize, 1 << 20)}) {
+    testing::ShapedSource file(bytes);
+    ShiftWatch sink;
+    SearchSource(testing::Cp("НОРБОЕВ"), file, "velmorin.tel", sink, options);
+    EXPECT_EQ(sink.lines, expected);
+    EXPECT_TRUE(sink.untold.empty());
+  }
+  testing::ShapedSource pipe(bytes, {.rewinds = false, .positional = false});
+  ShiftWatch sink;
+  SearchSource(testing::Cp("НОРБОЕВ"), pipe, "velmorin.tel", sink, testing::InSequence());
+  EXPECT_EQ(sink.untold, std::vector<unsigned char>{CodecShift});
+}
+
+// A pipe that brings a few bytes at a time, or fewer at first: the search reads on until it
+// holds the head before it tells the shift, so it reads the pipe as it reads the file.
+TEST(SearchDirectory, APipeIsToldFromItsHeadNotItsFirstRead) {
+  const unsigned char shift = 0x0B;
+  const std::string bytes = testing::StoredWith(testing::Demo(3000), shift);
+  const std::string query = testing::Cp("45");
+  const std::vector<std::string> expected = testing::OracleSearch(query, bytes, shift);
+  ASSERT_FALSE(expected.empty());
+  for (const std::size_t chunk : {1u, 40u, 4096u}) {
+    testing::ShapedSource pipe(bytes, {.chunk = chunk, .rewinds = false, .positional = false});
+    ShiftWatch sink;
+    SearchSource(query, pipe, "velmorin.tel", sink, {.readSize = 1 << 16});
+    EXPECT_EQ(sink.lines, expected) << "reads of " << chunk;
+    EXPECT_TRUE(sink.untold.empty()) << "reads of " << chunk;
+  }
+  // A read that fails while the head is read: the records before it come, then the error.
+  const std::size_t failAt = 70000;
+  testing::ShapedSource failing(bytes, {.chunk = 4096, .failAt = failAt, .rewinds = false, .positional = false});
+  std::vector<std::string> lines;
+  EXPECT_THROW(testing::SearchInto(query, failing, lines, {.readSize = 1 << 16, .shift = std::nullopt}),
+               DirectoryError);
+  const std::vector<std::string> before =
+      testing::OracleSearch(query, std::string_view(bytes).substr(0, failAt / BlockSize * BlockSize), shift);
+  EXPECT_EQ(lines, before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "directory/text/codepage.h"
+#include "directory/text/shift.h"
 #include "tools/demo.h"
 
 namespace velmorin::grid {
@@ -141,8 +142,23 @@ inline const std::vector<Kind>& Kinds() {
          for (std::string& e : Demo(n)) out.push_back(std::move(e));
          return out;
        }},
+      // Past the head: only the pieces read through the rest of the file can tell it.
+      {"1.5 MiB of one number, then entries",
+       [](std::size_t n, std::mt19937&) {
+         std::vector<std::string> out(512u << 10, "12");
+         for (std::string& e : Demo(n)) out.push_back(std::move(e));
+         return out;
+       }},
   };
   return kinds;
+}
+
+/// What the search samples of a file that it can read at offsets: its head and the pieces
+/// spread through the rest.
+inline ShiftSample SearchSample(std::string_view file) {
+  ShiftSample sample = HeadSample(file.substr(0, ShiftHeadSize));
+  for (const std::uint64_t offset : FarPieceOffsets(file.size())) AddPiece(sample, file.substr(offset, ShiftFarPieceSize));
+  return sample;
 }
 
 inline constexpr std::size_t Sizes[] = {1, 2, 3, 5, 10, 30, 100, 300, 1000, 2000};

@@ -51,10 +51,27 @@ std::size_t ShapedSource::Allowed(std::size_t pos, std::size_t available) {
   return n;
 }
 
+std::size_t ShapedSource::End(std::size_t pos) const {
+  return shape_.endsAt ? std::min(bytes_.size(), shape_.endsAt(pos)) : bytes_.size();
+}
+
+bool ShapedSource::Empties(std::size_t pos) {
+  if (!shape_.emptyReadFrom || pos < *shape_.emptyReadFrom) return false;
+  std::size_t none = SIZE_MAX;
+  return emptiedAt_.compare_exchange_strong(none, pos);
+}
+
+std::optional<std::size_t> ShapedSource::emptiedAt() const {
+  const std::size_t at = emptiedAt_.load();
+  return at == SIZE_MAX ? std::nullopt : std::optional<std::size_t>(at);
+}
+
 std::size_t ShapedSource::Read(char* dest, std::size_t size) {
   ++reads_;
   if (shape_.beforeRead) shape_.beforeRead(pos_);
-  const std::size_t n = Allowed(pos_, std::min(size, bytes_.size() - pos_));
+  const std::size_t end = End(pos_);
+  if (pos_ >= end || Empties(pos_)) return 0;
+  const std::size_t n = Allowed(pos_, std::min(size, end - pos_));
   bytes_.copy(dest, n, pos_);
   pos_ += n;
   return n;
@@ -63,9 +80,10 @@ std::size_t ShapedSource::Read(char* dest, std::size_t size) {
 std::size_t ShapedSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
   ++readsAt_;
   if (shape_.beforeRead) shape_.beforeRead(static_cast<std::size_t>(offset));
-  if (offset >= bytes_.size()) return 0;
-  const auto pos = static_cast<std::size_t>(offset);
-  const std::size_t n = Allowed(pos, std::min(size, bytes_.size() - pos));
+  const auto pos = static_cast<std::size_t>(std::min<std::uint64_t>(offset, SIZE_MAX));
+  const std::size_t end = End(pos);
+  if (pos >= end || Empties(pos)) return 0;
+  const std::size_t n = Allowed(pos, std::min(size, end - pos));
   bytes_.copy(dest, n, pos);
   return n;
 }

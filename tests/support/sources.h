@@ -39,8 +39,16 @@ struct ReadShape {
   /// Called with its offset before every read, in sequence or at an offset, on the thread
   /// that reads: a test watches, waits or throws there.
   std::function<void(std::size_t offset)> beforeRead = nullptr;
+  /// Where the bytes end for a read, asked after beforeRead with its offset: a file that
+  /// shrinks during a search, while the size it gives stays the first. Empty: where they end.
+  std::function<std::size_t(std::size_t offset)> endsAt = nullptr;
+  /// The first read that begins at or after this offset, short of the end, delivers nothing,
+  /// once: an empty read that comes too early.
+  std::optional<std::size_t> emptyReadFrom = std::nullopt;
   /// Whether it starts over for a second pass, as a file does and a pipe does not.
   bool rewinds = true;
+  /// Whether it reads at offsets, as a file does and a pipe does not.
+  bool positional = true;
 };
 
 /// Serves bytes from memory as a file would, in sequence or at offsets (a search on several
@@ -49,22 +57,28 @@ class ShapedSource final : public ByteSource, public PositionalSource {
  public:
   explicit ShapedSource(std::string_view bytes, ReadShape shape = {});
   std::size_t Read(char* dest, std::size_t size) override;
-  bool AtEnd() const override { return pos_ == bytes_.size(); }
+  bool AtEnd() const override { return pos_ >= End(pos_); }
   bool Rewind() override;
-  PositionalSource* Positional() override { return this; }
+  PositionalSource* Positional() override { return shape_.positional ? this : nullptr; }
   std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
   std::uint64_t SizeHint() const override { return bytes_.size(); }
-  bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= End(static_cast<std::size_t>(offset)); }
   /// Calls of Read so far.
   std::size_t reads() const { return reads_; }
   /// Calls of ReadAt so far, from every thread.
   std::size_t readsAt() const { return readsAt_; }
   /// Times it started over (a second pass in sequence).
   std::size_t rewound() const { return rewound_; }
+  /// Where the read that emptyReadFrom emptied began, once it came.
+  std::optional<std::size_t> emptiedAt() const;
 
  private:
   // How many of the available bytes at pos one read delivers; raises the planned failure.
   std::size_t Allowed(std::size_t pos, std::size_t available);
+  // Where the bytes end now, for a read at pos.
+  std::size_t End(std::size_t pos) const;
+  // Whether the read at pos is the one emptyReadFrom empties.
+  bool Empties(std::size_t pos);
   std::string_view bytes_;
   ReadShape shape_;
   std::size_t pos_ = 0;
@@ -72,6 +86,7 @@ class ShapedSource final : public ByteSource, public PositionalSource {
   std::mt19937 random_;
   std::atomic<std::size_t> reads_{0}, readsAt_{0};
   std::size_t rewound_ = 0;
+  std::atomic<std::size_t> emptiedAt_{SIZE_MAX};
 };
 
 /// Streams a head once, then a pattern repeated up to a total size, holding one copy of each;

@@ -11,6 +11,7 @@
 
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
+#include "directory/text/shift.h"
 #include "directory/base/error.h"
 #include "tools/demo.h"
 
@@ -218,6 +219,12 @@ std::size_t LastBytePos(char value, std::string_view text) {
     if (text[pos - 1] == value) return pos;
   }
   return 0;
+}
+
+std::size_t FarSampleBytes(std::size_t size) {
+  std::size_t bytes = 0;
+  for (const std::uint64_t offset : FarPieceOffsets(size)) bytes += std::min<std::size_t>(ShiftFarPieceSize, size - offset);
+  return bytes;
 }
 
 int OpenDescriptorCount() {

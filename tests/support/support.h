@@ -113,6 +113,10 @@ const char* NaiveFind(std::string_view needle, const char* begin, const char* en
 /// 0 when there is none: the obvious reference for the separator kernels.
 std::size_t LastBytePos(char value, std::string_view text);
 
+/// Bytes a search reads of a file of size bytes, besides its scan, to tell the shift: the
+/// pieces spread past the head (a source that reads at offsets, the shift not given).
+std::size_t FarSampleBytes(std::size_t size);
+
 /// Number of file descriptors open in this process.
 int OpenDescriptorCount();
 

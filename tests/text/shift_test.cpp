@@ -19,7 +19,8 @@ namespace {
 using testing::Demo;
 using testing::StoredWith;
 
-std::string FirstRead(const std::string& bytes) { return bytes.substr(0, ShiftSampleSize); }
+// What the search samples of a file that cannot be read at offsets: its head.
+ShiftSample FirstRead(const std::string& bytes) { return HeadSample(std::string_view(bytes).substr(0, ShiftHeadSize)); }
 
 // Entries of random upper-case words: Cyrillic and Latin letters, digits, punctuation.
 std::vector<std::string> RandomEntries(std::size_t count, std::mt19937& random) {
@@ -74,7 +75,7 @@ TEST(Shift, EveryCandidateIsFoundOnEntryLists) {
 }
 
 TEST(Shift, SampleBuiltPieceByPieceGivesTheSameGuess) {
-  const std::string bytes = FirstRead(StoredWith(Demo(2000), 0x11));
+  const std::string bytes = StoredWith(Demo(2000), 0x11).substr(0, 64 << 10);
   ShiftSample sample;
   for (std::size_t at = 0; at < bytes.size(); at += 777) sample.Add(std::string_view(bytes).substr(at, 777));
   const ShiftGuess whole = DetectShift(bytes), pieces = DetectShift(sample);
@@ -152,7 +153,7 @@ TEST(Shift, ListsThatOnceReadWrongly) {
 void CheckGridCell(std::size_t kind, std::size_t size, unsigned char k) {
   std::mt19937 random(grid::Seed(kind, size, k));
   const std::string file = grid::Stored(grid::Kinds()[kind].make(size, random), k);
-  const ShiftGuess guess = DetectShift(FirstRead(file));
+  const ShiftGuess guess = DetectShift(grid::SearchSample(file));
   const std::string label = std::string(grid::Kinds()[kind].name) + ", " + std::to_string(size) + " records, shift " +
                             std::to_string(k);
   EXPECT_TRUE(guess.shift == k || !guess.detected) << label << " read silently with " << int(guess.shift);

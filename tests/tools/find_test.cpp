@@ -1,11 +1,13 @@
 // velmorin-find: output, exit status and messages.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "directory/text/codepage.h"
@@ -211,6 +213,67 @@ TEST(FindOnDemo, MatchesTheOracleAcrossBlocks) {
     EXPECT_EQ(run.out, expected) << query;
     EXPECT_EQ(run.status, expected.empty() ? 1 : 0) << query;
   }
+}
+
+// A file whose shift cannot be told (numbers alone, two records) is read with the default, and
+// one line on stderr says so and how to give another; with the shift given, nothing is said.
+TEST_F(FindTool, AShiftThatCannotBeToldIsSaidOnce) {
+  const std::string numbers = dir_ / "numbers.tel";
+  testing::WriteFile(numbers, StoredFile({"123-45-67", "234-45-78"}));
+  const std::string said =
+      "velmorin-find: the file's shift cannot be told; it is read with 0x05 (give another with --shift)\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"--file", numbers, "45"}, 0, "123-45-67\n234-45-78\n", said},
+      {{"--file", numbers, "--count", "99"}, 1, "0\n", said},
+      {{"--file", numbers, "--shift", "5", "45"}, 0, "123-45-67\n234-45-78\n", ""},
+      {{"--file", numbers, "--shift=0x05", "--count", "99"}, 1, "0\n", ""},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Find(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+    EXPECT_EQ(run.err, c.err) << c.args.back();
+  }
+}
+
+// Through a pipe whose first read brings 40 bytes (numbers alone, which cannot tell the
+// shift), and the rest a moment later: the shift is told from the head, not from that read,
+// so the pipe gives what the file gives.
+TEST(FindThroughAPipe, GivesWhatTheFileGives) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  std::vector<std::string> entries(20, "12");
+  for (std::string& e : testing::Demo(20000)) entries.push_back(std::move(e));
+  const std::string file = testing::StoredWith(entries, 0x0C);
+  testing::WriteFile(path, file);
+  const ToolRun fromFile = Find({"--file", path, "--count", "45"});
+  ASSERT_EQ(fromFile.status, 0);
+  ASSERT_EQ(fromFile.err, "");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([&] {
+    const auto put = [&](std::string_view bytes) {
+      while (!bytes.empty()) {
+        const ssize_t n = ::write(ends[1], bytes.data(), bytes.size());
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      }
+    };
+    put(std::string_view(file).substr(0, 40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    put(std::string_view(file).substr(40));
+    ::close(ends[1]);
+  });
+  const ToolRun fromPipe = Find({"--file", "/dev/fd/" + std::to_string(ends[0]), "--count", "45"});
+  writer.join();
+  ::close(ends[0]);
+  EXPECT_EQ(fromPipe.out, fromFile.out);
+  EXPECT_EQ(fromPipe.status, 0);
+  EXPECT_EQ(fromPipe.err, "");
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ std::size_t SlowSource::Read(char* dest, std::size_t size) {
   return n;
 }
 
+std::size_t SlowSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
+  if (offset >= bytes_.size()) return 0;
+  const std::size_t n = std::min<std::size_t>(size, bytes_.size() - offset);
+  std::memcpy(dest, bytes_.data() + offset, n);
+  return n;
+}
+
 SourceOpener SlowOpener(std::string bytes, std::size_t piece, std::function<void(int open, int read)> before,
                         std::shared_ptr<SourceLog> log) {
   auto opens = std::make_shared<std::atomic<int>>(0);

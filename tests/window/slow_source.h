@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,8 +38,10 @@ struct SourceLog {
   std::atomic<int> reads{0};
 };
 
-/// Serves bytes piece bytes at a time; before read n (from 0) it calls before(n).
-class SlowSource final : public ByteSource {
+/// Serves bytes piece bytes at a time; before read n (from 0) it calls before(n). Like the
+/// directory file, it also reads at offsets: the search takes the file's head that way to tell
+/// its shift, at once and outside the scan's reads, which stay slow.
+class SlowSource final : public ByteSource, public PositionalSource {
  public:
   SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log);
   ~SlowSource() override;
@@ -48,6 +51,10 @@ class SlowSource final : public ByteSource {
     pos_ = 0;
     return true;
   }
+  PositionalSource* Positional() override { return this; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
+  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
 
  private:
   const std::string bytes_;
