@@ -179,16 +179,14 @@ bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const c
   for (const Use& use : uses_[set_->hitIndex()]) {
     if (use.kind == Use::Whole) return true;
     const Reading& r = w.typo[use.reading];
-    const std::size_t n = r.stored.size();
-    for (std::size_t size : {n, n - 1, n + 1}) {
-      const char* from = hit;
-      if (use.kind == Use::End) {
-        const char* const to = hit + r.pieces[1].size();
-        if (static_cast<std::size_t>(to - held) < size) return true;
-        from = to - size;
-      }
-      if (static_cast<std::size_t>(end - from) < size) return true;
-      if (WithinOneEdit(r.stored, std::string_view(from, size))) return true;
+    const std::size_t longest = r.stored.size() + 1;
+    if (use.kind == Use::Start) {
+      const auto avail = static_cast<std::size_t>(end - hit);
+      if (avail < longest || OneEditFrom(r.stored, hit, avail)) return true;
+    } else {
+      const char* const to = hit + r.pieces[1].size();
+      const auto avail = static_cast<std::size_t>(to - held);
+      if (avail < longest || OneEditTo(r.stored, to, avail)) return true;
     }
   }
   return false;
@@ -208,18 +206,12 @@ const char* TypoWords::Find(const RollingWindow& window, const char* begin, cons
 bool TypoWords::Reading::Within(std::string_view record) const {
   const char* const begin = record.data();
   const char* const end = begin + record.size();
-  const std::size_t n = stored.size();
   for (const char* p = begin; (p = pieces[0].Find(p, end)) != nullptr; ++p) {
-    const auto from = static_cast<std::size_t>(p - begin);
-    for (std::size_t size : {n, n - 1, n + 1}) {
-      if (from + size <= record.size() && WithinOneEdit(stored, record.substr(from, size))) return true;
-    }
+    if (OneEditFrom(stored, p, static_cast<std::size_t>(end - p))) return true;
   }
   for (const char* p = begin; (p = pieces[1].Find(p, end)) != nullptr; ++p) {
-    const auto to = static_cast<std::size_t>(p - begin) + pieces[1].size();
-    for (std::size_t size : {n, n - 1, n + 1}) {
-      if (size <= to && WithinOneEdit(stored, record.substr(to - size, size))) return true;
-    }
+    const char* const to = p + pieces[1].size();
+    if (OneEditTo(stored, to, static_cast<std::size_t>(to - begin))) return true;
   }
   return false;
 }
