@@ -135,6 +135,11 @@ FinderSet::FinderSet(const std::vector<std::string>& needles) {
   known_.assign(finders_.size(), Known{NoHit, 0});
 }
 
+FinderSet::FinderSet(std::vector<Finder> finders) : finders_(std::move(finders)) {
+  for (const Finder& f : finders_) maxSize_ = std::max(maxSize_, f.size());
+  known_.assign(finders_.size(), Known{NoHit, 0});
+}
+
 const char* FinderSet::Find(const RollingWindow& window, const char* begin, const char* end) {
   const std::uint64_t from = window.OffsetOf(begin), to = window.OffsetOf(end);
   std::uint64_t best = NoHit;
