@@ -68,9 +68,9 @@ std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k) {
 
 namespace {
 
-// What searching for the needles costs over the sample, as for the similar lead: one per hit,
-// and for each needle one per 2 KiB (measured: a needle's pass over 256 MiB costs about as much
-// as 130,000 hits of a common piece).
+// What searching for the needles costs over the sample: one per hit, and for each needle one
+// per KiB (measured on the 256 MiB demo: a needle's pass costs about as much as 250,000 hits of
+// a common piece once the bytes about a hit are tested in one pass).
 std::size_t Cost(const std::vector<Finder>& finders, std::string_view sample) {
   std::size_t hits = 0;
   const char* const end = sample.data() + sample.size();
