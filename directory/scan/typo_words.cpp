@@ -84,11 +84,10 @@ std::size_t Cost(const std::vector<Finder>& finders, std::string_view sample) {
 // Split around letter k ([0, k), (k, n)): it starts with the first or ends with the second.
 // Split sharing letter k ([0, k], [k, n)): the same, or the typo touched letter k: it starts
 // with one of four spellings, the letter changed (any byte there), left out, or swapped with
-// either neighbour. The choice whose needles cost least over the sample, the middle at a tie.
-void ChooseNeedles(const std::string& stored, std::string_view sample, std::vector<Finder>& starts,
+// either neighbour. The choice whose needles cost least over the sample, the middle at a tie;
+// the second kind only when shared.
+void ChooseNeedles(const std::string& stored, std::string_view sample, bool shared, std::vector<Finder>& starts,
                    std::vector<Finder>& ends) {
-  constexpr std::size_t SplitSample = 64 << 10;
-  sample = sample.substr(0, std::min(sample.size(), SplitSample));
   const std::size_t n = stored.size();
   std::size_t bestCost = SIZE_MAX;
   const auto consider = [&](std::vector<Finder> s, std::vector<Finder> e, bool middle) {
@@ -104,7 +103,7 @@ void ChooseNeedles(const std::string& stored, std::string_view sample, std::vect
   for (std::size_t k = 2; k + 3 <= n; ++k) {
     consider({Finder(stored.substr(0, k))}, {Finder(stored.substr(k + 1))}, k == n / 2);
   }
-  for (std::size_t k = 1; k + 2 <= n; ++k) {
+  for (std::size_t k = 1; shared && k + 2 <= n; ++k) {
     std::string left = stored.substr(0, k) + stored.substr(k + 1), before = stored, after = stored;
     std::swap(before[k - 1], before[k]);
     std::swap(after[k], after[k + 1]);
@@ -147,8 +146,33 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
         mine.emplace_back(stored);
         continue;
       }
-      Reading& reading = w.typo.emplace_back(Reading{stored, {}, {}});
-      ChooseNeedles(stored, sample, reading.starts, reading.ends);
+      w.typo.push_back(Reading{stored, {}, {}});
+    }
+    // Readings share pieces, searched once: the word's needles split only around a letter, or
+    // each reading's cheapest, whichever costs less over the sample all together.
+    constexpr std::size_t SplitSample = 64 << 10;
+    const std::string_view splitSample = sample.substr(0, std::min(sample.size(), SplitSample));
+    std::vector<Reading> chosen;
+    std::size_t chosenCost = SIZE_MAX;
+    for (const bool shared : {false, true}) {
+      std::vector<Reading> typo = w.typo;
+      std::vector<Finder> all;
+      for (Reading& reading : typo) {
+        ChooseNeedles(reading.stored, splitSample, shared, reading.starts, reading.ends);
+        for (const std::vector<Finder>* fs : {&reading.starts, &reading.ends}) {
+          for (const Finder& f : *fs) {
+            if (std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
+          }
+        }
+      }
+      const std::size_t cost = Cost(all, splitSample);
+      if (cost < chosenCost) {
+        chosenCost = cost;
+        chosen = std::move(typo);
+      }
+    }
+    w.typo = std::move(chosen);
+    for (const Reading& reading : w.typo) {
       for (const Finder& f : reading.starts) mine.push_back(f);
       for (const Finder& f : reading.ends) mine.push_back(f);
     }
