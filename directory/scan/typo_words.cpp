@@ -173,8 +173,11 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     }
     w.typo = std::move(chosen);
     for (const Reading& reading : w.typo) {
-      for (const Finder& f : reading.starts) mine.push_back(f);
-      for (const Finder& f : reading.ends) mine.push_back(f);
+      for (const std::vector<Finder>* fs : {&reading.starts, &reading.ends}) {
+        for (const Finder& f : *fs) {
+          if (std::find(mine.begin(), mine.end(), f) == mine.end()) mine.push_back(f);
+        }
+      }
     }
     if (mine.empty()) return;  // this word is in no record, so neither is the query
   }
