@@ -2,20 +2,22 @@
 # The benchmark: our search beside GNU grep and ripgrep on demo directories, warm page cache.
 # Installs what it needs, builds Release in build-bench, caches the demo files there, runs one
 # hyperfine pass over every command and prints the table (bench/README.md shows the latest).
+# `bash scripts/bench.sh similar` runs only the similar rows, with the text tools beside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${RUNS:-20}
-bash scripts/deps.sh cmake g++ make libbenchmark-dev hyperfine ripgrep grep time python3
+bash scripts/deps.sh cmake g++ make libbenchmark-dev hyperfine ripgrep grep time python3 tre-agrep ugrep
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORIN_BENCH=ON -DVELMORIN_WINDOW=OFF \
   -DVELMORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmorin-find velmorin-pack velmorin-encode \
-  velmorin-read-limit velmorin-search-threads search_benchmark >/dev/null
+  velmorin-decode velmorin-read-limit velmorin-search-threads search_benchmark >/dev/null
 
 find=$PWD/$build/tools/velmorin-find
 encode=$PWD/$build/bench/velmorin-encode
+decode=$PWD/$build/bench/velmorin-decode
 limit=$PWD/$build/bench/velmorin-read-limit
 threads=$PWD/$build/bench/velmorin-search-threads
 # The threads the search takes here: one per core it may run on but one, up to its cap.
@@ -24,7 +26,9 @@ data=$PWD/$build/bench-data
 mkdir -p "$data"
 # About 45.9 bytes an entry: these counts give 64, 128 and 256 MiB.
 declare -A entries=([64]=1462000 [128]=2924000 [256]=5848000 [2048]=46784000)
-for mb in 64 128 256 2048; do
+sizes="64 128 256 2048"
+[ "${1:-}" = similar ] && sizes=256
+for mb in $sizes; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
 # The program's own demo directory: 100,000 entries.
@@ -59,6 +63,94 @@ add() { names+=("$1"); commands+=("$2"); }
 # Paths go into the command strings in single quotes (which sh reads as bash does), so a
 # checkout path with a blank or a quote works.
 q() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
+
+# Similar entries: queries that find nothing as typed, so velmorin-find -s searches again with
+# the readings; each beside the exact search of the same query, and on the 100,000-entry demo.
+similar=(
+  "similar: Latin|Toshyorov"
+  "similar: Е for Ё|тошеров"
+  "similar: У for Ў|йул"
+  "similar: Latin layout|yjh,jtd"
+  "similar: number|8985049"
+  "similar: pasted number|+998 71 898 50 49"
+  # A typo: found only by the typo pass, after the exact and the reading passes found nothing.
+  "typo: letter missing|ОВЧИНИКОВА"
+  "typo: letter missing, common pieces|БАХТХНОВ"
+  "typo: letter doubled|ГУЛНОРРА"
+  "typo: neighbours swapped|ДИЛШДО"
+  "typo: Latin, swapped|Dilshdo"
+  "typo: Latin, letter missing|Toshyrov"
+  "typo: Latin, no reading found|Orolov"
+)
+add_similar() {
+  for query in "${similar[@]}"; do
+    label=${query%%|*} typed=${query#*|}
+    add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $(q "$typed")"
+    add "$label|velmorin-find -s|256" "$(q "$find") --file $(q "$file") -s --count $(q "$typed")"
+    add "$label|velmorin-find -s|demo-100k" "$(q "$find") --file $(q "$demo") -s --count $(q "$typed")"
+  done
+}
+
+# The typo rows' text tools ($1: ugrep or tre-agrep) on the same directory decoded to text in
+# Windows-1251: one byte a letter, so in the C locale one edit is one letter. They search the
+# word as typed, none of its readings.
+text=$data/demo-256.cp1251.txt
+add_text_tools() {
+  [ -f "$text" ] || "$decode" "$file" >"$text"
+  local tool
+  [ "$1" = ugrep ] && tool="LC_ALL=C ugrep -a -U -Z1 -c" || tool="LC_ALL=C tre-agrep -1 -c"
+  for query in "${similar[@]}"; do
+    label=${query%%|*} typed=${query#*|}
+    [[ $label == typo:* ]] || continue
+    printf '%s' "$typed" | iconv -f UTF-8 -t WINDOWS-1251 >"$pat/$label"
+    add "$label|$1|256" "$tool \"\$(cat $(q "$pat/$label"))\" $(q "$text")"
+  done
+}
+
+# Peak RSS of each command listed (of the larger process for a pipe), one run each, into $rss.
+rss=$data/rss.txt
+measure_rss() {
+  : >"$rss"
+  for i in "${!commands[@]}"; do
+    /usr/bin/time -q -f '%M' -o "$rss.one" sh -c "${commands[$i]}" >/dev/null 2>&1 || true
+    printf '%s\t%s\n' "$i" "$(tail -1 "$rss.one")" >>"$rss"
+  done
+}
+
+# Times the listed commands in one hyperfine run: $data/TAG.json, their names in
+# $data/TAG-names.txt. --output=pipe: GNU grep stops at the first match when its output is
+# /dev/null. -i: a query that finds nothing exits 1, as grep and ripgrep do. $2: runs, if not $runs.
+timed() {
+  hyperfine -w "${3:-3}" -r "${2:-$runs}" -i --output=pipe --style=none --export-json "$data/$1.json" "${commands[@]}" \
+    >/dev/null 2>"$data/$1.log" || { cat "$data/$1.log" >&2; exit 1; }
+  printf '%s\n' "${names[@]}" >"$data/$1-names.txt"
+}
+
+# A file not made (the similar rows alone make only two) has no row: any size does.
+size() { stat -c %s "$1" 2>/dev/null || echo 1; }
+table() {
+  python3 bench/table.py "$data/$1.json" "$data/$1-names.txt" "$rss" "$(size "$file")" \
+    "$(size "$data/demo-64.tel")" "$(size "$data/demo-128.tel")" "letters=$(size "$letters")" \
+    "2048=$(size "$big")" "demo=$(size "$demo")" "demo-100k=$(size "$demo")"
+}
+
+big=$data/demo-2048.tel
+# The similar rows alone: ours, ugrep in the same run; tre-agrep, seconds a run, in a short one.
+if [ "${1:-}" = similar ]; then
+  add_similar
+  add_text_tools ugrep
+  measure_rss
+  timed similar
+  table similar
+  names=() commands=()
+  add_text_tools tre-agrep
+  measure_rss
+  timed similar-tre 3 1
+  echo
+  table similar-tre
+  exit 0
+fi
+
 add "limit|read 1 MiB|256" "$(q "$limit") $(q "$file")"
 add "limit|read 1 MiB, $nthreads threads|256" "$(q "$limit") --threads $nthreads $(q "$file")"
 for query in "${queries[@]}"; do
@@ -90,7 +182,6 @@ for query in "${queries[@]}"; do
   add "$label|auto|demo" "$(q "$threads") $(q "$demo") $words"
   add "$label|sequential|demo" "$(q "$threads") --sequential $(q "$demo") $words"
 done
-big=$data/demo-2048.tel
 add "limit|read 1 MiB|2048" "$(q "$limit") $(q "$big")"
 add "limit|read 1 MiB, $nthreads threads|2048" "$(q "$limit") --threads $nthreads $(q "$big")"
 add "rare|velmorin-find|2048" "$(q "$find") --file $(q "$big") --count НОРБОЕВ"
@@ -99,44 +190,12 @@ add "rare|sequential|2048" "$(q "$threads") --sequential $(q "$big") НОРБО�
 for mb in 64 128; do add "limit|read 1 MiB|$mb" "$(q "$limit") $(q "$data/demo-$mb.tel")"; done
 add "long word, one letter|velmorin-find|letters" "$(q "$find") --file $(q "$letters") --count \"\$(cat $(q "$data/long-word"))\""
 
-# Similar entries: queries that find nothing as typed, so velmorin-find -s searches again with
-# the readings; each beside the exact search of the same query, and on the 100,000-entry demo.
-similar=(
-  "similar: Latin|Toshyorov"
-  "similar: Е for Ё|тошеров"
-  "similar: У for Ў|йул"
-  "similar: Latin layout|yjh,jtd"
-  "similar: number|8985049"
-  "similar: pasted number|+998 71 898 50 49"
-)
-for query in "${similar[@]}"; do
-  label=${query%%|*} typed=${query#*|}
-  add "$label|velmorin-find|256" "$(q "$find") --file $(q "$file") --count $(q "$typed")"
-  add "$label|velmorin-find -s|256" "$(q "$find") --file $(q "$file") -s --count $(q "$typed")"
-  add "$label|velmorin-find -s|demo-100k" "$(q "$find") --file $(q "$demo") -s --count $(q "$typed")"
-done
-
-# Peak RSS of each command (of the larger process for a pipe), one run each.
-rss=$data/rss.txt
-: >"$rss"
-for i in "${!commands[@]}"; do
-  /usr/bin/time -q -f '%M' -o "$rss.one" sh -c "${commands[$i]}" >/dev/null 2>&1 || true
-  printf '%s\t%s\n' "$i" "$(tail -1 "$rss.one")" >>"$rss"
-done
-
-# Times the listed commands in one hyperfine run: $data/TAG.json, their names in
-# $data/TAG-names.txt. --output=pipe: GNU grep stops at the first match when its output is
-# /dev/null. -i: a query that finds nothing exits 1, as grep and ripgrep do.
-timed() {
-  hyperfine -w 3 -r "$runs" -i --output=pipe --style=none --export-json "$data/$1.json" "${commands[@]}" \
-    >/dev/null 2>"$data/$1.log" || { cat "$data/$1.log" >&2; exit 1; }
-  printf '%s\n' "${names[@]}" >"$data/$1-names.txt"
-}
+add_similar
+add_text_tools ugrep
+measure_rss
 
 timed hyperfine
-python3 bench/table.py "$data/hyperfine.json" "$data/hyperfine-names.txt" "$rss" "$(stat -c %s "$file")" \
-  "$(stat -c %s "$data/demo-64.tel")" "$(stat -c %s "$data/demo-128.tel")" "letters=$(stat -c %s "$letters")" \
-  "2048=$(stat -c %s "$big")" "demo=$(stat -c %s "$demo")" "demo-100k=$(stat -c %s "$demo")"
+table hyperfine
 
 # Pinned to two cores: the search scans in sequence there (workers and the calling thread
 # would share the two), beside the sequential scan; and with two threads forced.

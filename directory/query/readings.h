@@ -60,6 +60,11 @@ std::optional<Span> FindNumber(std::string_view text, const WordReadings& number
 inline constexpr std::size_t MinTypoWord = 5;
 /// Whether a and b differ by at most one letter missing, extra or wrong, or two neighbours swapped.
 bool WithinOneEdit(std::string_view a, std::string_view b);
+/// Whether a text of pattern's length, one less or one more, starting at from (of which avail
+/// bytes may be read) is within one edit of pattern; the same for one ending at to (avail bytes
+/// before it). One pass over the bytes for all three lengths, as a lead tests its hits.
+bool OneEditFrom(std::string_view pattern, const char* from, std::size_t avail);
+bool OneEditTo(std::string_view pattern, const char* to, std::size_t avail);
 /// The first place of text that holds pattern with at most one such typo; nullopt if none.
 std::optional<Span> FindWithTypo(std::string_view text, std::string_view pattern);
 /// Where the readings and numbers that match stand in a display line; sorted, overlaps merged. A

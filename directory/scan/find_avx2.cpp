@@ -140,9 +140,37 @@ VELMORIN_AVX2 const char* FindAvx2(const char* needle, std::size_t size, const c
   return FirstVerified(mask, q, needle, size, spent);
 }
 
+// The filter's middle byte is one other than the gap; a candidate is verified on both sides of
+// it, so no place costs more than the needle's length.
+VELMORIN_AVX2 const char* FindGappedAvx2(const char* needle, std::size_t size, std::size_t gap, const char* begin,
+                                         const char* end) {
+  if (end - begin < static_cast<std::ptrdiff_t>(size)) return nullptr;
+  const std::size_t last = size - 1;
+  std::size_t mid = size / 2;
+  if (mid == gap) mid = gap + 1 < last ? gap + 1 : gap - 1;
+  const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[mid]), _mm256_set1_epi8(needle[last]),
+                      mid, last};
+  const auto verified = [&](const char* at) {
+    return std::memcmp(at, needle, gap) == 0 && std::memcmp(at + gap + 1, needle + gap + 1, last - gap) == 0;
+  };
+  const char* const stop = end - last;  // candidate starts are [begin, stop)
+  const char* p = begin;
+  for (; stop - p >= 32; p += 32) {
+    for (std::uint32_t mask = filter.Mask(p); mask != 0; mask &= mask - 1) {
+      const char* const at = p + __builtin_ctz(mask);
+      if (verified(at)) return at;
+    }
+  }
+  for (; p < stop; ++p) {
+    if (verified(p)) return p;
+  }
+  return nullptr;
+}
+
 #else  // no x86: the portable code runs everywhere
 
 const char* FindAvx2(const char*, std::size_t, const char*, const char*) { return nullptr; }
+const char* FindGappedAvx2(const char*, std::size_t, std::size_t, const char*, const char*) { return nullptr; }
 
 #endif
 

@@ -8,4 +8,8 @@ namespace velmorin::simd {
 /// First occurrence of needle[0, size) wholly inside [begin, end), or nullptr; size >= 1.
 const char* FindAvx2(const char* needle, std::size_t size, const char* begin, const char* end);
 
+/// The same for a needle of 3 bytes or more whose byte at gap (neither the first nor the last)
+/// may be any byte.
+const char* FindGappedAvx2(const char* needle, std::size_t size, std::size_t gap, const char* begin, const char* end);
+
 }  // namespace velmorin::simd

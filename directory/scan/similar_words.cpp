@@ -12,9 +12,11 @@
 namespace velmorin {
 namespace {
 
-// The lead is chosen by an estimate of its cost over the sample: one per hit (a candidate
-// record found, cut out and tested), and for each reading searched, one per this many bytes
-// (a pass of the vector finder over cached bytes costs about a candidate per 2 KiB).
+// The lead is chosen by an estimate of its cost over the sample: two per hit (a candidate
+// record found, cut out and tested for every reading), and for each reading searched, one per
+// this many bytes (a pass of the vector finder over cached bytes costs about half a candidate
+// per 2 KiB: measured on the 256 MiB demo, Toshyrov's four needles of no hit beat two of a
+// common piece, ТОШ).
 constexpr std::size_t BytesPerCandidate = 2048;
 
 // Hits of the needles in the sample, each counted without overlap.
@@ -29,7 +31,7 @@ std::size_t CountHits(const std::vector<Finder>& needles, std::string_view sampl
 
 // What searching for the needles costs over the sample, in candidates.
 std::size_t Cost(const std::vector<Finder>& needles, std::string_view sample) {
-  return CountHits(needles, sample) + needles.size() * (sample.size() / BytesPerCandidate);
+  return 2 * CountHits(needles, sample) + needles.size() * (sample.size() / BytesPerCandidate);
 }
 
 // The needles in stored form, none inside another.
@@ -132,6 +134,11 @@ FinderSet::FinderSet(const std::vector<std::string>& needles) {
     finders_.emplace_back(n);
     maxSize_ = std::max(maxSize_, n.size());
   }
+  known_.assign(finders_.size(), Known{NoHit, 0});
+}
+
+FinderSet::FinderSet(std::vector<Finder> finders) : finders_(std::move(finders)) {
+  for (const Finder& f : finders_) maxSize_ = std::max(maxSize_, f.size());
   known_.assign(finders_.size(), Known{NoHit, 0});
 }
 

@@ -23,6 +23,7 @@ namespace velmorin {
 class FinderSet {
  public:
   explicit FinderSet(const std::vector<std::string>& needles);
+  explicit FinderSet(std::vector<Finder> finders);
   /// The first hit of any word wholly inside [begin, end), or nullptr; the longest at a tie.
   /// Each call's begin and end lie at or after the last call's.
   const char* Find(const RollingWindow& window, const char* begin, const char* end);
@@ -33,6 +34,7 @@ class FinderSet {
   /// The longest word's length.
   std::size_t maxSize() const { return maxSize_; }
   std::size_t size() const { return finders_.size(); }
+  const Finder& finder(std::size_t i) const { return finders_[i]; }
   /// Forgets every hit and how far each word looked: the next call may begin anywhere.
   void Restart() { known_.assign(finders_.size(), Known{NoHit, 0}); }
 

@@ -10,18 +10,6 @@
 namespace velmorin {
 namespace {
 
-// What searching for the needles costs over the sample: one per hit, and one per 2 KiB for
-// each needle (as for the similar words' lead).
-std::size_t TypoCost(const std::vector<std::string>& needles, std::string_view sample) {
-  std::size_t count = 0;
-  const char* const end = sample.data() + sample.size();
-  for (const std::string& n : needles) {
-    const Finder f(n);
-    for (const char* p = sample.data(); (p = f.Find(p, end)) != nullptr; p += f.size()) ++count;
-  }
-  return count + needles.size() * (sample.size() / 2048);
-}
-
 bool InNoRecord(const std::string& stored) { return stored.find(RecordSeparator) != std::string::npos; }
 
 // The needles, none inside another (shorter ones kept).
@@ -80,21 +68,50 @@ std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k) {
 
 namespace {
 
-// Where to split a reading: any letter left out between the pieces finds the same records,
-// so the one whose pieces are rarest in the sample (each of two letters or more), the middle
-// at a tie.
-std::size_t Split(const std::string& text, unsigned char shift, std::string_view sample) {
-  constexpr std::size_t SplitSample = 64 << 10;
-  sample = sample.substr(0, std::min(sample.size(), SplitSample));
-  std::size_t best = text.size() / 2, bestCost = SIZE_MAX;
-  for (std::size_t k = 2; k + 3 <= text.size(); ++k) {
-    const std::size_t cost = TypoCost(StoredWords(TypoPieces(text, k), shift), sample);
-    if (cost < bestCost || (cost == bestCost && k == text.size() / 2)) {
-      bestCost = cost;
-      best = k;
-    }
+// What searching for the needles costs over the sample: one per hit, and for each needle one
+// per KiB (measured on the 256 MiB demo: a needle's pass costs about as much as 250,000 hits of
+// a common piece once the bytes about a hit are tested in one pass).
+std::size_t Cost(const std::vector<Finder>& finders, std::string_view sample) {
+  std::size_t hits = 0;
+  const char* const end = sample.data() + sample.size();
+  for (const Finder& f : finders) {
+    for (const char* p = sample.data(); (p = f.Find(p, end)) != nullptr; p += f.size()) ++hits;
   }
-  return best;
+  return hits + finders.size() * (sample.size() / 1024);
+}
+
+// What a reading's text with one typo holds, in stored form (one typo stays one reversed).
+// Split around letter k ([0, k), (k, n)): it starts with the first or ends with the second.
+// Split sharing letter k ([0, k], [k, n)): the same, or the typo touched letter k: it starts
+// with one of four spellings, the letter changed (any byte there), left out, or swapped with
+// either neighbour. The choice whose needles cost least over the sample, the middle at a tie;
+// the second kind only when shared.
+void ChooseNeedles(const std::string& stored, std::string_view sample, bool shared, std::vector<Finder>& starts,
+                   std::vector<Finder>& ends) {
+  const std::size_t n = stored.size();
+  std::size_t bestCost = SIZE_MAX;
+  const auto consider = [&](std::vector<Finder> s, std::vector<Finder> e, bool middle) {
+    std::vector<Finder> all = s;
+    all.insert(all.end(), e.begin(), e.end());
+    const std::size_t cost = Cost(all, sample);
+    if (cost < bestCost || (cost == bestCost && middle)) {
+      bestCost = cost;
+      starts = std::move(s);
+      ends = std::move(e);
+    }
+  };
+  for (std::size_t k = 2; k + 3 <= n; ++k) {
+    consider({Finder(stored.substr(0, k))}, {Finder(stored.substr(k + 1))}, k == n / 2);
+  }
+  for (std::size_t k = 1; shared && k + 2 <= n; ++k) {
+    std::string left = stored.substr(0, k) + stored.substr(k + 1), before = stored, after = stored;
+    std::swap(before[k - 1], before[k]);
+    std::swap(after[k], after[k + 1]);
+    std::vector<Finder> s = {Finder(stored.substr(0, k + 1)), Finder(stored, k), Finder(std::move(left))};
+    if (before != stored) s.emplace_back(std::move(before));
+    if (after != stored) s.emplace_back(std::move(after));
+    consider(std::move(s), {Finder(stored.substr(k))}, false);
+  }
 }
 
 }  // namespace
@@ -111,10 +128,10 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     : decode_(shift), maxRecordSize_(maxRecordSize) {
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
   bool numbers = false;
-  std::vector<std::vector<std::string>> needles;  // each word's, in stored form
+  std::vector<std::vector<Finder>> needles;  // each word's, in stored form
   for (const WordReadings& r : readings) {
     Word& w = words_.emplace_back();
-    std::vector<std::string>& mine = needles.emplace_back();
+    std::vector<Finder>& mine = needles.emplace_back();
     if (!r.digits.empty()) {
       w.number = r;
       numbers = true;
@@ -126,16 +143,42 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
       if (InNoRecord(stored)) continue;
       if (text.size() < MinTypoWord) {
         w.exact.emplace_back(stored);
-        mine.push_back(stored);
+        mine.emplace_back(stored);
         continue;
       }
-      // Stored, the reading runs backwards: the display's end piece starts it.
-      const std::vector<std::string> pieces = StoredWords(TypoPieces(text, Split(text, shift, sample)), shift);
-      if (InNoRecord(pieces[0]) || InNoRecord(pieces[1])) continue;
-      w.typo.push_back(Reading{stored, {Finder(pieces[1]), Finder(pieces[0])}});
-      mine.insert(mine.end(), pieces.begin(), pieces.end());
+      w.typo.push_back(Reading{stored, {}, {}});
     }
-    mine = Fewest(std::move(mine));
+    // Readings share pieces, searched once: the word's needles split only around a letter, or
+    // each reading's cheapest, whichever costs less over the sample all together.
+    constexpr std::size_t SplitSample = 64 << 10;
+    const std::string_view splitSample = sample.substr(0, std::min(sample.size(), SplitSample));
+    std::vector<Reading> chosen;
+    std::size_t chosenCost = SIZE_MAX;
+    for (const bool shared : {false, true}) {
+      std::vector<Reading> typo = w.typo;
+      std::vector<Finder> all;
+      for (Reading& reading : typo) {
+        ChooseNeedles(reading.stored, splitSample, shared, reading.starts, reading.ends);
+        for (const std::vector<Finder>* fs : {&reading.starts, &reading.ends}) {
+          for (const Finder& f : *fs) {
+            if (std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
+          }
+        }
+      }
+      const std::size_t cost = Cost(all, splitSample);
+      if (cost < chosenCost) {
+        chosenCost = cost;
+        chosen = std::move(typo);
+      }
+    }
+    w.typo = std::move(chosen);
+    for (const Reading& reading : w.typo) {
+      for (const std::vector<Finder>* fs : {&reading.starts, &reading.ends}) {
+        for (const Finder& f : *fs) {
+          if (std::find(mine.begin(), mine.end(), f) == mine.end()) mine.push_back(f);
+        }
+      }
+    }
     if (mine.empty()) return;  // this word is in no record, so neither is the query
   }
   if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
@@ -143,7 +186,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   std::size_t best = SIZE_MAX, sampled = 0;
   for (std::size_t i = 0; i < words_.size(); ++i) {
     if (needles[i].empty() || sampled++ == SampledWords) continue;
-    const std::size_t cost = TypoCost(needles[i], sample);
+    const std::size_t cost = Cost(needles[i], sample);
     if (cost < best) {
       best = cost;
       leadWord_ = i;
@@ -151,8 +194,8 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   }
   if (best == SIZE_MAX) return;
   // The lead searches each piece and short reading of its word once, knowing what each is.
-  std::vector<std::string> lead;
-  const auto add = [&](const std::string& needle, Use use) {
+  std::vector<Finder> lead;
+  const auto add = [&](const Finder& needle, Use use) {
     const auto at = std::find(lead.begin(), lead.end(), needle);
     if (at == lead.end()) {
       lead.push_back(needle);
@@ -162,34 +205,42 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     }
   };
   const Word& w = words_[leadWord_];
-  for (const Finder& f : w.exact) add(f.needle(), Use{0, Use::Whole});
+  for (const Finder& f : w.exact) add(f, Use{0, Use::Whole});
   for (std::size_t i = 0; i < w.typo.size(); ++i) {
-    add(w.typo[i].pieces[0].needle(), Use{i, Use::Start});
-    add(w.typo[i].pieces[1].needle(), Use{i, Use::End});
+    for (const Finder& f : w.typo[i].starts) add(f, Use{i, Use::Start});
+    for (const Finder& f : w.typo[i].ends) add(f, Use{i, Use::End});
   }
   set_ = std::make_unique<FinderSet>(lead);
 }
 
 // Whether the lead word may stand about a hit: a typo reading of length n starts at a hit of
-// its start piece, or ends where its end piece does, as n, n - 1 or n + 1 bytes. Bytes not
-// held yet, or no longer, leave it to the record test.
+// one of its starts, or ends where one of its ends does, as n, n - 1 or n + 1 bytes. Every
+// needle found at the hit is asked, not only the longest the lead reports. Bytes not held yet,
+// or no longer, leave it to the record test.
 bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const char* end) const {
   const char* const held = window.At(window.origin());
   const Word& w = words_[leadWord_];
-  for (const Use& use : uses_[set_->hitIndex()]) {
-    if (use.kind == Use::Whole) return true;
-    const Reading& r = w.typo[use.reading];
-    const std::size_t n = r.stored.size();
-    for (std::size_t size : {n, n - 1, n + 1}) {
-      const char* from = hit;
-      if (use.kind == Use::End) {
-        const char* const to = hit + r.pieces[1].size();
-        if (static_cast<std::size_t>(to - held) < size) return true;
-        from = to - size;
+  const auto stands = [&](std::size_t i) {
+    for (const Use& use : uses_[i]) {
+      if (use.kind == Use::Whole) return true;
+      const Reading& r = w.typo[use.reading];
+      const std::size_t longest = r.stored.size() + 1;
+      if (use.kind == Use::Start) {
+        const auto avail = static_cast<std::size_t>(end - hit);
+        if (avail < longest || OneEditFrom(r.stored, hit, avail)) return true;
+      } else {
+        const char* const to = hit + set_->finder(i).size();
+        const auto avail = static_cast<std::size_t>(to - held);
+        if (avail < longest || OneEditTo(r.stored, to, avail)) return true;
       }
-      if (static_cast<std::size_t>(end - from) < size) return true;
-      if (WithinOneEdit(r.stored, std::string_view(from, size))) return true;
     }
+    return false;
+  };
+  if (stands(set_->hitIndex())) return true;
+  for (std::size_t i = 0; i < set_->size(); ++i) {
+    const Finder& f = set_->finder(i);
+    if (i == set_->hitIndex() || f.needle()[0] != *hit || static_cast<std::size_t>(end - hit) < f.size()) continue;
+    if (f.At(hit) && stands(i)) return true;
   }
   return false;
 }
@@ -208,17 +259,15 @@ const char* TypoWords::Find(const RollingWindow& window, const char* begin, cons
 bool TypoWords::Reading::Within(std::string_view record) const {
   const char* const begin = record.data();
   const char* const end = begin + record.size();
-  const std::size_t n = stored.size();
-  for (const char* p = begin; (p = pieces[0].Find(p, end)) != nullptr; ++p) {
-    const auto from = static_cast<std::size_t>(p - begin);
-    for (std::size_t size : {n, n - 1, n + 1}) {
-      if (from + size <= record.size() && WithinOneEdit(stored, record.substr(from, size))) return true;
+  for (const Finder& f : starts) {
+    for (const char* p = begin; (p = f.Find(p, end)) != nullptr; ++p) {
+      if (OneEditFrom(stored, p, static_cast<std::size_t>(end - p))) return true;
     }
   }
-  for (const char* p = begin; (p = pieces[1].Find(p, end)) != nullptr; ++p) {
-    const auto to = static_cast<std::size_t>(p - begin) + pieces[1].size();
-    for (std::size_t size : {n, n - 1, n + 1}) {
-      if (size <= to && WithinOneEdit(stored, record.substr(to - size, size))) return true;
+  for (const Finder& f : ends) {
+    for (const char* p = begin; (p = f.Find(p, end)) != nullptr; ++p) {
+      const char* const to = p + f.size();
+      if (OneEditTo(stored, to, static_cast<std::size_t>(to - begin))) return true;
     }
   }
   return false;

@@ -32,7 +32,8 @@ std::vector<std::string> TypoReadings(const WordReadings& word);
 
 /// The words' pieces for a typo: a reading of n >= MinTypoWord letters split around its letter
 /// k (the middle one, n / 2, unless given), into [0, k) and [k + 1, n). One typo leaves one of
-/// them whole.
+/// them whole. (The search may instead split where the pieces share letter k, with the four
+/// spellings that change that letter: longer pieces, so fewer hits where short ones are common.)
 std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k = SIZE_MAX);
 
 /// What the typo search looks for: the lead word's pieces (or its short readings) lead, and a
@@ -62,8 +63,9 @@ class TypoWords {
 
  private:
   struct Reading {
-    std::string stored;               // the reading in stored form
-    std::vector<Finder> pieces;       // its pieces in stored form: its start, then its end
+    std::string stored;          // the reading in stored form
+    std::vector<Finder> starts;  // what a text with one typo from it starts with, or one of them
+    std::vector<Finder> ends;    // what it ends with, unless it starts with one of starts
     bool Within(std::string_view record) const;
   };
   struct Word {

@@ -209,6 +209,40 @@ TEST(Similar, OneTypo) {
   EXPECT_EQ(MatchSpans(Cp("ОВЧИННИКОВА АННА"), QueryReadings(QueryFromUtf8("овчиникова"))), (std::vector<Span>{{0, 11}}));
 }
 
+// The lead's test of the three window lengths at once against the one-edit test of each,
+// over random texts of few letters (so edits and swaps are common), windows cut short too.
+TEST(Similar, OneEditWindowsAgainstEachLength) {
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 200000; ++round) {
+    const std::size_t n = 5 + random() % 5;
+    std::string pattern, text;
+    for (std::size_t i = 0; i < n; ++i) pattern += static_cast<char>('A' + random() % 3);
+    text = pattern;
+    // Up to two random edits of the pattern, then bytes on either side.
+    for (int e = static_cast<int>(random() % 3); e > 0; --e) {
+      const std::size_t at = random() % text.size();
+      switch (random() % 4) {
+        case 0: text.erase(at, 1); break;
+        case 1: text.insert(at, 1, static_cast<char>('A' + random() % 3)); break;
+        case 2: text[at] = static_cast<char>('A' + random() % 3); break;
+        default: if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
+      }
+    }
+    const std::string before(random() % 3, 'B'), after(random() % 3, 'C');
+    const std::string whole = before + text + after;
+    const std::size_t from = before.size(), to = before.size() + text.size();
+    const std::size_t availFrom = std::min(whole.size() - from, n - 2 + random() % 5);
+    const std::size_t availTo = std::min(to, n - 2 + random() % 5);
+    bool fromExpected = false, toExpected = false;
+    for (std::size_t size : {n - 1, n, n + 1}) {
+      if (size <= availFrom) fromExpected = fromExpected || WithinOneEdit(pattern, std::string_view(whole).substr(from, size));
+      if (size <= availTo) toExpected = toExpected || WithinOneEdit(pattern, std::string_view(whole).substr(to - size, size));
+    }
+    ASSERT_EQ(OneEditFrom(pattern, whole.data() + from, availFrom), fromExpected) << pattern << " " << whole << " " << from;
+    ASSERT_EQ(OneEditTo(pattern, whole.data() + to, availTo), toExpected) << pattern << " " << whole << " " << to;
+  }
+}
+
 TEST(Readings, LatinChoicesThatAreNotMade) {
   const struct {
     const char* latin;

@@ -106,6 +106,37 @@ TEST(Finder, RandomCasesAgreeWithTheNaiveSearch) {
   }
 }
 
+// A needle with one byte that may be any: the first place where every other byte agrees.
+TEST(Finder, GappedAgreesWithTheNaiveSearch) {
+  const std::string_view alphabets[] = {"ab"sv, "ab\0\xBB"sv, "\xC0\xC1\xC2\x1B"sv};
+  for (const FindKernel kernel : Kernels()) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 3000; ++round) {
+      const std::string_view alphabet = alphabets[round % 3];
+      const std::string hay = RandomBytes(random, random() % (round % 10 == 0 ? 1200 : 300), alphabet);
+      const std::size_t length = 3 + random() % 14, gap = 1 + random() % (length - 2);
+      std::string needle = RandomBytes(random, length, alphabet);
+      if (random() % 3 != 0 && length <= hay.size()) needle = hay.substr(random() % (hay.size() - length + 1), length);
+      needle[gap] = alphabet[random() % alphabet.size()];
+      const Finder finder(needle, gap, kernel);
+      const Guarded guarded(hay, round % 2 ? Guarded::Edge::End : Guarded::Edge::Begin);
+      const std::size_t from = hay.empty() ? 0 : random() % std::min<std::size_t>(hay.size() + 1, 80);
+      const char* b = guarded.begin() + from;
+      const char* e = guarded.end();
+      const char* expected = nullptr;
+      for (const char* p = b; expected == nullptr && e - p >= static_cast<std::ptrdiff_t>(length); ++p) {
+        std::string here(p, length);
+        here[gap] = needle[gap];
+        if (here == needle) expected = p;
+      }
+      ASSERT_EQ(finder.Find(b, e), expected) << Name(kernel) << " round " << round << " needle " << length << " gap " << gap;
+      if (expected != nullptr) {
+        EXPECT_TRUE(finder.At(expected));
+      }
+    }
+  }
+}
+
 TEST(Finder, EveryOccurrenceInTurn) {
   // Stepping one byte past each hit visits overlapping occurrences as the naive search does.
   const std::string hay = std::string(100, 'a') + "ab" + std::string(70, 'a') + "b";
