@@ -56,6 +56,21 @@ Lines Entries() {
   return entries;
 }
 
+// The threads of this process between searches, once a search in ranges has run: a
+// sanitizer's runtime starts a thread of its own with the first thread, and joined workers may
+// stay listed a moment, so the fewest seen over a while.
+int ThreadsBetweenSearches(const std::string& bytes) {
+  testing::ShapedSource warm(bytes);
+  Lines lines;
+  testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
+  int count = ThreadCount();
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    count = std::min(count, ThreadCount());
+  }
+  return count;
+}
+
 // What the sink throws, so it cannot be taken for an error of the search.
 struct SinkQuit : std::runtime_error {
   SinkQuit() : std::runtime_error("quit") {}
@@ -167,18 +182,7 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
 // after the end.
 TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
   const std::string bytes = testing::StoredFile(Entries());
-  {  // a sanitizer's runtime starts a thread of its own with the first thread
-    testing::ShapedSource warm(bytes);
-    Lines lines;
-    testing::SearchInto("ab", warm, lines, InRanges(3, 50, 4, 4));
-  }
-  // The threads of this process between searches: the warm-up's workers, though joined, may
-  // stay listed a moment, so the fewest seen over a while.
-  int before = ThreadCount();
-  for (int i = 0; i < 50; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    before = std::min(before, ThreadCount());
-  }
+  const int before = ThreadsBetweenSearches(bytes);
   // Reads of one byte a millisecond keep the workers busy past the end.
   std::atomic<int> reads = 0;
   const testing::ReadShape slowReads{.chunk = 1, .beforeRead = [&reads](std::size_t) {
@@ -342,7 +346,7 @@ TEST(Ranges, ThreadsThatCannotStartLeaveTheAnswerWhole) {
   Lines inSequence;
   testing::SearchInto("ab", plain, inSequence, testing::InSequence());
   ASSERT_EQ(inSequence, OracleSearch("AB", bytes));
-  const int before = ThreadCount();
+  const int before = ThreadsBetweenSearches(bytes);
   for (const unsigned threads : {1u, 4u, 8u}) {
     for (const std::uint64_t range : {1u, 9u, 64u}) {
       // No more threads than ranges are started.
