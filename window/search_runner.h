@@ -14,6 +14,7 @@
 
 #include "directory/base/options.h"
 #include "window/directory_file.h"
+#include "window/directory_places.h"
 #include "window/result_feed.h"
 
 class QPlainTextEdit;
@@ -28,10 +29,12 @@ enum class SearchEnd { Done, Stopped, Failed };
 /// thread that has been told to stop (it ends at its next read).
 class SearchRunner final : public QObject {
  public:
-  /// Called on the window's thread when the search ends; feed holds what the list got.
-  using Ended = std::function<void(const ResultFeed& feed, SearchEnd end, std::exception_ptr error)>;
+  /// Called on the window's thread when the search ends; feed holds what the list got, file
+  /// the whole path of the directory file it searched (empty when it was stopped).
+  using Ended =
+      std::function<void(const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file)>;
 
-  SearchRunner(QPlainTextEdit& list, std::string fileName, SearchOptions options, std::size_t shownBound,
+  SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
                SourceOpener open);
   /// Stops every search and joins its thread.
   ~SearchRunner() override;
@@ -62,7 +65,7 @@ class SearchRunner final : public QObject {
   void Frame();
 
   QPlainTextEdit& list_;
-  const std::string fileName_;
+  const DirectoryPlaces places_;
   const SearchOptions options_;
   const std::size_t shownBound_;
   const SourceOpener open_;

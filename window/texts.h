@@ -48,6 +48,9 @@ inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "
 /// A count the bound cut short, inside the status: more than N.
 inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
 
+/// Tool tip of the query's panel: the directory file searched.
+inline constexpr const char* SearchedFile = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли: %1");
+
 /// Error box: where the file was looked for.
 inline constexpr const char* LookedFor = QT_TRANSLATE_NOOP("VelmorinTel", "Файл кидирилган жой: %1");
 /// Error box, missing file: the directory file must be in that folder; the administrator can put it there.

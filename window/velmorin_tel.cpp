@@ -65,11 +65,11 @@ constexpr qsizetype ShortestTypedQuery = 2;
 
 }  // namespace
 
-TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::size_t shownBound,
+TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
                            SourceOpener open, QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1),
       bSearch(&Panel1), lStatus(&Panel1), marks_(new LineMarks(mText)),
-      runner_(mText, std::move(fileName), options, shownBound, std::move(open)) {
+      runner_(mText, places, options, shownBound, std::move(open)) {
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] {
@@ -222,7 +222,9 @@ void TVelmorinTel::StartSearch(Asked asked) {
   lStatus.Show(Tr(texts::Searching));
   if (!wasRunning) ButtonOff();
   runner_.Start(query, {marks_, WordSpans(query), ReadingSpans(query)},
-                [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error) {
+                [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error,
+                                     const std::string& file) {
+                  if (!file.empty()) Searched(file);
                   SearchEnded(feed, end, error, asked, typed);
                 });
 }
@@ -255,6 +257,12 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
   }
   lStatus.Show(QString());  // the error box tells what happened
   TApplication::Handle([&error] { std::rethrow_exception(error); });
+}
+
+void TVelmorinTel::Searched(const std::string& file) {
+  // The panel's tip shows over the prompt, the field, the button and the status line alike,
+  // none of which has one of its own (the status line only while its text is cut short).
+  Panel1.setToolTip(Tr(texts::SearchedFile).arg(QString::fromStdString(file)));
 }
 
 // Disabling the button takes its focus away: it gets it back at the end, unless the user has

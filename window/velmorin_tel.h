@@ -18,6 +18,7 @@
 #include "directory/text/codec.h"
 #include "directory/search.h"
 #include "window/directory_file.h"
+#include "window/directory_places.h"
 #include "window/result_feed.h"
 #include "window/search_runner.h"
 #include "window/status_line.h"
@@ -33,9 +34,9 @@ inline constexpr std::chrono::milliseconds TypingPause{200};
 /// Searches run on threads of their own: the window takes typing, Escape and closing at any time.
 class TVelmorinTel : public QWidget {
  public:
-  /// fileName is the directory file each search opens; tests name their own, a bound of their
-  /// own to reach it with few entries, and a source of their own to read instead of the file.
-  explicit TVelmorinTel(std::string fileName = std::string(DirectoryFileName),
+  /// places are where each search looks for the directory file; tests name their own, a bound
+  /// of their own to reach it with few entries, and a source of their own to read instead.
+  explicit TVelmorinTel(DirectoryPlaces places = DirectoryPlaces(std::string(DirectoryFileName)),
                         SearchOptions options = {}, std::size_t shownBound = ShownCharsBound,
                         SourceOpener open = {}, QWidget* parent = nullptr);
   ~TVelmorinTel() override;
@@ -78,6 +79,8 @@ class TVelmorinTel : public QWidget {
   void StartSearch(Asked asked);
   void SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
                    const QString& typed);
+  // Names the directory file searched where the query's panel shows it, in a tool tip.
+  void Searched(const std::string& file);
   void ButtonOff();
   void ButtonOn();
 

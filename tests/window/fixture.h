@@ -32,7 +32,7 @@ class WindowTest : public ::testing::Test {
   void Store(const std::string& bytes) const { WriteFile(file_, bytes); }
   /// A shown window on the folder's file (or on fileName), with these search options.
   TVelmorinTel& Open(const SearchOptions& options = {}, std::size_t shownBound = ShownCharsBound);
-  TVelmorinTel& OpenOn(const std::string& fileName, const SearchOptions& options = {},
+  TVelmorinTel& OpenOn(const DirectoryPlaces& places, const SearchOptions& options = {},
                        std::size_t shownBound = ShownCharsBound, SourceOpener open = {});
 
   /// Replaces the query as typed keys, one character at a time.

@@ -111,5 +111,9 @@
         <source>топилди: %2, кўрсатилди: %1</source>
         <translation>найдено: %2, показано: %1</translation>
     </message>
+    <message>
+        <source>Маълумотнома файли: %1</source>
+        <translation>Файл справочника: %1</translation>
+    </message>
 </context>
 </TS>

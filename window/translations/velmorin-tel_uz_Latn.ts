@@ -111,5 +111,9 @@
         <source>топилди: %2, кўрсатилди: %1</source>
         <translation>topildi: %2, koʻrsatildi: %1</translation>
     </message>
+    <message>
+        <source>Маълумотнома файли: %1</source>
+        <translation>Maʼlumotnoma fayli: %1</translation>
+    </message>
 </context>
 </TS>
