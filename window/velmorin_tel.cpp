@@ -69,7 +69,10 @@ TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::s
                            SourceOpener open, QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1),
       bSearch(&Panel1), lStatus(&Panel1), marks_(new LineMarks(mText)),
-      runner_(mText, places, options, shownBound, std::move(open)) {
+      runner_(mText, places, options, shownBound, std::move(open)),
+      watch_(places, [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) {
+        Checked(verdict, changed, tag);
+      }) {
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] {
@@ -88,6 +91,8 @@ TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::s
     TApplication::Handle([this] { bSearchClick(&bSearch); });
   });
   SelectNumbersOnDoubleClick(mText);
+  // The status line says what is wrong with the file before anyone searches it.
+  CheckFile(CheckFor::StartUp);
 }
 
 void TVelmorinTel::Layout() {
@@ -186,6 +191,27 @@ void TVelmorinTel::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void TVelmorinTel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Back in the window, the user may have put another file in place meanwhile.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckFile(CheckFor::Focus);
+}
+
+void TVelmorinTel::CheckFile(CheckFor reason) { watch_.Check(asked_ << 2 | static_cast<std::uint64_t>(reason)); }
+
+void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag) {
+  Searched(verdict.path);
+  // A search asked for since, or running, has its own say in the status line.
+  if (tag >> 2 != asked_ || runner_.Running()) return;
+  const auto reason = static_cast<CheckFor>(tag & 3);
+  // Until the first search, whatever the check found; then, when the file changed while the
+  // user was elsewhere; and after a search of a file that holds no entries, that it does not.
+  if (asked_ == 0 || (reason == CheckFor::Focus && changed) ||
+      (reason == CheckFor::Search && lastDone_ && verdict.Foreign())) {
+    lStatus.Show(VerdictStatus(verdict));
+  }
+}
+
 void TVelmorinTel::Typed() {
   pause_.start();
   // The running search looks for what the field no longer says: it stops at once, and the
@@ -204,6 +230,8 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
 
 void TVelmorinTel::StartSearch(Asked asked) {
   const bool wasRunning = runner_.Running();
+  ++asked_;
+  lastDone_ = false;
   marks_->Clear();
   mText.clear();
   setWindowTitle(QString::fromUtf8(texts::ProgramName));
@@ -221,6 +249,8 @@ void TVelmorinTel::StartSearch(Asked asked) {
   }
   lStatus.Show(Tr(texts::Searching));
   if (!wasRunning) ButtonOff();
+  // A file changed since the last look is read again; an unchanged one only looked at.
+  CheckFile(CheckFor::Search);
   runner_.Start(query, {marks_, WordSpans(query), ReadingSpans(query)},
                 [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error,
                                      const std::string& file) {
@@ -233,10 +263,17 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
                                Asked asked, const QString& typed) {
   ButtonOn();
   switch (end) {
-    case SearchEnd::Done:
+    case SearchEnd::Done: {
       lStatus.Show(StatusAfter(feed, typed));
       setWindowTitle(CaptionAfter(feed));
+      lastDone_ = true;
+      // What was listed is no entries: the status line says so in place of the count.
+      const std::optional<FileVerdict>& verdict = watch_.Last();
+      if (watch_.Idle() && verdict && watch_.LastTag() >> 2 == asked_ && verdict->Foreign()) {
+        lStatus.Show(VerdictStatus(*verdict));
+      }
       return;
+    }
     case SearchEnd::Stopped:
       lStatus.Show(StoppedStatus(feed));
       setWindowTitle(StoppedCaption(feed));

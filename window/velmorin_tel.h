@@ -19,6 +19,7 @@
 #include "directory/search.h"
 #include "window/directory_file.h"
 #include "window/directory_places.h"
+#include "window/file_watch.h"
 #include "window/result_feed.h"
 #include "window/search_runner.h"
 #include "window/status_line.h"
@@ -60,6 +61,8 @@ class TVelmorinTel : public QWidget {
   bool SearchesIdle() const noexcept { return runner_.Idle(); }
   /// How many searches the window has started.
   std::uint64_t SearchesStarted() const noexcept { return runner_.Started(); }
+  /// True when no check of the directory file runs or waits.
+  bool FileChecked() const noexcept { return watch_.Idle(); }
   /// The typing pause, for tests that need a longer or a shorter one.
   void SetTypingPause(std::chrono::milliseconds pause) { pause_.setInterval(pause); }
 
@@ -67,6 +70,7 @@ class TVelmorinTel : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Who asked for a search: its failure goes to the error box when the user pressed for it,
@@ -81,6 +85,10 @@ class TVelmorinTel : public QWidget {
                    const QString& typed);
   // Names the directory file searched where the query's panel shows it, in a tool tip.
   void Searched(const std::string& file);
+  // Why the file is checked: it decides whether the verdict goes to the status line.
+  enum class CheckFor : std::uint64_t { StartUp, Focus, Search };
+  void CheckFile(CheckFor reason);
+  void Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag);
   void ButtonOff();
   void ButtonOn();
 
@@ -89,6 +97,9 @@ class TVelmorinTel : public QWidget {
   QTimer pause_;
   bool buttonHadFocus_ = false;
   const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
+  std::uint64_t asked_ = 0;  // searches asked for, blank ones included
+  bool lastDone_ = false;    // the last search asked for ran to its end
+  FileWatch watch_;          // last: its thread ends before the rest goes
 };
 
 }  // namespace velmorin

@@ -44,6 +44,7 @@ TVelmorinTel& WindowTest::OpenOn(const DirectoryPlaces& places, const SearchOpti
   window_ = std::make_unique<TVelmorinTel>(places, options, shownBound, std::move(open));
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  WaitForCheck();
   return *window_;
 }
 
@@ -67,6 +68,15 @@ void WindowTest::WaitForSearch() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   ASSERT_TRUE(window_->SearchesIdle()) << "the search did not end within a minute";
+  QCoreApplication::processEvents();
+}
+
+void WindowTest::WaitForCheck() {
+  QDeadlineTimer deadline(std::chrono::seconds(60));
+  while (!window_->FileChecked() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  ASSERT_TRUE(window_->FileChecked()) << "the file's check did not end within a minute";
   QCoreApplication::processEvents();
 }
 
