@@ -45,6 +45,8 @@ struct SearchRunner::Run {
   SearchEnd end = SearchEnd::Done;
   std::exception_ptr error;
   std::string file;
+  ReadProgress progress;
+  const Clock::time_point started = Clock::now();
   bool over = false;  // the thread has ended and been joined
   std::jthread thread;  // last: joined before the rest goes
 };
@@ -74,8 +76,8 @@ void SearchRunner::Start(const std::string& query, Highlight highlight, Ended en
       // Chosen at each search, so that a file put in place meanwhile is found.
       const std::string file = places_.Choose();
       r.file = WholePath(file);
-      const std::unique_ptr<ByteSource> source = open_(file);
-      SearchSource(query, *source, file, r.feed, options_);
+      CountingSource source(open_(file), r.progress);
+      SearchSource(query, source, file, r.feed, options_);
     } catch (...) {
       r.error = std::current_exception();
     }
@@ -104,6 +106,15 @@ void SearchRunner::Abandon() {
   current_->feed.Stop();
   if (!current_->over) stopping_.push_back(std::move(current_));
   current_.reset();
+}
+
+std::optional<double> SearchRunner::Share(std::chrono::milliseconds after) const {
+  if (!current_ || Clock::now() - current_->started < after) return std::nullopt;
+  const std::uint64_t size = current_->progress.size.load(std::memory_order_relaxed);
+  if (size == 0) return std::nullopt;
+  const std::uint64_t done = current_->progress.done.load(std::memory_order_relaxed);
+  // Ranges read a little past their ends, and a second pass at offsets counts on.
+  return static_cast<double>(std::min(done, size)) / static_cast<double>(size);
 }
 
 void SearchRunner::Over(std::uint64_t generation) {

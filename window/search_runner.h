@@ -2,7 +2,9 @@
 // Searches on threads of their own, their lines moved into the result list on the window's
 // thread once a frame.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -53,6 +55,9 @@ class SearchRunner final : public QObject {
   bool Running() const noexcept { return current_ != nullptr; }
   /// How many searches were started.
   std::uint64_t Started() const noexcept { return generation_; }
+  /// How far the running search has read, 0 to 1, once it has run for at least after; empty
+  /// before, with none running, or when its source has no size.
+  std::optional<double> Share(std::chrono::milliseconds after) const;
   /// True when no search thread is left, the stopped ones included.
   bool Idle() const noexcept { return current_ == nullptr && stopping_.empty(); }
 

@@ -31,6 +31,8 @@ inline constexpr const char* MoreEntries =
     QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
 /// Status while a search runs: searching.
 inline constexpr const char* Searching = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда...");
+/// Status while a long search runs: searching, this share of the file read.
+inline constexpr const char* SearchingShare = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда... %1 %");
 /// Status after a search that found nothing: nothing was found.
 inline constexpr const char* NothingFound = QT_TRANSLATE_NOOP("VelmorinTel", "Хеч нарса топилмади");
 /// Status when similar entries are shown: no entry for «query»; similar entries: N.

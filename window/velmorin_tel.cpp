@@ -90,6 +90,9 @@ TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::s
   connect(&eSearch, &QLineEdit::returnPressed, this, [this] {
     TApplication::Handle([this] { bSearchClick(&bSearch); });
   });
+  // Often enough to see it move, seldom enough that the status line is no burden.
+  progress_.setInterval(std::chrono::milliseconds(100));
+  connect(&progress_, &QTimer::timeout, this, [this] { ShowProgress(); });
   SelectNumbersOnDoubleClick(mText);
   // The status line says what is wrong with the file before anyone searches it.
   CheckFile(CheckFor::StartUp);
@@ -251,6 +254,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
   if (!wasRunning) ButtonOff();
   // A file changed since the last look is read again; an unchanged one only looked at.
   CheckFile(CheckFor::Search);
+  progress_.start();
   runner_.Start(query, {marks_, WordSpans(query), ReadingSpans(query)},
                 [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error,
                                      const std::string& file) {
@@ -311,7 +315,14 @@ void TVelmorinTel::ButtonOff() {
   buttonHadFocus_ = hadFocus;
 }
 
+void TVelmorinTel::ShowProgress() {
+  const std::optional<double> share = runner_.Share(ProgressAfter);
+  if (!share) return;
+  lStatus.Show(Tr(texts::SearchingShare).arg(static_cast<int>(*share * 100)));
+}
+
 void TVelmorinTel::ButtonOn() {
+  progress_.stop();
   bSearch.setEnabled(true);
   if (buttonHadFocus_ && focusWidget() == focusTakenTo_) bSearch.setFocus();
   buttonHadFocus_ = false;

@@ -30,6 +30,8 @@ class LineMarks;
 
 /// How long typing must pause before the window searches what was typed.
 inline constexpr std::chrono::milliseconds TypingPause{200};
+/// A search running longer than this shows how far it has read.
+inline constexpr std::chrono::milliseconds ProgressAfter{500};
 
 /// The search window, built in code; its controls are its members, in the window's field order.
 /// Searches run on threads of their own: the window takes typing, Escape and closing at any time.
@@ -89,12 +91,14 @@ class TVelmorinTel : public QWidget {
   enum class CheckFor : std::uint64_t { StartUp, Focus, Search };
   void CheckFile(CheckFor reason);
   void Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag);
+  void ShowProgress();
   void ButtonOff();
   void ButtonOn();
 
   LineMarks* marks_;  // owned by mText
   SearchRunner runner_;
   QTimer pause_;
+  QTimer progress_;  // while a search runs: how far it has read
   bool buttonHadFocus_ = false;
   const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
   std::uint64_t asked_ = 0;  // searches asked for, blank ones included

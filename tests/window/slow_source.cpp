@@ -23,8 +23,9 @@ void Gate::Open() {
   changed_.notify_all();
 }
 
-SlowSource::SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log)
-    : bytes_(std::move(bytes)), piece_(piece), before_(std::move(before)), log_(log) {
+SlowSource::SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log,
+                       bool sized)
+    : bytes_(std::move(bytes)), piece_(piece), before_(std::move(before)), log_(log), sized_(sized) {
   ++log_->alive;
 }
 
@@ -40,13 +41,21 @@ std::size_t SlowSource::Read(char* dest, std::size_t size) {
   return n;
 }
 
+// Only the search in sequence reads a small source, and so only Read counts the reads.
+std::size_t SlowSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
+  if (offset >= bytes_.size()) return 0;
+  const std::size_t n = std::min({size, piece_, bytes_.size() - static_cast<std::size_t>(offset)});
+  std::memcpy(dest, bytes_.data() + offset, n);
+  return n;
+}
+
 SourceOpener SlowOpener(std::string bytes, std::size_t piece, std::function<void(int open, int read)> before,
-                        std::shared_ptr<SourceLog> log) {
+                        std::shared_ptr<SourceLog> log, bool sized) {
   auto opens = std::make_shared<std::atomic<int>>(0);
   return [=](const std::string&) -> std::unique_ptr<ByteSource> {
     const int open = (*opens)++;
     return std::make_unique<SlowSource>(bytes, piece, before ? std::function<void(int)>([=](int read) { before(open, read); })
-                                                             : std::function<void(int)>(), log.get());
+                                                             : std::function<void(int)>(), log.get(), sized);
   };
 }
 

@@ -37,10 +37,12 @@ struct SourceLog {
   std::atomic<int> reads{0};
 };
 
-/// Serves bytes piece bytes at a time; before read n (from 0) it calls before(n).
-class SlowSource final : public ByteSource {
+/// Serves bytes piece bytes at a time; before read n (from 0) it calls before(n). A sized one
+/// tells its size, as a file does, through a positional face that reads the same way.
+class SlowSource final : public ByteSource, public PositionalSource {
  public:
-  SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log);
+  SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log,
+             bool sized = false);
   ~SlowSource() override;
   std::size_t Read(char* dest, std::size_t size) override;
   bool AtEnd() const override { return pos_ == bytes_.size(); }
@@ -48,12 +50,17 @@ class SlowSource final : public ByteSource {
     pos_ = 0;
     return true;
   }
+  PositionalSource* Positional() override { return sized_ ? this : nullptr; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
+  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
 
  private:
   const std::string bytes_;
   const std::size_t piece_;
   const std::function<void(int)> before_;
   SourceLog* const log_;
+  const bool sized_;
   std::size_t pos_ = 0;
   int reads_ = 0;
 };
@@ -61,6 +68,6 @@ class SlowSource final : public ByteSource {
 /// An opener whose sources serve bytes slowly; the hook gets the number of the open (from 0)
 /// and of the read.
 SourceOpener SlowOpener(std::string bytes, std::size_t piece, std::function<void(int open, int read)> before,
-                        std::shared_ptr<SourceLog> log = std::make_shared<SourceLog>());
+                        std::shared_ptr<SourceLog> log = std::make_shared<SourceLog>(), bool sized = false);
 
 }  // namespace velmorin::testing

@@ -163,5 +163,9 @@
         <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
         <translation>Не удалось определить, как записан файл (проверьте его: velmorin-pack --check): %1</translation>
     </message>
+    <message>
+        <source>Кидирилмокда... %1 %</source>
+        <translation>Идёт поиск... %1 %</translation>
+    </message>
 </context>
 </TS>

@@ -163,5 +163,9 @@
         <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
         <translation>Fayl qanday yozilgani aniqlanmadi (velmorin-pack --check bilan tekshiring): %1</translation>
     </message>
+    <message>
+        <source>Кидирилмокда... %1 %</source>
+        <translation>Qidirilmoqda... %1 %</translation>
+    </message>
 </context>
 </TS>
