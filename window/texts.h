@@ -53,8 +53,9 @@ inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 д�
 /// Tool tip of the query's panel: the directory file searched.
 inline constexpr const char* SearchedFile = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли: %1");
 
-/// Status before the first search: the directory file and the date it was written.
-inline constexpr const char* FileReady = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли: %1 (%2)");
+/// Status before the first search: the directory file and the date it was written, the date
+/// first, since a long path is cut short.
+inline constexpr const char* FileReady = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли (%2): %1");
 /// Status before the first search, a missing file: not found in these places.
 inline constexpr const char* FileMissing = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли топилмади: %1");
 /// Status before the first search: the file cannot be read (the system's reason).

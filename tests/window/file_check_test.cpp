@@ -25,7 +25,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Ready(const std::string& path) {
   const QDate written = QFileInfo(Q(path)).lastModified().date();
-  return QStringLiteral("Маълумотнома файли: %1 (%2)").arg(Q(path), QLocale::system().toString(written, QLocale::ShortFormat));
+  return QStringLiteral("Маълумотнома файли (%2): %1").arg(Q(path), QLocale::system().toString(written, QLocale::ShortFormat));
 }
 
 // A socket bound at path for as long as the object lives.

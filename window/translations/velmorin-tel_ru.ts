@@ -116,8 +116,8 @@
         <translation>Файл справочника: %1</translation>
     </message>
     <message>
-        <source>Маълумотнома файли: %1 (%2)</source>
-        <translation>Файл справочника: %1 (%2)</translation>
+        <source>Маълумотнома файли (%2): %1</source>
+        <translation>Файл справочника (%2): %1</translation>
     </message>
     <message>
         <source>Маълумотнома файли топилмади: %1</source>
