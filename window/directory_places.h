@@ -2,13 +2,15 @@
 // Where the window looks for the directory file: the working directory, then the installed one.
 
 #include <string>
+#include <utility>
 
 namespace velmorin {
 
 /// The places of the directory file, in the order they are tried.
 struct DirectoryPlaces {
-  /// One place, with nothing to fall back on (tests name their own file).
-  DirectoryPlaces(std::string only) : first(std::move(only)) {}  // NOLINT: a file name is a place
+  /// One place, with nothing to fall back on (tests name their own file); not explicit, so that
+  /// a file name stands for its place.
+  DirectoryPlaces(std::string only) : first(std::move(only)) {}
   DirectoryPlaces(std::string tried, std::string otherwise)
       : first(std::move(tried)), fallback(std::move(otherwise)) {}
 
