@@ -37,6 +37,30 @@ std::string NotAFileMessage(unsigned mode) {
   return "Not a regular file";
 }
 
+CountingSource::CountingSource(std::unique_ptr<ByteSource> inner, ReadProgress& progress)
+    : inner_(std::move(inner)), positional_(inner_->Positional()), progress_(progress) {
+  progress_.size.store(positional_ != nullptr ? positional_->SizeHint() : 0, std::memory_order_relaxed);
+}
+
+std::size_t CountingSource::Read(char* dest, std::size_t size) {
+  const std::size_t got = inner_->Read(dest, size);
+  progress_.done.fetch_add(got, std::memory_order_relaxed);
+  return got;
+}
+
+std::size_t CountingSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
+  const std::size_t got = positional_->ReadAt(dest, size, offset);
+  progress_.doneAt.fetch_add(got, std::memory_order_relaxed);
+  return got;
+}
+
+bool CountingSource::Rewind() {
+  if (!inner_->Rewind()) return false;
+  progress_.done.store(0, std::memory_order_relaxed);
+  progress_.doneAt.store(0, std::memory_order_relaxed);
+  return true;
+}
+
 std::unique_ptr<ByteSource> OpenDirectoryFile(const std::string& fileName) {
   // Without O_NONBLOCK, opening a pipe waits for a writer, for good if none comes. The type is
   // then told by the descriptor, so the file checked is the file read.

@@ -1,8 +1,11 @@
-// velmorin-tel: the search window on velmorin.tel in the working directory.
+// velmorin-tel: the search window on velmorin.tel in the working directory, else on the one
+// installed with the program.
 
 #include <cstdio>
 #include <cstring>
 
+#include "directory/io/installed_file.h"
+#include "directory/text/codec.h"
 #include "window/application.h"
 #include "window/texts.h"
 #include "window/velmorin_tel.h"
@@ -14,6 +17,8 @@ int main(int argc, char** argv) {
   }
   velmorin::TApplication application(argc, argv);
   application.SetTitle(QString::fromUtf8(velmorin::texts::ProgramName));
-  velmorin::TVelmorinTel VelmorinTel;
+  // The build gives the installed file's place relative to the program's folder.
+  velmorin::TVelmorinTel VelmorinTel(velmorin::DirectoryPlaces(
+      std::string(velmorin::DirectoryFileName), velmorin::InstalledFile(VELMORIN_DIRECTORY_FILE_FROM_BIN)));
   return application.Run(VelmorinTel);
 }

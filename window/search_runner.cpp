@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "directory/search.h"
@@ -19,6 +21,13 @@ constexpr std::chrono::milliseconds FrameBudget{8};
 // Lines moved between two looks at the clock.
 constexpr std::size_t LinesPerTake = 1024;
 
+// The path as the user can find the file by it, whatever the working directory.
+std::string WholePath(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
+  return failed ? path : whole.lexically_normal().string();
+}
+
 }  // namespace
 
 struct SearchRunner::Run {
@@ -35,13 +44,16 @@ struct SearchRunner::Run {
   // Written by the search's thread before it tells the window's that it is over.
   SearchEnd end = SearchEnd::Done;
   std::exception_ptr error;
+  std::string file;
+  ReadProgress progress;
+  const Clock::time_point started = Clock::now();
   bool over = false;  // the thread has ended and been joined
   std::jthread thread;  // last: joined before the rest goes
 };
 
-SearchRunner::SearchRunner(QPlainTextEdit& list, std::string fileName, SearchOptions options,
+SearchRunner::SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options,
                            std::size_t shownBound, SourceOpener open)
-    : list_(list), fileName_(std::move(fileName)), options_(options), shownBound_(shownBound),
+    : list_(list), places_(std::move(places)), options_(options), shownBound_(shownBound),
       open_(open ? std::move(open) : SourceOpener(OpenDirectoryFile)) {
   frame_.setSingleShot(true);
   connect(&frame_, &QTimer::timeout, this, [this] { Frame(); });
@@ -61,8 +73,11 @@ void SearchRunner::Start(const std::string& query, Highlight highlight, Ended en
   Run& r = *run;
   r.thread = std::jthread([this, &r, query] {
     try {
-      const std::unique_ptr<ByteSource> source = open_(fileName_);
-      SearchSource(query, *source, fileName_, r.feed, options_);
+      // Chosen at each search, so that a file put in place meanwhile is found.
+      const std::string file = places_.Choose();
+      r.file = WholePath(file);
+      CountingSource source(open_(file), r.progress);
+      SearchSource(query, source, file, r.feed, options_);
     } catch (...) {
       r.error = std::current_exception();
     }
@@ -80,7 +95,7 @@ bool SearchRunner::Stop() {
   std::unique_ptr<Run> run = std::move(current_);
   run->feed.Stop();
   run->feed.Take();  // what it found until now
-  run->ended(run->feed, SearchEnd::Stopped, nullptr);
+  run->ended(run->feed, SearchEnd::Stopped, nullptr, std::string());
   if (!run->over) stopping_.push_back(std::move(run));
   return true;
 }
@@ -91,6 +106,15 @@ void SearchRunner::Abandon() {
   current_->feed.Stop();
   if (!current_->over) stopping_.push_back(std::move(current_));
   current_.reset();
+}
+
+std::optional<double> SearchRunner::Share(std::chrono::milliseconds after) const {
+  if (!current_ || Clock::now() - current_->started < after) return std::nullopt;
+  const std::uint64_t size = current_->progress.size.load(std::memory_order_relaxed);
+  if (size == 0) return std::nullopt;
+  const std::uint64_t done = current_->progress.Done();
+  // Ranges read a little past their ends, and a second pass at offsets counts on.
+  return static_cast<double>(std::min(done, size)) / static_cast<double>(size);
 }
 
 void SearchRunner::Over(std::uint64_t generation) {
@@ -121,7 +145,7 @@ void SearchRunner::Frame() {
   }
   std::unique_ptr<Run> run = std::move(current_);
   run->feed.Finish();
-  run->ended(run->feed, run->end, run->error);
+  run->ended(run->feed, run->end, run->error, run->file);
 }
 
 }  // namespace velmorin

@@ -2,7 +2,9 @@
 // Searches on threads of their own, their lines moved into the result list on the window's
 // thread once a frame.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "directory/base/options.h"
 #include "window/directory_file.h"
+#include "window/directory_places.h"
 #include "window/result_feed.h"
 
 class QPlainTextEdit;
@@ -28,10 +31,12 @@ enum class SearchEnd { Done, Stopped, Failed };
 /// thread that has been told to stop (it ends at its next read).
 class SearchRunner final : public QObject {
  public:
-  /// Called on the window's thread when the search ends; feed holds what the list got.
-  using Ended = std::function<void(const ResultFeed& feed, SearchEnd end, std::exception_ptr error)>;
+  /// Called on the window's thread when the search ends; feed holds what the list got, file
+  /// the whole path of the directory file it searched (empty when it was stopped).
+  using Ended =
+      std::function<void(const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file)>;
 
-  SearchRunner(QPlainTextEdit& list, std::string fileName, SearchOptions options, std::size_t shownBound,
+  SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
                SourceOpener open);
   /// Stops every search and joins its thread.
   ~SearchRunner() override;
@@ -50,6 +55,9 @@ class SearchRunner final : public QObject {
   bool Running() const noexcept { return current_ != nullptr; }
   /// How many searches were started.
   std::uint64_t Started() const noexcept { return generation_; }
+  /// How far the running search has read, 0 to 1, once it has run for at least after; empty
+  /// before, with none running, or when its source has no size.
+  std::optional<double> Share(std::chrono::milliseconds after) const;
   /// True when no search thread is left, the stopped ones included.
   bool Idle() const noexcept { return current_ == nullptr && stopping_.empty(); }
 
@@ -62,7 +70,7 @@ class SearchRunner final : public QObject {
   void Frame();
 
   QPlainTextEdit& list_;
-  const std::string fileName_;
+  const DirectoryPlaces places_;
   const SearchOptions options_;
   const std::size_t shownBound_;
   const SourceOpener open_;

@@ -31,6 +31,8 @@ inline constexpr const char* MoreEntries =
     QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
 /// Status while a search runs: searching.
 inline constexpr const char* Searching = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда...");
+/// Status while a long search runs: searching, this share of the file read.
+inline constexpr const char* SearchingShare = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда... %1 %");
 /// Status after a search that found nothing: nothing was found.
 inline constexpr const char* NothingFound = QT_TRANSLATE_NOOP("VelmorinTel", "Хеч нарса топилмади");
 /// Status when similar entries are shown: no entry for «query»; similar entries: N.
@@ -47,6 +49,33 @@ inline constexpr const char* StoppedCount = QT_TRANSLATE_NOOP("VelmorinTel", "К
 inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди, топилди: %1");
 /// A count the bound cut short, inside the status: more than N.
 inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
+
+/// Tool tip of the query's panel: the directory file searched.
+inline constexpr const char* SearchedFile = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли: %1");
+
+/// Status before the first search: the directory file and the date it was written, the date
+/// first, since a long path is cut short.
+inline constexpr const char* FileReady = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли (%2): %1");
+/// Status before the first search, a missing file: not found in these places.
+inline constexpr const char* FileMissing = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли топилмади: %1");
+/// Status before the first search: the file cannot be read (the system's reason).
+inline constexpr const char* FileUnreadable =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файлини ўкиб бўлмайди (%2): %1");
+/// Status before the first search: in the file's place is no file but a folder, a pipe, ...
+inline constexpr const char* FileNotAFile = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файл эмас, балки %2: %1");
+inline constexpr const char* KindFolder = QT_TRANSLATE_NOOP("VelmorinTel", "папка");
+inline constexpr const char* KindPipe = QT_TRANSLATE_NOOP("VelmorinTel", "канал");
+inline constexpr const char* KindDevice = QT_TRANSLATE_NOOP("VelmorinTel", "курилма");
+inline constexpr const char* KindSocket = QT_TRANSLATE_NOOP("VelmorinTel", "сокет");
+inline constexpr const char* KindSpecial = QT_TRANSLATE_NOOP("VelmorinTel", "махсус файл");
+/// Status before the first search: the file is empty.
+inline constexpr const char* FileEmpty = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли бўш: %1");
+/// Status before the first search: the file is no directory file.
+inline constexpr const char* FileNotDirectory =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас: %1");
+/// Status before the first search: how the file was written cannot be told; check it with the packer.
+inline constexpr const char* FileShiftUntold = QT_TRANSLATE_NOOP(
+    "VelmorinTel", "Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1");
 
 /// Error box: where the file was looked for.
 inline constexpr const char* LookedFor = QT_TRANSLATE_NOOP("VelmorinTel", "Файл кидирилган жой: %1");

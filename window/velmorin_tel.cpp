@@ -65,11 +65,14 @@ constexpr qsizetype ShortestTypedQuery = 2;
 
 }  // namespace
 
-TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::size_t shownBound,
+TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
                            SourceOpener open, QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1),
       bSearch(&Panel1), lStatus(&Panel1), marks_(new LineMarks(mText)),
-      runner_(mText, std::move(fileName), options, shownBound, std::move(open)) {
+      runner_(mText, places, options, shownBound, std::move(open)),
+      watch_(places, [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) {
+        Checked(verdict, changed, tag);
+      }) {
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] {
@@ -87,7 +90,12 @@ TVelmorinTel::TVelmorinTel(std::string fileName, SearchOptions options, std::siz
   connect(&eSearch, &QLineEdit::returnPressed, this, [this] {
     TApplication::Handle([this] { bSearchClick(&bSearch); });
   });
+  // Often enough to see it move, seldom enough that the status line is no burden.
+  progress_.setInterval(std::chrono::milliseconds(100));
+  connect(&progress_, &QTimer::timeout, this, [this] { ShowProgress(); });
   SelectNumbersOnDoubleClick(mText);
+  // The status line says what is wrong with the file before anyone searches it.
+  CheckFile(CheckFor::StartUp);
 }
 
 void TVelmorinTel::Layout() {
@@ -186,6 +194,27 @@ void TVelmorinTel::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void TVelmorinTel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Back in the window, the user may have put another file in place meanwhile.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckFile(CheckFor::Focus);
+}
+
+void TVelmorinTel::CheckFile(CheckFor reason) { watch_.Check(asked_ << 2 | static_cast<std::uint64_t>(reason)); }
+
+void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag) {
+  Searched(verdict.path);
+  // A search asked for since, or running, has its own say in the status line.
+  if (tag >> 2 != asked_ || runner_.Running()) return;
+  const auto reason = static_cast<CheckFor>(tag & 3);
+  // Until the first search, whatever the check found; then, when the file changed while the
+  // user was elsewhere; and after a search of a file that holds no entries, that it does not.
+  if (asked_ == 0 || (reason == CheckFor::Focus && changed) ||
+      (reason == CheckFor::Search && lastDone_ && verdict.Foreign())) {
+    lStatus.Show(VerdictStatus(verdict));
+  }
+}
+
 void TVelmorinTel::Typed() {
   pause_.start();
   // The running search looks for what the field no longer says: it stops at once, and the
@@ -204,6 +233,8 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
 
 void TVelmorinTel::StartSearch(Asked asked) {
   const bool wasRunning = runner_.Running();
+  ++asked_;
+  lastDone_ = false;
   marks_->Clear();
   mText.clear();
   setWindowTitle(QString::fromUtf8(texts::ProgramName));
@@ -221,8 +252,13 @@ void TVelmorinTel::StartSearch(Asked asked) {
   }
   lStatus.Show(Tr(texts::Searching));
   if (!wasRunning) ButtonOff();
+  // A file changed since the last look is read again; an unchanged one only looked at.
+  CheckFile(CheckFor::Search);
+  progress_.start();
   runner_.Start(query, {marks_, WordSpans(query), ReadingSpans(query)},
-                [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error) {
+                [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error,
+                                     const std::string& file) {
+                  if (!file.empty()) Searched(file);
                   SearchEnded(feed, end, error, asked, typed);
                 });
 }
@@ -231,10 +267,17 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
                                Asked asked, const QString& typed) {
   ButtonOn();
   switch (end) {
-    case SearchEnd::Done:
+    case SearchEnd::Done: {
       lStatus.Show(StatusAfter(feed, typed));
       setWindowTitle(CaptionAfter(feed));
+      lastDone_ = true;
+      // What was listed is no entries: the status line says so in place of the count.
+      const std::optional<FileVerdict>& verdict = watch_.Last();
+      if (watch_.Idle() && verdict && watch_.LastTag() >> 2 == asked_ && verdict->Foreign()) {
+        lStatus.Show(VerdictStatus(*verdict));
+      }
       return;
+    }
     case SearchEnd::Stopped:
       lStatus.Show(StoppedStatus(feed));
       setWindowTitle(StoppedCaption(feed));
@@ -257,6 +300,12 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
   TApplication::Handle([&error] { std::rethrow_exception(error); });
 }
 
+void TVelmorinTel::Searched(const std::string& file) {
+  // The panel's tip shows over the prompt, the field, the button and the status line alike,
+  // none of which has one of its own (the status line only while its text is cut short).
+  Panel1.setToolTip(Tr(texts::SearchedFile).arg(QString::fromStdString(file)));
+}
+
 // Disabling the button takes its focus away: it gets it back at the end, unless the user has
 // put the focus elsewhere meanwhile.
 void TVelmorinTel::ButtonOff() {
@@ -266,7 +315,14 @@ void TVelmorinTel::ButtonOff() {
   buttonHadFocus_ = hadFocus;
 }
 
+void TVelmorinTel::ShowProgress() {
+  const std::optional<double> share = runner_.Share(ProgressAfter);
+  if (!share) return;
+  lStatus.Show(Tr(texts::SearchingShare).arg(static_cast<int>(*share * 100)));
+}
+
 void TVelmorinTel::ButtonOn() {
+  progress_.stop();
   bSearch.setEnabled(true);
   if (buttonHadFocus_ && focusWidget() == focusTakenTo_) bSearch.setFocus();
   buttonHadFocus_ = false;

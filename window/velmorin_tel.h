@@ -18,6 +18,8 @@
 #include "directory/text/codec.h"
 #include "directory/search.h"
 #include "window/directory_file.h"
+#include "window/directory_places.h"
+#include "window/file_watch.h"
 #include "window/result_feed.h"
 #include "window/search_runner.h"
 #include "window/status_line.h"
@@ -28,14 +30,16 @@ class LineMarks;
 
 /// How long typing must pause before the window searches what was typed.
 inline constexpr std::chrono::milliseconds TypingPause{200};
+/// A search running longer than this shows how far it has read.
+inline constexpr std::chrono::milliseconds ProgressAfter{500};
 
 /// The search window, built in code; its controls are its members, in the window's field order.
 /// Searches run on threads of their own: the window takes typing, Escape and closing at any time.
 class TVelmorinTel : public QWidget {
  public:
-  /// fileName is the directory file each search opens; tests name their own, a bound of their
-  /// own to reach it with few entries, and a source of their own to read instead of the file.
-  explicit TVelmorinTel(std::string fileName = std::string(DirectoryFileName),
+  /// places are where each search looks for the directory file; tests name their own, a bound
+  /// of their own to reach it with few entries, and a source of their own to read instead.
+  explicit TVelmorinTel(DirectoryPlaces places = DirectoryPlaces(std::string(DirectoryFileName)),
                         SearchOptions options = {}, std::size_t shownBound = ShownCharsBound,
                         SourceOpener open = {}, QWidget* parent = nullptr);
   ~TVelmorinTel() override;
@@ -59,6 +63,8 @@ class TVelmorinTel : public QWidget {
   bool SearchesIdle() const noexcept { return runner_.Idle(); }
   /// How many searches the window has started.
   std::uint64_t SearchesStarted() const noexcept { return runner_.Started(); }
+  /// True when no check of the directory file runs or waits.
+  bool FileChecked() const noexcept { return watch_.Idle(); }
   /// The typing pause, for tests that need a longer or a shorter one.
   void SetTypingPause(std::chrono::milliseconds pause) { pause_.setInterval(pause); }
 
@@ -66,6 +72,7 @@ class TVelmorinTel : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Who asked for a search: its failure goes to the error box when the user pressed for it,
@@ -78,14 +85,25 @@ class TVelmorinTel : public QWidget {
   void StartSearch(Asked asked);
   void SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
                    const QString& typed);
+  // Names the directory file searched where the query's panel shows it, in a tool tip.
+  void Searched(const std::string& file);
+  // Why the file is checked: it decides whether the verdict goes to the status line.
+  enum class CheckFor : std::uint64_t { StartUp, Focus, Search };
+  void CheckFile(CheckFor reason);
+  void Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag);
+  void ShowProgress();
   void ButtonOff();
   void ButtonOn();
 
   LineMarks* marks_;  // owned by mText
   SearchRunner runner_;
   QTimer pause_;
+  QTimer progress_;  // while a search runs: how far it has read
   bool buttonHadFocus_ = false;
   const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
+  std::uint64_t asked_ = 0;  // searches asked for, blank ones included
+  bool lastDone_ = false;    // the last search asked for ran to its end
+  FileWatch watch_;          // last: its thread ends before the rest goes
 };
 
 }  // namespace velmorin

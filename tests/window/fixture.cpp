@@ -38,12 +38,13 @@ TVelmorinTel& WindowTest::Open(const SearchOptions& options, std::size_t shownBo
   return OpenOn(file_, options, shownBound);
 }
 
-TVelmorinTel& WindowTest::OpenOn(const std::string& fileName, const SearchOptions& options,
+TVelmorinTel& WindowTest::OpenOn(const DirectoryPlaces& places, const SearchOptions& options,
                                  std::size_t shownBound, SourceOpener open) {
   window_.reset();  // one window at a time: the old one's searches end before the new one's
-  window_ = std::make_unique<TVelmorinTel>(fileName, options, shownBound, std::move(open));
+  window_ = std::make_unique<TVelmorinTel>(places, options, shownBound, std::move(open));
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  WaitForCheck();
   return *window_;
 }
 
@@ -67,6 +68,15 @@ void WindowTest::WaitForSearch() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   ASSERT_TRUE(window_->SearchesIdle()) << "the search did not end within a minute";
+  QCoreApplication::processEvents();
+}
+
+void WindowTest::WaitForCheck() {
+  QDeadlineTimer deadline(std::chrono::seconds(60));
+  while (!window_->FileChecked() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  ASSERT_TRUE(window_->FileChecked()) << "the file's check did not end within a minute";
   QCoreApplication::processEvents();
 }
 

@@ -30,9 +30,10 @@ class WindowTest : public ::testing::Test {
 
   /// Writes the directory file of the window.
   void Store(const std::string& bytes) const { WriteFile(file_, bytes); }
-  /// A shown window on the folder's file (or on fileName), with these search options.
+  /// A shown window on the folder's file (or on places), with these search options, once its
+  /// file has been checked.
   TVelmorinTel& Open(const SearchOptions& options = {}, std::size_t shownBound = ShownCharsBound);
-  TVelmorinTel& OpenOn(const std::string& fileName, const SearchOptions& options = {},
+  TVelmorinTel& OpenOn(const DirectoryPlaces& places, const SearchOptions& options = {},
                        std::size_t shownBound = ShownCharsBound, SourceOpener open = {});
 
   /// Replaces the query as typed keys, one character at a time.
@@ -42,6 +43,8 @@ class WindowTest : public ::testing::Test {
   /// Runs the event loop until the window's search has ended (its last line listed, its
   /// status said, an error reported) and every search thread is gone.
   void WaitForSearch();
+  /// Runs the event loop until the window's check of its file has told what it found.
+  void WaitForCheck();
   /// The result list, one element a line; empty when the list is empty.
   QStringList Shown() const;
 

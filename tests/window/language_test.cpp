@@ -76,24 +76,25 @@ struct Spoken {
   const char* queryName;
   const char* stopped;
   const char* stoppedCaption;
+  const char* missing;  // the start-up status of a missing file, before its path
 };
 
 const Spoken Languages[] = {
     {"ru_RU.UTF-8", "Введите номер телефона, фамилию или адрес", "Найти", "найдено: 1", "Ничего не найдено",
      "Файл справочника velmorin.tel должен лежать в этой папке. Положить его туда может администратор.", "Запрос",
-     "Поиск остановлен, найдено: 0", "остановлено, найдено: 0"},
+     "Поиск остановлен, найдено: 0", "остановлено, найдено: 0", "Файл справочника не найден: "},
     {"uz_UZ.UTF-8", "Telefon raqamini yoki familiyani yoki manzilni kiriting", "Qidirish", "topildi: 1",
      "Hech narsa topilmadi",
      "Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.",
-     "Soʻrov", "Qidiruv toʻxtatildi, topildi: 0", "toʻxtatildi, topildi: 0"},
+     "Soʻrov", "Qidiruv toʻxtatildi, topildi: 0", "toʻxtatildi, topildi: 0", "Maʼlumotnoma fayli topilmadi: "},
     {"uz_UZ.UTF-8@cyrillic", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
      "Хеч нарса топилмади",
      "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
-     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0"},
+     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0", "Маълумотнома файли топилмади: "},
     {"C.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
      "Хеч нарса топилмади",
      "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
-     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0"},
+     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0", "Маълумотнома файли топилмади: "},
 };
 
 TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
@@ -102,6 +103,8 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
     SCOPED_TRACE(l.lang);
     const LocaleScope scope(l.lang);
     const WindowLanguage language(MessagesLocale());
+    const std::string none = dir_ / "none.tel";
+    EXPECT_EQ(OpenOn(none).lStatus.Text(), QString::fromUtf8(l.missing) + QString::fromStdString(none));
     TVelmorinTel& window = Open();
     EXPECT_EQ(window.Label1.text(), QString::fromUtf8(l.prompt));
     EXPECT_EQ(window.bSearch.text(), QString::fromUtf8(l.button));
@@ -178,6 +181,7 @@ TEST_F(WindowTest, ATextMissingFromATranslationShowsTheSourceText) {
 
 TEST_F(WindowTest, EveryControlHasAnAccessibleNameAndDescription) {
   TVelmorinTel& window = Open();
+  window.lStatus.Show(QString());  // what the start-up check said aside: the line's own name
   const struct {
     QWidget* control;
     QAccessible::Role role;

@@ -216,6 +216,36 @@ TEST_F(LiveSearchTest, EscapeStopsTheSearchAndSaysHowManyWereFound) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// A search past the half second says how far it has read: the bytes its source gave against
+// the source's size, counted while the search waits at a read.
+TEST_F(LiveSearchTest, ALongSearchShowsHowFarItHasRead) {
+  const std::string bytes = Entries(40);
+  const int reads = ReadsOf(bytes);
+  const int holdAt = reads / 3;
+  Gate gate;
+  TVelmorinTel& window = OpenOn(file_, Small, ShownCharsBound, SlowOpener(bytes, Piece, [&](int, int read) {
+                                  if (read == holdAt) gate.Hold();
+                                }, std::make_shared<SourceLog>(), true));
+  const auto started = std::chrono::steady_clock::now();
+  Start(QStringLiteral("норбоев"));
+  ASSERT_TRUE(WaitUntil([&] { return gate.Reached(); }));
+  if (std::chrono::steady_clock::now() - started < ProgressAfter / 2) {
+    EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Кидирилмокда...")) << "a share before the half second";
+  }
+  const QString searching = QStringLiteral("Кидирилмокда... ");
+  ASSERT_TRUE(WaitUntil([&] { return window.lStatus.Text().startsWith(searching); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, ProgressAfter);
+  const std::size_t share = holdAt * Piece * 100 / bytes.size();
+  ASSERT_GT(share, 0u);
+  EXPECT_EQ(window.lStatus.Text(), searching + QString::number(share) + QStringLiteral(" %"));
+  const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window-progress.png");
+  EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+  gate.Open();
+  WaitForSearch();
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 40"));
+  EXPECT_EQ(Shown(), Expected(QStringLiteral("норбоев"), bytes));
+}
+
 // Closing ends the search within a read: the thread is joined and the source closed when the
 // window goes, and the message loop ends at once.
 TEST_F(LiveSearchTest, ClosingDuringASearchStopsItAndJoinsItsThread) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of the real program under a virtual X server with a window manager, for a
 # person to look at: each language, a small window, the bound, the error box, the button's focus,
-# the answer while typing.
+# the answer while typing, what the status line says of the file at start-up, a long search's
+# progress.
 # usage: screenshots.sh BUILD_DIR [OUT_DIR]    (needs Xvfb, xdotool, xclip, ImageMagick's import;
 # a window manager such as openbox if installed)
 set -euo pipefail
@@ -20,8 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir "$work/data" "$work/empty"
+mkdir "$work/data" "$work/empty" "$work/foreign" "$work/big"
 "$build/tools/velmorin-pack" --demo 100000 "$work/data/velmorin.tel"
+cp /bin/ls "$work/foreign/velmorin.tel"
+# About a gigabyte, for a search that runs past the half second on one core.
+"$build/tools/velmorin-pack" --demo 22000000 "$work/big/velmorin.tel"
 
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
@@ -31,10 +35,11 @@ export DISPLAY=":$number"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_MESSAGES LANGUAGE
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; fi
 
-# Starts the program in folder $2 with LANG=$1 and waits for its window.
+# Starts the program in folder $2 with LANG=$1 (under the command $3..., if given) and waits
+# for its window.
 start() {
   stop
-  (cd "$2" && LANG=$1 exec "$build/window/velmorin-tel" 2>/dev/null) &
+  (cd "$2" && LANG=$1 exec "${@:3}" "$build/window/velmorin-tel" 2>/dev/null) &
   app=$!
   window=$(xdotool search --sync --onlyvisible --class velmorin-tel | head -n 1)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -46,13 +51,21 @@ stop() {
 . "$here/x_input.sh"
 query() { type_query "$1" 40; }
 shot() {
-  sleep 0.6
+  sleep "${settle:-0.6}"
   import -window root "$out/$1.png"
   echo "$1.png: $(xdotool getwindowname "$window"), $(xdotool getwindowgeometry "$window" | grep -o '[0-9]*x[0-9]*')"
 }
 
 start C.UTF-8 "$work/data"
 shot start
+# What the status line says before any search: no file here (nor installed), a program's bytes.
+start C.UTF-8 "$work/empty"; shot startup-missing
+start C.UTF-8 "$work/foreign"; shot startup-foreign
+start ru_RU.UTF-8 "$work/foreign"; shot startup-foreign-russian
+# A long search caught while it runs: the status line says how far it has read.
+start C.UTF-8 "$work/big" taskset -c 0
+query "Toshyorovx"; xdotool key Return; settle=0.62 shot progress
+settle=3 shot progress-ended
 # No Enter: the answer comes once the typing pauses; one character waits for Enter.
 query "норбоев азиз"; shot typed
 query "н"; shot typed-one-character

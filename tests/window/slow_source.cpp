@@ -23,8 +23,9 @@ void Gate::Open() {
   changed_.notify_all();
 }
 
-SlowSource::SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log)
-    : bytes_(std::move(bytes)), piece_(piece), before_(std::move(before)), log_(log) {
+SlowSource::SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log,
+                       bool sized)
+    : bytes_(std::move(bytes)), piece_(piece), before_(std::move(before)), log_(log), sized_(sized) {
   ++log_->alive;
 }
 
@@ -48,12 +49,12 @@ std::size_t SlowSource::ReadAt(char* dest, std::size_t size, std::uint64_t offse
 }
 
 SourceOpener SlowOpener(std::string bytes, std::size_t piece, std::function<void(int open, int read)> before,
-                        std::shared_ptr<SourceLog> log) {
+                        std::shared_ptr<SourceLog> log, bool sized) {
   auto opens = std::make_shared<std::atomic<int>>(0);
   return [=](const std::string&) -> std::unique_ptr<ByteSource> {
     const int open = (*opens)++;
     return std::make_unique<SlowSource>(bytes, piece, before ? std::function<void(int)>([=](int read) { before(open, read); })
-                                                             : std::function<void(int)>(), log.get());
+                                                             : std::function<void(int)>(), log.get(), sized);
   };
 }
 

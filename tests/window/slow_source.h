@@ -39,11 +39,13 @@ struct SourceLog {
 };
 
 /// Serves bytes piece bytes at a time; before read n (from 0) it calls before(n). Like the
-/// directory file, it also reads at offsets: the search takes the file's head that way to tell
-/// its shift, at once and outside the scan's reads, which stay slow.
+/// directory file, it also reads at offsets, at once and outside the scan's reads (which stay
+/// slow): the search takes the file's head that way to tell its shift. A sized one tells its
+/// size through the search's progress, as a file does.
 class SlowSource final : public ByteSource, public PositionalSource {
  public:
-  SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log);
+  SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log,
+             bool sized = false);
   ~SlowSource() override;
   std::size_t Read(char* dest, std::size_t size) override;
   bool AtEnd() const override { return pos_ == bytes_.size(); }
@@ -53,7 +55,7 @@ class SlowSource final : public ByteSource, public PositionalSource {
   }
   PositionalSource* Positional() override { return this; }
   std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override;
-  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  std::uint64_t SizeHint() const override { return sized_ ? bytes_.size() : 0; }
   bool EndsAt(std::uint64_t offset) const override { return offset >= bytes_.size(); }
 
  private:
@@ -61,6 +63,7 @@ class SlowSource final : public ByteSource, public PositionalSource {
   const std::size_t piece_;
   const std::function<void(int)> before_;
   SourceLog* const log_;
+  const bool sized_;
   std::size_t pos_ = 0;
   int reads_ = 0;
 };
@@ -68,6 +71,6 @@ class SlowSource final : public ByteSource, public PositionalSource {
 /// An opener whose sources serve bytes slowly; the hook gets the number of the open (from 0)
 /// and of the read.
 SourceOpener SlowOpener(std::string bytes, std::size_t piece, std::function<void(int open, int read)> before,
-                        std::shared_ptr<SourceLog> log = std::make_shared<SourceLog>());
+                        std::shared_ptr<SourceLog> log = std::make_shared<SourceLog>(), bool sized = false);
 
 }  // namespace velmorin::testing

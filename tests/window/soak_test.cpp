@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <malloc.h>
 #include <thread>
+
+#include <QDeadlineTimer>
+#include <QTest>
 
 #include "tests/window/fixture.h"
 #include "window/application.h"
@@ -43,7 +47,13 @@ Descriptors OpenDescriptors() {
   return open;
 }
 
+// Each search and each file check runs on a thread of its own, and the allocator gives a
+// thread a new arena when the others are busy: on a loaded machine the arenas, not a leak,
+// would grow the process. Two arenas keep what is measured the program's own.
+void FewArenas() { ::mallopt(M_ARENA_MAX, 2); }
+
 TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
+  FewArenas();
   std::vector<std::string> entries;
   for (int i = 0; i < 40; ++i) entries.push_back(Cp(("ALL " + std::to_string(i) + " НОРБОЕВ АЗИЗ").c_str()));
   const std::string good = StoredFile(entries);
@@ -101,6 +111,66 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
   EXPECT_TRUE(window.bSearch.isEnabled());
   // The last search was the overlong record's: the lines before it stay.
   EXPECT_EQ(Shown().size(), 0);
+}
+
+// The typing path: keys in quick succession, each pause starting a search that the next key
+// stops, or lets end: threads, sources and file checks come and go, and nothing stays.
+TEST_F(WindowTest, TenThousandSearchesTypedInQuickSuccessionKeepMemoryAndDescriptorsFlat) {
+  FewArenas();
+  std::vector<std::string> entries;
+  for (int i = 0; i < 40; ++i) entries.push_back(Cp(("ALL " + std::to_string(i) + " НОРБОЕВ АЗИЗ").c_str()));
+  const std::string bytes = StoredFile(entries);
+  Store(bytes);
+  TVelmorinTel& window = Open({.blockSize = 256, .readSize = 256}, 300);
+  window.SetTypingPause(std::chrono::milliseconds(1));
+  const QString queries[] = {QStringLiteral("норбоев 7"), QStringLiteral("all"), QStringLiteral("norboev 7"),
+                             QStringLiteral("азиз 1"), QStringLiteral("zzz")};
+  constexpr std::uint64_t Searches = 10'000;
+  constexpr std::uint64_t WarmUp = 1'000;
+  int typed = 0;
+  const auto typeUntil = [&](std::uint64_t started) {
+    while (window.SearchesStarted() < started) {
+      // Typed a key at a time into a field emptied as setting its text empties it, with its
+      // undo history: the field's history of 10,000 queries is not what is measured here.
+      window.eSearch.setText(QString());
+      for (const QChar ch : queries[typed % 5]) {
+        QTest::sendKeyEvent(QTest::Click, &window.eSearch, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+      }
+      // Now within the pause, now past it, now long enough for the search to end. (A wait of
+      // the test library's sleeps ten milliseconds at a time.)
+      const QDeadlineTimer pause(typed % 4);
+      do {
+        QCoreApplication::processEvents();
+      } while (!pause.hasExpired());
+      ++typed;
+    }
+  };
+  typeUntil(WarmUp);
+  WaitForSearch();
+  WaitForCheck();
+  const long memoryBefore = ResidentKiB();
+  const Descriptors descriptorsBefore = OpenDescriptors();
+  typeUntil(Searches);
+  WaitForSearch();
+  WaitForCheck();
+  const long memoryAfter = ResidentKiB();
+  RecordProperty("typed_resident_kib_before", static_cast<int>(memoryBefore));
+  RecordProperty("typed_resident_kib_after", static_cast<int>(memoryAfter));
+  RecordProperty("typed_queries", typed);
+
+  const Descriptors descriptorsAfter = OpenDescriptors();
+  EXPECT_EQ(descriptorsAfter.files, descriptorsBefore.files);
+  EXPECT_LE(descriptorsAfter.wakeups, descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(memoryAfter - memoryBefore, 2048) << memoryBefore << " KiB, then " << memoryAfter << " KiB";
+#endif
+  // The window still answers what is typed, and no box came.
+  Type(QStringLiteral("азиз 1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Searching(); }, 5000));
+  WaitForSearch();
+  EXPECT_EQ(Shown(), Expected(QStringLiteral("азиз 1"), bytes));
+  EXPECT_TRUE(window.bSearch.isEnabled());
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace

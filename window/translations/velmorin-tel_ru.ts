@@ -111,5 +111,61 @@
         <source>топилди: %2, кўрсатилди: %1</source>
         <translation>найдено: %2, показано: %1</translation>
     </message>
+    <message>
+        <source>Маълумотнома файли: %1</source>
+        <translation>Файл справочника: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли (%2): %1</source>
+        <translation>Файл справочника (%2): %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли топилмади: %1</source>
+        <translation>Файл справочника не найден: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файлини ўкиб бўлмайди (%2): %1</source>
+        <translation>Файл справочника не читается (%2): %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файл эмас, балки %2: %1</source>
+        <translation>Справочник — не файл, а %2: %1</translation>
+    </message>
+    <message>
+        <source>папка</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>канал</source>
+        <translation>канал</translation>
+    </message>
+    <message>
+        <source>курилма</source>
+        <translation>устройство</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>сокет</translation>
+    </message>
+    <message>
+        <source>махсус файл</source>
+        <translation>особый файл</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли бўш: %1</source>
+        <translation>Файл справочника пуст: %1</translation>
+    </message>
+    <message>
+        <source>Бу файл маълумотнома файли эмас: %1</source>
+        <translation>Этот файл — не файл справочника: %1</translation>
+    </message>
+    <message>
+        <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
+        <translation>Не удалось определить, как записан файл (проверьте его: velmorin-pack --check): %1</translation>
+    </message>
+    <message>
+        <source>Кидирилмокда... %1 %</source>
+        <translation>Идёт поиск... %1 %</translation>
+    </message>
 </context>
 </TS>

@@ -111,5 +111,61 @@
         <source>топилди: %2, кўрсатилди: %1</source>
         <translation>topildi: %2, koʻrsatildi: %1</translation>
     </message>
+    <message>
+        <source>Маълумотнома файли: %1</source>
+        <translation>Maʼlumotnoma fayli: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли (%2): %1</source>
+        <translation>Maʼlumotnoma fayli (%2): %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли топилмади: %1</source>
+        <translation>Maʼlumotnoma fayli topilmadi: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файлини ўкиб бўлмайди (%2): %1</source>
+        <translation>Maʼlumotnoma faylini oʻqib boʻlmaydi (%2): %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файл эмас, балки %2: %1</source>
+        <translation>Maʼlumotnoma fayl emas, balki %2: %1</translation>
+    </message>
+    <message>
+        <source>папка</source>
+        <translation>papka</translation>
+    </message>
+    <message>
+        <source>канал</source>
+        <translation>kanal</translation>
+    </message>
+    <message>
+        <source>курилма</source>
+        <translation>qurilma</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>soket</translation>
+    </message>
+    <message>
+        <source>махсус файл</source>
+        <translation>maxsus fayl</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли бўш: %1</source>
+        <translation>Maʼlumotnoma fayli boʻsh: %1</translation>
+    </message>
+    <message>
+        <source>Бу файл маълумотнома файли эмас: %1</source>
+        <translation>Bu fayl maʼlumotnoma fayli emas: %1</translation>
+    </message>
+    <message>
+        <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
+        <translation>Fayl qanday yozilgani aniqlanmadi (velmorin-pack --check bilan tekshiring): %1</translation>
+    </message>
+    <message>
+        <source>Кидирилмокда... %1 %</source>
+        <translation>Qidirilmoqda... %1 %</translation>
+    </message>
 </context>
 </TS>

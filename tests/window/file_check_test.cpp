@@ -1,0 +1,151 @@
+// The directory file checked before the first search: the status line says what is wrong
+// with it at once, and again when it changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QTest>
+
+#include "directory/base/options.h"
+#include "tests/window/fixture.h"
+
+namespace velmorin::testing {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString Ready(const std::string& path) {
+  const QDate written = QFileInfo(Q(path)).lastModified().date();
+  return QStringLiteral("Маълумотнома файли (%2): %1").arg(Q(path), QLocale::system().toString(written, QLocale::ShortFormat));
+}
+
+// A socket bound at path for as long as the object lives.
+class Socket {
+ public:
+  explicit Socket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Socket() { ::close(fd_); }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  bool bound() const { return bound_; }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+};
+
+TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
+  const std::string good = StoredUtf8({"212-00-01 НОРБОЕВ АЗИЗ", "212-00-02 НОРБОЕВ ХАСАН", "212-00-03 ТОШЕВ АМИР"});
+  const std::string installed = dir_ / "installed.tel";
+  // A record of entry text up to the bound: its shift is told as an entry's is.
+  std::string longRecord;
+  while (longRecord.size() < MaxRecordSize) longRecord += good.substr(0, good.find('\0'));
+  longRecord.resize(MaxRecordSize);
+  // As root no permission keeps a file from being read: a file whose every read fails does.
+  const std::string readFails = "/proc/self/clear_refs";
+  const std::string reason = ::geteuid() == 0 ? "Invalid argument" : "Access denied";
+  std::string program;
+  {
+    std::ifstream self("/proc/self/exe", std::ios::binary);
+    program.assign(std::istreambuf_iterator<char>(self), {});
+  }
+  const struct {
+    const char* label;
+    std::function<void()> make;  // puts the file in place
+    bool fallback;               // the window also has an installed file to fall back on
+    QString status;              // empty: the file is ready, and the line says which and of when
+  } cases[] = {
+      {"a directory file", [&] { Store(good); }, false, {}},
+      {"no file here: the installed one", [&] { WriteFile(installed, good); }, true, {}},
+      {"missing", [] {}, false, QStringLiteral("Маълумотнома файли топилмади: ") + Q(file_)},
+      {"missing here and installed", [] {}, true,
+       QStringLiteral("Маълумотнома файли топилмади: ") + Q(file_) + QStringLiteral(", ") + Q(installed)},
+      {"unreadable", [&] { std::filesystem::create_symlink(readFails, file_); }, false,
+       QStringLiteral("Маълумотнома файлини ўкиб бўлмайди (%1): %2").arg(Q(reason), Q(file_))},
+      {"a folder", [&] { std::filesystem::create_directory(file_); }, false,
+       QStringLiteral("Маълумотнома файл эмас, балки папка: ") + Q(file_)},
+      {"a pipe with no writer", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); }, false,
+       QStringLiteral("Маълумотнома файл эмас, балки канал: ") + Q(file_)},
+      {"a device that never ends", [&] { std::filesystem::create_symlink("/dev/zero", file_); }, false,
+       QStringLiteral("Маълумотнома файл эмас, балки курилма: ") + Q(file_)},
+      {"empty", [&] { Store(""); }, false, QStringLiteral("Маълумотнома файли бўш: ") + Q(file_)},
+      {"a program", [&] { Store(program); }, false, QStringLiteral("Бу файл маълумотнома файли эмас: ") + Q(file_)},
+      {"no separator in the first MiB", [&] { Store(std::string(MaxRecordSize + 1, '\xBB') + '\0' + good); }, false,
+       QStringLiteral("Бу файл маълумотнома файли эмас: ") + Q(file_)},
+      {"a first record as long as the bound", [&] { Store(longRecord + '\0' + good); }, false, {}},
+      {"too short to tell its shift, not the default", [&] { Store(StoredWith({"\xD2\xCE\xD8"}, 0x1F)); }, false,
+       QStringLiteral("Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): ") + Q(file_)},
+      {"too short to tell its shift, the default reads it", [&] { Store(StoredWith({"\xD2\xCE\xD8"})); }, false,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    window_.reset();
+    std::filesystem::remove_all(file_);
+    std::filesystem::remove(installed);
+    c.make();
+    TVelmorinTel& window = OpenOn(c.fallback ? DirectoryPlaces(file_, installed) : DirectoryPlaces(file_));
+    EXPECT_EQ(window.lStatus.Text(), c.status.isEmpty() ? Ready(c.fallback ? installed : file_) : c.status);
+    EXPECT_TRUE(window.mText.document()->isEmpty());
+    EXPECT_EQ(window.SearchesStarted(), 0u);
+  }
+  {
+    SCOPED_TRACE("a socket");
+    window_.reset();
+    std::filesystem::remove_all(file_);
+    const Socket socket(file_);
+    ASSERT_TRUE(socket.bound());
+    EXPECT_EQ(OpenOn(file_).lStatus.Text(), QStringLiteral("Маълумотнома файл эмас, балки сокет: ") + Q(file_));
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// The file is looked at again when the window is activated and before each search: a change
+// is said, an unchanged file is not read again, and a search of a file of no entries ends
+// saying so in place of its count.
+TEST_F(WindowTest, TheFileIsCheckedAgainWhenItChanged) {
+  TVelmorinTel& window = Open();
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Маълумотнома файли топилмади: ") + Q(file_));
+  const auto activated = [&] {
+    QEvent change(QEvent::ActivationChange);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::sendEvent(&window, &change);
+    WaitForCheck();
+  };
+  Store(StoredUtf8({"212-00-01 НОРБОЕВ АЗИЗ", "212-00-02 НОРБОЕВ ХАСАН"}));
+  activated();
+  EXPECT_EQ(window.lStatus.Text(), Ready(file_)) << "put in place while the user was elsewhere";
+  Type(QStringLiteral("норбоев"));
+  PressEnter();
+  WaitForCheck();
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 2"));
+  activated();
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 2")) << "unchanged: the count stays";
+  EXPECT_EQ(window.Panel1.toolTip(), QStringLiteral("Маълумотнома файли: ") + Q(file_));
+
+  // A file of no entries put in its place: its search lists what it lists, and says why.
+  std::string noise(20000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + i / 13) % 256);
+  Store(noise);
+  PressEnter();
+  WaitForCheck();
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Бу файл маълумотнома файли эмас: ") + Q(file_));
+  EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace
+}  // namespace velmorin::testing

@@ -1,0 +1,23 @@
+#include "window/directory_places.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace velmorin {
+namespace {
+
+// True unless nothing is at path: a folder, or a file in a folder that cannot be entered,
+// counts as there, and its open tells the user what is wrong with it.
+bool There(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+std::string DirectoryPlaces::Choose() const {
+  if (fallback.empty() || There(first) || !There(fallback)) return first;
+  return fallback;
+}
+
+}  // namespace velmorin

@@ -1,0 +1,127 @@
+#include "window/file_check.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "directory/base/error.h"
+#include "directory/base/options.h"
+#include "directory/text/start_check.h"
+#include "window/texts.h"
+
+namespace velmorin {
+namespace {
+
+std::string WholePath(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
+  return failed ? path : whole.lexically_normal().string();
+}
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec,
+          static_cast<unsigned>(st.st_mode)};
+}
+
+// Closes on every way out.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The file's problem from its first read; opened without waiting, so a pipe cannot hold it.
+FileProblem Examine(const std::string& path, FileVerdict& verdict) {
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) {
+    const int failure = errno;
+    if (failure == ENOENT) return FileProblem::Missing;
+    if (failure == ENXIO) return FileProblem::NotAFile;  // a socket
+    verdict.reason = MessageFor(Failure::Open, failure);
+    return FileProblem::Unreadable;
+  }
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) {
+    verdict.reason = MessageFor(Failure::Open, errno);
+    return FileProblem::Unreadable;
+  }
+  verdict.identity = IdentityOf(st);
+  if (!S_ISREG(st.st_mode)) return FileProblem::NotAFile;
+  // One byte more than a record may hold: a directory file has a separator in it.
+  const std::size_t want = MaxRecordSize + 1;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(want);
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::read(file.fd, buffer.get() + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      verdict.reason = MessageFor(Failure::Read, errno);
+      return FileProblem::Unreadable;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  switch (CheckStart({buffer.get(), got}, MaxRecordSize)) {
+    case StartVerdict::Directory: return FileProblem::None;
+    case StartVerdict::Empty: return FileProblem::Empty;
+    case StartVerdict::NoSeparator:
+    case StartVerdict::NotText: return FileProblem::NotDirectory;
+    case StartVerdict::ShiftUntold: return FileProblem::ShiftUntold;
+  }
+  return FileProblem::None;
+}
+
+QString KindOf(unsigned mode) {
+  if (S_ISDIR(mode)) return Tr(texts::KindFolder);
+  if (S_ISFIFO(mode)) return Tr(texts::KindPipe);
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Tr(texts::KindDevice);
+  if (S_ISSOCK(mode)) return Tr(texts::KindSocket);
+  return Tr(texts::KindSpecial);
+}
+
+}  // namespace
+
+FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before) {
+  FileVerdict verdict;
+  const std::string chosen = places.Choose();
+  verdict.path = WholePath(chosen);
+  verdict.tried = WholePath(places.first);
+  if (!places.fallback.empty()) verdict.tried += ", " + WholePath(places.fallback);
+  struct stat st {};
+  if (::stat(chosen.c_str(), &st) == 0) {
+    verdict.identity = IdentityOf(st);
+    // The same file as before, unchanged: what was found then holds.
+    if (before && before->path == verdict.path && before->identity == verdict.identity) return *before;
+  }
+  // (A socket's open fails: its type is the one looked up above.)
+  verdict.problem = Examine(chosen, verdict);
+  return verdict;
+}
+
+QString VerdictStatus(const FileVerdict& verdict) {
+  const QString path = QString::fromStdString(verdict.path);
+  switch (verdict.problem) {
+    case FileProblem::None: {
+      const QDateTime modified = QDateTime::fromMSecsSinceEpoch(verdict.identity.modifiedNs / 1'000'000);
+      return Tr(texts::FileReady).arg(path, QLocale::system().toString(modified.date(), QLocale::ShortFormat));
+    }
+    case FileProblem::Missing: return Tr(texts::FileMissing).arg(QString::fromStdString(verdict.tried));
+    case FileProblem::Unreadable: return Tr(texts::FileUnreadable).arg(path, QString::fromStdString(verdict.reason));
+    case FileProblem::NotAFile: return Tr(texts::FileNotAFile).arg(path, KindOf(verdict.identity.mode));
+    case FileProblem::Empty: return Tr(texts::FileEmpty).arg(path);
+    case FileProblem::NotDirectory: return Tr(texts::FileNotDirectory).arg(path);
+    case FileProblem::ShiftUntold: return Tr(texts::FileShiftUntold).arg(path);
+  }
+  return QString();
+}
+
+}  // namespace velmorin

@@ -1,0 +1,53 @@
+#pragma once
+// The directory file checked on a thread of its own, again whenever the window asks.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include <QObject>
+
+#include "window/file_check.h"
+
+namespace velmorin {
+
+/// Runs one check at a time off the window's thread; a check asked for meanwhile runs after
+/// it, and only its verdict is told. Lives on the window's thread, where it tells.
+class FileWatch final : public QObject {
+ public:
+  /// Called on the window's thread: the verdict, whether it differs from the last one told
+  /// (the first one does), and the tag its check was asked with.
+  using Told = std::function<void(const FileVerdict& verdict, bool changed, std::uint64_t tag)>;
+
+  FileWatch(DirectoryPlaces places, Told told);
+  /// Waits for the check running: it reads at most a MiB of a regular file.
+  ~FileWatch() override;
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+
+  /// Checks the file, reading it only when its identity changed.
+  void Check(std::uint64_t tag);
+  /// True when no check runs or waits.
+  bool Idle() const noexcept { return !running_; }
+  /// The last verdict told, and its tag.
+  const std::optional<FileVerdict>& Last() const noexcept { return last_; }
+  std::uint64_t LastTag() const noexcept { return lastTag_; }
+
+ private:
+  void Run(std::uint64_t tag);
+  void Over();
+
+  const DirectoryPlaces places_;
+  const Told told_;
+  std::optional<FileVerdict> last_;
+  std::optional<FileVerdict> lastTold_;  // what "changed" is measured against
+  std::uint64_t lastTag_ = 0;
+  bool running_ = false;
+  std::optional<std::uint64_t> again_;  // asked while one ran
+  std::uint64_t runningTag_ = 0;
+  FileVerdict result_;  // the thread's, until it says it is over
+  std::jthread thread_;
+};
+
+}  // namespace velmorin
