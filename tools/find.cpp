@@ -1,12 +1,11 @@
 #include "tools/find.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "directory/io/installed_file.h"
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/base/error.h"
@@ -19,13 +18,6 @@ namespace {
 // From the executable's folder to the installed directory file: relative (the build takes it
 // from the install layout), so that one binary serves every prefix it is installed under.
 constexpr const char* DirectoryFileFromBin = VELMORIN_DIRECTORY_FILE_FROM_BIN;
-
-std::string InstalledPlace() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || self.empty()) return {};
-  return (self.parent_path() / DirectoryFileFromBin).lexically_normal().string();
-}
 
 // The usage after --file, whose lines name the installed file, known only at run time.
 constexpr const char* UsageOptions =
@@ -43,7 +35,7 @@ constexpr const char* UsageOptions =
 
 }  // namespace
 
-const std::string InstalledDirectoryFile = InstalledPlace();
+const std::string InstalledDirectoryFile = InstalledFile(DirectoryFileFromBin);
 
 namespace {
 
