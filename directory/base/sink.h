@@ -63,9 +63,10 @@ class ResultSink {
 
   /// The search's progress, whether or not anything is found: before each read of the file in
   /// sequence (and before the first read of a search in ranges); in ranges, also every few
-  /// milliseconds while the calling thread waits for the threads that read, and after each
-  /// batch of records it delivered from them. A thread that scans one range calls its own
-  /// sink's Progress before each of its reads. One call, three uses:
+  /// milliseconds while the calling thread waits for the threads that read, after each batch
+  /// of records it delivered from them, and after each range it is done with. A thread that
+  /// scans one range calls its own sink's Progress before each of its reads. One call, three
+  /// uses:
   /// - showing progress: a window repaints what it holds, so that lines found just before a
   ///   long stretch without hits reach the screen, and answers GoOn;
   /// - handing over: the sink of a range's thread passes the lines it holds on to the calling

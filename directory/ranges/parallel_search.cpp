@@ -623,16 +623,21 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       lock.lock();
       hub.Recycle(std::move(chunk));
     }
-    std::lock_guard lock(hub.mutex);
-    if (k >= hub.lastWanted.load()) return {delivered, false};  // the file ended in range k
-    hub.head = k + 1;
-    // The next range's chunks are no longer ahead.
-    if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;
-    if (hub.startWaiters > 0) hub.toWorkers.notify_one();  // one more range may start
-    if (hub.roomWaiters > 0) {
-      hub.room.notify_all();
-      hub.headRoom.notify_all();
+    {
+      std::lock_guard lock(hub.mutex);
+      if (k >= hub.lastWanted.load()) return {delivered, false};  // the file ended in range k
+      hub.head = k + 1;
+      // The next range's chunks are no longer ahead.
+      if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;
+      if (hub.startWaiters > 0) hub.toWorkers.notify_one();  // one more range may start
+      if (hub.roomWaiters > 0) {
+        hub.room.notify_all();
+        hub.headRoom.notify_all();
+      }
     }
+    // The caller's progress at each range's end too: where the workers finish ranges faster
+    // than a tick and find nothing, the caller never waits, and a Stop would wait for the end.
+    if (sink.Progress() == SinkReply::Stop) return {delivered, true};
   }
   return {delivered, false};
 }
