@@ -6,6 +6,7 @@
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/base/avx2.h"
+#include "directory/scan/needles.h"
 #include "directory/scan/record_matcher_impl.h"
 #include "directory/query/query_words.h"
 
@@ -19,35 +20,9 @@ namespace {
 // common piece, ТОШ).
 constexpr std::size_t BytesPerCandidate = 2048;
 
-// Hits of the needles in the sample, each counted without overlap.
-std::size_t CountHits(const std::vector<Finder>& needles, std::string_view sample) {
-  std::size_t count = 0;
-  const char* const end = sample.data() + sample.size();
-  for (const Finder& f : needles) {
-    for (const char* p = sample.data(); (p = f.Find(p, end)) != nullptr; p += f.size()) ++count;
-  }
-  return count;
-}
-
 // What searching for the needles costs over the sample, in candidates.
 std::size_t Cost(const std::vector<Finder>& needles, std::string_view sample) {
   return 2 * CountHits(needles, sample) + needles.size() * (sample.size() / BytesPerCandidate);
-}
-
-// The needles in stored form, none inside another.
-std::vector<std::string> Minimal(std::vector<std::string> stored) {
-  std::sort(stored.begin(), stored.end(), [](const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-  });
-  stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
-  // Shorter first, so a needle is dropped when one already kept is inside it.
-  std::vector<std::string> kept;
-  for (std::string& s : stored) {
-    if (std::none_of(kept.begin(), kept.end(), [&](const std::string& k) { return s.find(k) != std::string::npos; })) {
-      kept.push_back(std::move(s));
-    }
-  }
-  return kept;
 }
 
 }  // namespace

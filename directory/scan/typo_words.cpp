@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "directory/query/query_words.h"
+#include "directory/scan/needles.h"
 #include "directory/scan/record_matcher_impl.h"
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
@@ -11,21 +12,6 @@ namespace velmorin {
 namespace {
 
 bool InNoRecord(const std::string& stored) { return stored.find(RecordSeparator) != std::string::npos; }
-
-// The needles, none inside another (shorter ones kept).
-std::vector<std::string> Fewest(std::vector<std::string> needles) {
-  std::sort(needles.begin(), needles.end(), [](const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-  });
-  needles.erase(std::unique(needles.begin(), needles.end()), needles.end());
-  std::vector<std::string> kept;
-  for (std::string& s : needles) {
-    if (std::none_of(kept.begin(), kept.end(), [&](const std::string& k) { return s.find(k) != std::string::npos; })) {
-      kept.push_back(std::move(s));
-    }
-  }
-  return kept;
-}
 
 }  // namespace
 
@@ -50,7 +36,7 @@ std::vector<std::string> TypoReadings(const WordReadings& word) {
     } else {
       more.push_back(text);
     }
-    more = Fewest(std::move(more));
+    more = Minimal(std::move(more));
     // The shorter a piece, the more records hold it: each candidate it finds costs.
     std::size_t weight = 0;
     for (const std::string& needle : more) weight += needle.size() <= 2 ? 3 : needle.size() == 3 ? 2 : 1;
@@ -72,12 +58,7 @@ namespace {
 // per KiB (measured on the 256 MiB demo: a needle's pass costs about as much as 250,000 hits of
 // a common piece once the bytes about a hit are tested in one pass).
 std::size_t Cost(const std::vector<Finder>& finders, std::string_view sample) {
-  std::size_t hits = 0;
-  const char* const end = sample.data() + sample.size();
-  for (const Finder& f : finders) {
-    for (const char* p = sample.data(); (p = f.Find(p, end)) != nullptr; p += f.size()) ++hits;
-  }
-  return hits + finders.size() * (sample.size() / 1024);
+  return CountHits(finders, sample) + finders.size() * (sample.size() / 1024);
 }
 
 // What a reading's text with one typo holds, in stored form (one typo stays one reversed).
