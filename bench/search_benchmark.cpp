@@ -19,11 +19,11 @@ namespace {
 class DemoDirectory {
  public:
   DemoDirectory()
-      : path_((std::filesystem::temp_directory_path() / ("velmorin-bench-" + std::to_string(::getpid()) + ".tel")).string()) {
+      : path_((std::filesystem::temp_directory_path() / ("velmorin-bench-" + std::to_string(::getpid()) + ".tel"))
+                  .string()) {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    velmorin::DemoEntries(1'000'000, [&](std::string_view entry) {
-      out << velmorin::EncodeWord(entry) << velmorin::RecordSeparator;
-    });
+    velmorin::DemoEntries(
+        1'000'000, [&](std::string_view entry) { out << velmorin::EncodeWord(entry) << velmorin::RecordSeparator; });
     out.close();
     // Written back before timing starts, so no flush competes with the searches.
     const int fd = ::open(path_.c_str(), O_RDONLY);
@@ -52,9 +52,9 @@ void Search(benchmark::State& state, const char* utf8Query) {
   for (auto _ : state) {
     found = 0;
     velmorin::SearchDirectory(query, path, velmorin::RecordSink([&](std::string_view) {
-      ++found;
-      return velmorin::SinkReply::GoOn;
-    }));
+                                ++found;
+                                return velmorin::SinkReply::GoOn;
+                              }));
     benchmark::DoNotOptimize(found);
   }
   state.SetBytesProcessed(state.iterations() * size);

@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg < 2) {
-    std::fputs("usage: velmorin-search-threads [--sequential] [--threads N] [--range BYTES] [--from BYTES] "
-               "FILE WORD...\n",
-               stderr);
+    std::fputs(
+        "usage: velmorin-search-threads [--sequential] [--threads N] [--range BYTES] [--from BYTES] "
+        "FILE WORD...\n",
+        stderr);
     return 2;
   }
   const std::string file = argv[arg++];

@@ -62,6 +62,7 @@ int main() {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < Runs; ++i) sum += tell().shift;
   const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-  std::printf("\nSampling and telling the shift of the 100,000-entry demo (%zu bytes, %llu sampled): %.1f us a call (%u)\n",
-              demo.size(), static_cast<unsigned long long>(tell().sampleBytes), took.count() / Runs, sum / Runs);
+  std::printf(
+      "\nSampling and telling the shift of the 100,000-entry demo (%zu bytes, %llu sampled): %.1f us a call (%u)\n",
+      demo.size(), static_cast<unsigned long long>(tell().sampleBytes), took.count() / Runs, sum / Runs);
 }

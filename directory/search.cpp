@@ -155,8 +155,8 @@ class SimilarSink final : public ResultSink {
 
 }  // namespace
 
-void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
-                  ResultSink& sink, const SearchOptions& options) {
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options) {
   const std::vector<std::string> words = QueryWords(query);
   // A block size of 0 takes no block, so nothing is read.
   if (words.empty() || options.blockSize == 0) return;

@@ -22,8 +22,8 @@ void SearchDirectory(std::string_view query, const std::string& fileName, Result
 
 /// The same search over any byte source; path only names it in errors. The similar pass
 /// needs the source to start over (ByteSource::Rewind): a source that cannot gets none.
-void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
-                  ResultSink& sink, const SearchOptions& options = {});
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options = {});
 
 /// What a file's shift is told from (DetectShift, text/shift.h): its head, its first bytes (up
 /// to ShiftHeadSize; AddHead), and when the source reads at offsets, pieces spread through the
@@ -36,8 +36,8 @@ inline void SearchDirectory(std::string_view query, const std::string& fileName,
                             const SearchOptions& options = {}) {
   SearchDirectory(query, fileName, sink, options);
 }
-inline void SearchSource(std::string_view query, ByteSource& source, const std::string& path,
-                         ResultSink&& sink, const SearchOptions& options = {}) {
+inline void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink&& sink,
+                         const SearchOptions& options = {}) {
   SearchSource(query, source, path, sink, options);
 }
 

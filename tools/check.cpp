@@ -57,8 +57,8 @@ unsigned char ChooseShift(const std::string& path, const ShiftSample& counts, st
     const double forcedShare = TextShare(histogram, *forced);
     if (guess.detected && guess.shift != *forced) {
       throw DirectoryError::NotDirectoryFile("written with shift 0x" + Hex(guess.shift, 2) + " (" +
-                                                 Percent(guess.bestShare) + " text), not 0x" + Hex(*forced, 2) +
-                                                 " (" + Percent(forcedShare) + ")",
+                                                 Percent(guess.bestShare) + " text), not 0x" + Hex(*forced, 2) + " (" +
+                                                 Percent(forcedShare) + ")",
                                              path);
     }
     if (forcedShare < MinTextShare) {
@@ -163,8 +163,8 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
     }
     std::string shiftLine;
     // The search's own sample, so the two agree.
-    RecordCounter counter(path, ChooseShift(path, ShiftSampleOf(first.substr(0, ShiftHeadSize), source), forcedShift,
-                                            shiftLine));
+    RecordCounter counter(
+        path, ChooseShift(path, ShiftSampleOf(first.substr(0, ShiftHeadSize), source), forcedShift, shiftLine));
     counter.Feed(first);
     while (!source.AtEnd()) counter.Feed({buffer.get(), source.Read(buffer.get(), ReadSize)});
     counter.Print(out, shiftLine);

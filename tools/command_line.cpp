@@ -61,8 +61,7 @@ unsigned char ShiftValue(const std::string& text) {
   const auto [stop, ec] = std::from_chars(begin, end, value, hex ? 16 : 10);
   if (begin == end || ec != std::errc() || stop != end ||
       std::find(ShiftCandidates.begin(), ShiftCandidates.end(), value) == ShiftCandidates.end()) {
-    throw UsageError("--shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '" + text +
-                     "'");
+    throw UsageError("--shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '" + text + "'");
   }
   return static_cast<unsigned char>(value);
 }

@@ -107,11 +107,14 @@ class Printer final : public ResultSink {
   void SimilarNeedRewind() override {
     std::fputs("velmorin-find: no entry holds the words as typed; similar entries need a file, not a pipe\n", err_);
   }
-  void NoSimilar() override { std::fputs("velmorin-find: no entry holds the words as typed, nor a similar one\n", err_); }
+  void NoSimilar() override {
+    std::fputs("velmorin-find: no entry holds the words as typed, nor a similar one\n", err_);
+  }
 
   // Said once, before any entry: the file is read with the default shift, perhaps wrongly.
   void ShiftUntold(unsigned char used) override {
-    std::fprintf(err_, "velmorin-find: the file's shift cannot be told; it is read with 0x%02X (give another with --shift)\n",
+    std::fprintf(err_,
+                 "velmorin-find: the file's shift cannot be told; it is read with 0x%02X (give another with --shift)\n",
                  used);
   }
 

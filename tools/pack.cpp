@@ -76,7 +76,8 @@ Options Parse(const std::vector<std::string>& args) {
   // FILE is an argument like any other, so --check, --shift and FILE go in any order.
   if (o.check) {
     if (o.files.empty()) throw UsageError("--check wants FILE, not 0 file name(s)");
-    if (o.demo || o.cp1251 || o.files.size() > 1) throw UsageError("--check FILE takes no other file or option but --shift");
+    if (o.demo || o.cp1251 || o.files.size() > 1)
+      throw UsageError("--check FILE takes no other file or option but --shift");
     return o;
   }
   if (o.demo && o.cp1251) throw UsageError("--demo writes made-up entries; --cp1251 is for a list");
@@ -108,8 +109,8 @@ std::string Refusal(const OutputTarget& target, const struct stat* input) {
   return {};
 }
 
-int PackList(const Tool& tool, const std::string& input, const std::string& output, bool cp1251,
-             unsigned char shift, const WriteCall& write) {
+int PackList(const Tool& tool, const std::string& input, const std::string& output, bool cp1251, unsigned char shift,
+             const WriteCall& write) {
   const Descriptor in(::open(input.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in) throw DirectoryError(Failure::Open, errno, input);
   struct stat inputNode {};

@@ -16,8 +16,7 @@ void ShowBox(const ErrorReport& report) { MakeErrorBox(report)->exec(); }
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : app_(argc, argv), language_(MessagesLocale()), display_(ShowBox) {
+TApplication::TApplication(int& argc, char** argv) : app_(argc, argv), language_(MessagesLocale()), display_(ShowBox) {
   if (current != nullptr) throw std::logic_error("a second application object");
   current = this;
   QApplication::setStyle(new FocusStyle);  // owned by the application

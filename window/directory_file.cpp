@@ -80,7 +80,8 @@ std::unique_ptr<ByteSource> OpenDirectoryFile(const std::string& fileName) {
     throw DirectoryError(Failure::Open, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, NotAFileMessage(st.st_mode), fileName);
   }
   const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw DirectoryError(Failure::Open, errno, fileName);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    throw DirectoryError(Failure::Open, errno, fileName);
   auto source = std::make_unique<FileSource>(fd.get(), fileName);
   fd.release();
   return source;

@@ -11,8 +11,7 @@ struct DirectoryPlaces {
   /// One place, with nothing to fall back on (tests name their own file); not explicit, so that
   /// a file name stands for its place.
   DirectoryPlaces(std::string only) : first(std::move(only)) {}
-  DirectoryPlaces(std::string tried, std::string otherwise)
-      : first(std::move(tried)), fallback(std::move(otherwise)) {}
+  DirectoryPlaces(std::string tried, std::string otherwise) : first(std::move(tried)), fallback(std::move(otherwise)) {}
 
   /// The place a search opens: the first that is there (or that cannot be looked at, so that
   /// its open says why), else the first, whose open then says that the file is not found.

@@ -31,8 +31,7 @@ ErrorReport ReportFor(const std::exception& error, const QString& title) {
 }
 
 std::unique_ptr<QMessageBox> MakeErrorBox(const ErrorReport& report, QWidget* parent) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, report.title, report.text,
-                                           QMessageBox::Ok, parent);
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, report.title, report.text, QMessageBox::Ok, parent);
   box->setInformativeText(report.detail);
   box->setWindowModality(Qt::ApplicationModal);
   return box;

@@ -25,15 +25,13 @@ struct FileIdentity {
 };
 
 struct FileVerdict {
-  std::string path;    ///< the whole path of the file checked (the first place when none is there)
-  std::string tried;   ///< every place tried, for a missing file
+  std::string path;   ///< the whole path of the file checked (the first place when none is there)
+  std::string tried;  ///< every place tried, for a missing file
   FileIdentity identity;
   FileProblem problem = FileProblem::None;
   std::string reason;  ///< the system's message for an unreadable file
   /// True when the problem is in what the file holds: a search would list what is no entry.
-  bool Foreign() const noexcept {
-    return problem == FileProblem::NotDirectory || problem == FileProblem::ShiftUntold;
-  }
+  bool Foreign() const noexcept { return problem == FileProblem::NotDirectory || problem == FileProblem::ShiftUntold; }
 };
 
 /// Checks the file the places lead to. When it is the file of before, with the same identity,

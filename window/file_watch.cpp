@@ -22,7 +22,8 @@ void FileWatch::Run(std::uint64_t tag) {
   thread_ = std::jthread([this, before = last_] {
     result_ = CheckDirectoryFile(places_, before);
     // A watch gone before this arrives drops it.
-    QMetaObject::invokeMethod(this, [this] { Over(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Over(); }, Qt::QueuedConnection);
   });
 }
 

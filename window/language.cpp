@@ -41,8 +41,7 @@ WindowLanguage::WindowLanguage(std::string_view localeName) {
   windowOn_ = window_.load(QStringLiteral(":/i18n/velmorin-tel_") + name) &&
               QCoreApplication::installTranslator(&window_);
   // The toolkit's texts (the list's menu, the box's buttons) where its translations are installed.
-  toolkitOn_ = toolkit_.load(QStringLiteral("qtbase_") + name,
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+  toolkitOn_ = toolkit_.load(QStringLiteral("qtbase_") + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
                QCoreApplication::installTranslator(&toolkit_);
 }
 

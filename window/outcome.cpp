@@ -26,7 +26,8 @@ QString StatusAfter(const ResultFeed& feed, const QString& query) {
 QString StoppedStatus(const ResultFeed& feed) { return Tr(texts::StoppedCount).arg(Grouped(feed.Found())); }
 
 QString StoppedCaption(const ResultFeed& feed) {
-  return QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ") + Tr(texts::StoppedCaption).arg(Grouped(feed.Found()));
+  return QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ") +
+         Tr(texts::StoppedCaption).arg(Grouped(feed.Found()));
 }
 
 QString CaptionAfter(const ResultFeed& feed) {

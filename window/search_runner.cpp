@@ -47,12 +47,12 @@ struct SearchRunner::Run {
   std::string file;
   ReadProgress progress;
   const Clock::time_point started = Clock::now();
-  bool over = false;  // the thread has ended and been joined
+  bool over = false;    // the thread has ended and been joined
   std::jthread thread;  // last: joined before the rest goes
 };
 
-SearchRunner::SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options,
-                           std::size_t shownBound, SourceOpener open)
+SearchRunner::SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
+                           SourceOpener open)
     : list_(list), places_(std::move(places)), options_(options), shownBound_(shownBound),
       open_(open ? std::move(open) : SourceOpener(OpenDirectoryFile)) {
   frame_.setSingleShot(true);
@@ -83,7 +83,8 @@ void SearchRunner::Start(const std::string& query, Highlight highlight, Ended en
     }
     r.end = r.error ? SearchEnd::Failed : r.feed.Stopped() ? SearchEnd::Stopped : SearchEnd::Done;
     // The source is closed by now. A runner gone before this arrives drops it.
-    QMetaObject::invokeMethod(this, [this, generation = r.generation] { Over(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation = r.generation] { Over(generation); }, Qt::QueuedConnection);
   });
   current_ = std::move(run);
   frame_.start(FrameInterval);

@@ -27,8 +27,7 @@ inline constexpr const char* ShownOfTotal =
 /// Caption after a search past the bound: found: TOTAL, shown: N.
 inline constexpr const char* FoundShown = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %2, кўрсатилди: %1");
 /// Last line after a search past the bound: there are more entries, narrow the query.
-inline constexpr const char* MoreEntries =
-    QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
+inline constexpr const char* MoreEntries = QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
 /// Status while a search runs: searching.
 inline constexpr const char* Searching = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда...");
 /// Status while a long search runs: searching, this share of the file read.
@@ -41,8 +40,7 @@ inline constexpr const char* SimilarNote =
 /// Caption when similar entries are shown: similar entries found: N.
 inline constexpr const char* SimilarCount = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1");
 /// Caption when similar entries stopped at the bound: similar entries found: more than N.
-inline constexpr const char* SimilarMoreThan =
-    QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1 дан кўп");
+inline constexpr const char* SimilarMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1 дан кўп");
 /// Status after Escape stopped a search: the search was stopped; found until then: N.
 inline constexpr const char* StoppedCount = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди, топилди: %1");
 /// Caption after Escape stopped a search: stopped, found: N.
@@ -71,26 +69,22 @@ inline constexpr const char* KindSpecial = QT_TRANSLATE_NOOP("VelmorinTel", "м�
 /// Status before the first search: the file is empty.
 inline constexpr const char* FileEmpty = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли бўш: %1");
 /// Status before the first search: the file is no directory file.
-inline constexpr const char* FileNotDirectory =
-    QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас: %1");
+inline constexpr const char* FileNotDirectory = QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас: %1");
 /// Status before the first search: how the file was written cannot be told; check it with the packer.
-inline constexpr const char* FileShiftUntold = QT_TRANSLATE_NOOP(
-    "VelmorinTel", "Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1");
+inline constexpr const char* FileShiftUntold =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1");
 
 /// Error box: where the file was looked for.
 inline constexpr const char* LookedFor = QT_TRANSLATE_NOOP("VelmorinTel", "Файл кидирилган жой: %1");
 /// Error box, missing file: the directory file must be in that folder; the administrator can put it there.
 inline constexpr const char* MissingFileHelp = QT_TRANSLATE_NOOP(
-    "VelmorinTel",
-    "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.");
+    "VelmorinTel", "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.");
 /// Error box, overlong record: this file is not a directory file.
-inline constexpr const char* NotDirectoryHelp =
-    QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас.");
+inline constexpr const char* NotDirectoryHelp = QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас.");
 
 /// Accessible names and descriptions of the controls.
 inline constexpr const char* PanelName = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув");
-inline constexpr const char* PanelDescription =
-    QT_TRANSLATE_NOOP("VelmorinTel", "Сўров майдони ва кидириш тугмаси");
+inline constexpr const char* PanelDescription = QT_TRANSLATE_NOOP("VelmorinTel", "Сўров майдони ва кидириш тугмаси");
 inline constexpr const char* PromptDescription =
     QT_TRANSLATE_NOOP("VelmorinTel", "Сўров майдонига нима ёзиш кераклиги");
 inline constexpr const char* QueryName = QT_TRANSLATE_NOOP("VelmorinTel", "Сўров");

@@ -65,31 +65,24 @@ constexpr qsizetype ShortestTypedQuery = 2;
 
 }  // namespace
 
-TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
-                           SourceOpener open, QWidget* parent)
-    : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1),
-      bSearch(&Panel1), lStatus(&Panel1), marks_(new LineMarks(mText)),
-      runner_(mText, places, options, shownBound, std::move(open)),
-      watch_(places, [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) {
-        Checked(verdict, changed, tag);
-      }) {
+TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound, SourceOpener open,
+                           QWidget* parent)
+    : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), lStatus(&Panel1),
+      marks_(new LineMarks(mText)), runner_(mText, places, options, shownBound, std::move(open)),
+      watch_(places,
+             [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); }) {
   Layout();
   Describe();
-  connect(&bSearch, &QPushButton::clicked, this, [this] {
-    TApplication::Handle([this] { bSearchClick(&bSearch); });
-  });
+  connect(&bSearch, &QPushButton::clicked, this, [this] { TApplication::Handle([this] { bSearchClick(&bSearch); }); });
   // Typing searches once it pauses; each key starts the pause again.
   pause_.setSingleShot(true);
   pause_.setInterval(TypingPause);
   connect(&eSearch, &QLineEdit::textEdited, this, [this] { Typed(); });
-  connect(&pause_, &QTimer::timeout, this, [this] {
-    TApplication::Handle([this] { StartSearch(Asked::ByPause); });
-  });
+  connect(&pause_, &QTimer::timeout, this, [this] { TApplication::Handle([this] { StartSearch(Asked::ByPause); }); });
   // Enter in the query field searches as the button does, also while a search runs and the
   // button is disabled: the new search replaces the running one.
-  connect(&eSearch, &QLineEdit::returnPressed, this, [this] {
-    TApplication::Handle([this] { bSearchClick(&bSearch); });
-  });
+  connect(&eSearch, &QLineEdit::returnPressed, this,
+          [this] { TApplication::Handle([this] { bSearchClick(&bSearch); }); });
   // Often enough to see it move, seldom enough that the status line is no burden.
   progress_.setInterval(std::chrono::milliseconds(100));
   connect(&progress_, &QTimer::timeout, this, [this] { ShowProgress(); });
@@ -255,16 +248,16 @@ void TVelmorinTel::StartSearch(Asked asked) {
   // A file changed since the last look is read again; an unchanged one only looked at.
   CheckFile(CheckFor::Search);
   progress_.start();
-  runner_.Start(query, {marks_, WordSpans(query), ReadingSpans(query)},
-                [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error,
-                                     const std::string& file) {
-                  if (!file.empty()) Searched(file);
-                  SearchEnded(feed, end, error, asked, typed);
-                });
+  runner_.Start(
+      query, {marks_, WordSpans(query), ReadingSpans(query)},
+      [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file) {
+        if (!file.empty()) Searched(file);
+        SearchEnded(feed, end, error, asked, typed);
+      });
 }
 
-void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error,
-                               Asked asked, const QString& typed) {
+void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
+                               const QString& typed) {
   ButtonOn();
   switch (end) {
     case SearchEnd::Done: {
@@ -282,8 +275,7 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
       lStatus.Show(StoppedStatus(feed));
       setWindowTitle(StoppedCaption(feed));
       return;
-    case SearchEnd::Failed:
-      break;
+    case SearchEnd::Failed: break;
   }
   if (asked == Asked::ByPause) {
     // Said where the typing goes on; Enter shows the whole report in the box.

@@ -40,8 +40,8 @@ class TVelmorinTel : public QWidget {
   /// places are where each search looks for the directory file; tests name their own, a bound
   /// of their own to reach it with few entries, and a source of their own to read instead.
   explicit TVelmorinTel(DirectoryPlaces places = DirectoryPlaces(std::string(DirectoryFileName)),
-                        SearchOptions options = {}, std::size_t shownBound = ShownCharsBound,
-                        SourceOpener open = {}, QWidget* parent = nullptr);
+                        SearchOptions options = {}, std::size_t shownBound = ShownCharsBound, SourceOpener open = {},
+                        QWidget* parent = nullptr);
   ~TVelmorinTel() override;
 
   QPlainTextEdit mText;
@@ -101,9 +101,9 @@ class TVelmorinTel : public QWidget {
   QTimer progress_;  // while a search runs: how far it has read
   bool buttonHadFocus_ = false;
   const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
-  std::uint64_t asked_ = 0;  // searches asked for, blank ones included
-  bool lastDone_ = false;    // the last search asked for ran to its end
-  FileWatch watch_;          // last: its thread ends before the rest goes
+  std::uint64_t asked_ = 0;                // searches asked for, blank ones included
+  bool lastDone_ = false;                  // the last search asked for ran to its end
+  FileWatch watch_;                        // last: its thread ends before the rest goes
 };
 
 }  // namespace velmorin

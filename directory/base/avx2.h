@@ -15,9 +15,7 @@ bool Avx2Supported();
 #ifdef VELMORIN_X86
 #define VELMORIN_AVX2 __attribute__((target("avx2,bmi,popcnt")))
 
-VELMORIN_AVX2 inline __m256i Load(const char* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
+VELMORIN_AVX2 inline __m256i Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 #endif
 
 }  // namespace velmorin::simd

@@ -45,18 +45,19 @@ const std::vector<LatinRule>& LatinRules() {
     std::string_view latin, readings, iotated;  // readings: blank-separated
   };
   static constexpr Utf8Rule Utf8Rules[] = {
-      {"SHCH", "Щ ШЧ", ""}, {"YO'", "ЙЎ", ""},    {"JO'", "ЖЎ", ""},    {"TSH", "ТШ ЦХ", ""},
-      {"SHH", "Щ ШХ", ""},  {"SH", "Ш", ""},      {"CH", "Ч", ""},      {"KH", "Х КХ", ""},
-      {"ZH", "Ж ЗХ", ""},   {"TS", "Ц ТС", ""},   {"CZ", "Ц Ч", ""},    {"YO", "Ё ЙО ЙЎ", "Ё"},
-      {"YU", "Ю ЙУ", "Ю"},  {"YA", "Я ЙА", "Я"},  {"YE", "Е ЙЕ", "Е"},  {"JO", "ЖО ЖЎ Ё ЙО", "Ё"},
-      {"JU", "ЖУ Ю", "Ю"},  {"JA", "ЖА Я", "Я"},  {"JE", "ЖЕ Е", "Е"},  {"IA", "ИА Я ИЯ", "Я"},
-      {"IU", "ИУ Ю ИЮ", "Ю"}, {"IE", "ИЕ", "Е"},  {"O'", "Ў", ""},      {"G'", "Г", ""},
-      {"Y'", "Ы", ""},      {"A", "А", ""},       {"B", "Б", ""},       {"C", "Ц", ""},
-      {"D", "Д", ""},       {"F", "Ф", ""},       {"G", "Г", ""},       {"H", "Х", ""},
-      {"I", "И", ""},       {"J", "Ж Й", ""},     {"K", "К", ""},       {"L", "Л", ""},       {"M", "М", ""},       {"N", "Н", ""},
-      {"O", "О Ў", ""},     {"P", "П", ""},       {"Q", "К", ""},       {"R", "Р", ""},
-      {"S", "С", ""},       {"T", "Т", ""},       {"U", "У", ""},       {"V", "В", ""},
-      {"W", "В", ""},       {"X", "Х КС", ""},    {"Z", "З", ""},
+      {"SHCH", "Щ ШЧ", ""},   {"YO'", "ЙЎ", ""},   {"JO'", "ЖЎ", ""},   {"TSH", "ТШ ЦХ", ""},
+      {"SHH", "Щ ШХ", ""},    {"SH", "Ш", ""},     {"CH", "Ч", ""},     {"KH", "Х КХ", ""},
+      {"ZH", "Ж ЗХ", ""},     {"TS", "Ц ТС", ""},  {"CZ", "Ц Ч", ""},   {"YO", "Ё ЙО ЙЎ", "Ё"},
+      {"YU", "Ю ЙУ", "Ю"},    {"YA", "Я ЙА", "Я"}, {"YE", "Е ЙЕ", "Е"}, {"JO", "ЖО ЖЎ Ё ЙО", "Ё"},
+      {"JU", "ЖУ Ю", "Ю"},    {"JA", "ЖА Я", "Я"}, {"JE", "ЖЕ Е", "Е"}, {"IA", "ИА Я ИЯ", "Я"},
+      {"IU", "ИУ Ю ИЮ", "Ю"}, {"IE", "ИЕ", "Е"},   {"O'", "Ў", ""},     {"G'", "Г", ""},
+      {"Y'", "Ы", ""},        {"A", "А", ""},      {"B", "Б", ""},      {"C", "Ц", ""},
+      {"D", "Д", ""},         {"F", "Ф", ""},      {"G", "Г", ""},      {"H", "Х", ""},
+      {"I", "И", ""},         {"J", "Ж Й", ""},    {"K", "К", ""},      {"L", "Л", ""},
+      {"M", "М", ""},         {"N", "Н", ""},      {"O", "О Ў", ""},    {"P", "П", ""},
+      {"Q", "К", ""},         {"R", "Р", ""},      {"S", "С", ""},      {"T", "Т", ""},
+      {"U", "У", ""},         {"V", "В", ""},      {"W", "В", ""},      {"X", "Х КС", ""},
+      {"Z", "З", ""},
   };
   static const std::vector<LatinRule> rules = [] {
     std::vector<LatinRule> out;
@@ -96,8 +97,8 @@ std::optional<Slots> LatinSlots(std::string_view word) {
     }
   }
   if (!letter) return std::nullopt;
-  static const std::string E = Cp("Е"), Ee = Cp("Э"), I = Cp("И"), Short = Cp("Й"), Hard = Cp("Ы"),
-                           L = Cp("Л"), R = Cp("Р"), Soft = Cp("Ь"), HardSign = Cp("Ъ");
+  static const std::string E = Cp("Е"), Ee = Cp("Э"), I = Cp("И"), Short = Cp("Й"), Hard = Cp("Ы"), L = Cp("Л"),
+                           R = Cp("Р"), Soft = Cp("Ь"), HardSign = Cp("Ъ");
   Slots slots;
   for (std::size_t i = 0; i < word.size();) {
     const char c = word[i];
@@ -145,8 +146,8 @@ std::optional<Slots> LatinSlots(std::string_view word) {
       ++i;
     } else {
       const auto& rules = LatinRules();
-      const auto rule = std::find_if(rules.begin(), rules.end(),
-                                     [&](const LatinRule& r) { return GroupAt(word, i, r.latin); });
+      const auto rule =
+          std::find_if(rules.begin(), rules.end(), [&](const LatinRule& r) { return GroupAt(word, i, r.latin); });
       if (rule == rules.end()) return std::nullopt;  // a letter the rules do not read
       std::vector<std::string> choices = rule->cyrillic;
       // After a consonant, Й before a vowel is mostly a Ь or Ъ before Е Ё Ю Я: VASILYEV, OB'YEKT.
@@ -163,10 +164,8 @@ std::optional<Slots> LatinSlots(std::string_view word) {
 
 // Key by key: the characters of the US layout (upper-cased, as the query comes) and those of
 // the standard Russian layout on the same keys, unshifted then shifted.
-constexpr std::string_view LatinKeys =
-    "`1234567890-=QWERTYUIOP[]\\ASDFGHJKL;'ZXCVBNM,./~!@#$%^&*()_+{}|:\"<>?";
-constexpr std::string_view RussianKeys =
-    "Ё1234567890-=ЙЦУКЕНГШЩЗХЪ\\ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ.Ё!\"№;%:?*()_+ХЪ/ЖЭБЮ,";
+constexpr std::string_view LatinKeys = "`1234567890-=QWERTYUIOP[]\\ASDFGHJKL;'ZXCVBNM,./~!@#$%^&*()_+{}|:\"<>?";
+constexpr std::string_view RussianKeys = "Ё1234567890-=ЙЦУКЕНГШЩЗХЪ\\ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ.Ё!\"№;%:?*()_+ХЪ/ЖЭБЮ,";
 
 const std::array<char, 256>& KeyboardTable() {
   static const std::array<char, 256> table = [] {
@@ -195,9 +194,9 @@ std::optional<Slots> KeyboardSlots(std::string_view word) {
 // consonant (ЭЛВИРА) and in РЬК (ГОРКОГО).
 Slots LiteralSlots(std::string_view word) {
   // Consonants that stand before Ь and Ъ: the usual ones, and those that end a prefix.
-  static const std::string Soft = Cp("Ь"), Hard = Cp("Ъ"), Consonants = Cp("БВДЗЛМНПРСТФ"),
-                           BeforeHard = Cp("БВДЗНСТ"), Iotated = Cp("ЕЁЮЯ"), L = Cp("Л"),
-                           AfterL = Cp("БВГДЖЗКМНПРСТФХЦЧШЩ"), R = Cp("Р"), K = Cp("К");
+  static const std::string Soft = Cp("Ь"), Hard = Cp("Ъ"), Consonants = Cp("БВДЗЛМНПРСТФ"), BeforeHard = Cp("БВДЗНСТ"),
+                           Iotated = Cp("ЕЁЮЯ"), L = Cp("Л"), AfterL = Cp("БВГДЖЗКМНПРСТФХЦЧШЩ"), R = Cp("Р"),
+                           K = Cp("К");
   const auto consonant = [&](char c) { return Consonants.find(c) != std::string::npos; };
   Slots slots;
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -243,8 +242,8 @@ void AddInterchangeable(Slots& slots) {
 }
 
 // Every reading that takes exactly k second choices from the slots at and after at.
-void Spell(const Slots& slots, const std::vector<std::size_t>& ambiguousFrom, std::size_t at,
-           std::size_t k, std::string& path, std::vector<std::string>& out) {
+void Spell(const Slots& slots, const std::vector<std::size_t>& ambiguousFrom, std::size_t at, std::size_t k,
+           std::string& path, std::vector<std::string>& out) {
   if (out.size() >= MaxReadings) return;
   if (at == slots.size()) {
     if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
@@ -287,8 +286,7 @@ WordReadings WordOf(std::string_view word, bool keys = true) {
     return result;
   }
   std::vector<std::vector<std::string>> lists;
-  for (auto slots : {std::optional(LiteralSlots(word)), LatinSlots(word),
-                     keys ? KeyboardSlots(word) : std::nullopt}) {
+  for (auto slots : {std::optional(LiteralSlots(word)), LatinSlots(word), keys ? KeyboardSlots(word) : std::nullopt}) {
     if (!slots) continue;
     AddInterchangeable(*slots);
     lists.push_back(Spellings(*slots));
@@ -401,9 +399,8 @@ bool IsSimilar(std::string_view record, const Readings& readings) {
       continue;
     }
     if (word.texts.front().find(UnmappableMark) != std::string::npos) return false;
-    const bool found = std::any_of(word.texts.begin(), word.texts.end(), [&](const std::string& t) {
-      return record.find(t) != std::string_view::npos;
-    });
+    const bool found = std::any_of(word.texts.begin(), word.texts.end(),
+                                   [&](const std::string& t) { return record.find(t) != std::string_view::npos; });
     if (!found) return false;
   }
   return true;

@@ -82,7 +82,8 @@ void Telephones(std::string_view text, std::vector<DigitRun>& runs, std::vector<
     if (at > 0 && OnlyOf(gap(at - 1), "-() ")) {
       const std::size_t k = at - 1;
       const std::string_view code = digits(k);
-      const bool bracketed = runs[k].begin > 0 && text[runs[k].begin - 1] == '(' && gap(k).find(')') != std::string_view::npos;
+      const bool bracketed = runs[k].begin > 0 && text[runs[k].begin - 1] == '(' &&
+                             gap(k).find(')') != std::string_view::npos;
       // After 998 a 2-digit code, after the trunk prefix 8 the old 3 and 2 digits (8-371-...).
       const bool afterPrefix = k > 0 && OnlyOf(gap(k - 1), "+-() ") &&
                                ((digits(k - 1) == "998" && code.size() == 2) ||
@@ -140,7 +141,8 @@ std::optional<Span> FindNumber(std::string_view text, const WordReadings& number
     groups.clear();
     for (std::size_t i = phone.first; i <= phone.last; ++i) {
       if (runs[i].size() == LocalNumberDigits) {
-        groups.insert(groups.end(), {{runs[i].begin, runs[i].begin + 3}, {runs[i].begin + 3, runs[i].begin + 5},
+        groups.insert(groups.end(), {{runs[i].begin, runs[i].begin + 3},
+                                     {runs[i].begin + 3, runs[i].begin + 5},
                                      {runs[i].begin + 5, runs[i].end}});
       } else {
         groups.emplace_back(runs[i].begin, runs[i].end);

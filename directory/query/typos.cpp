@@ -12,9 +12,9 @@ bool WithinOneEdit(std::string_view a, std::string_view b) {
   if (a.size() - b.size() > 1) return false;
   std::size_t i = 0;
   while (i < b.size() && a[i] == b[i]) ++i;
-  if (i == b.size()) return true;  // equal, or one extra at the end
-  if (a.size() > b.size()) return a.substr(i + 1) == b.substr(i);                        // one extra
-  if (a.substr(i + 1) == b.substr(i + 1)) return true;                                   // one wrong
+  if (i == b.size()) return true;                                  // equal, or one extra at the end
+  if (a.size() > b.size()) return a.substr(i + 1) == b.substr(i);  // one extra
+  if (a.substr(i + 1) == b.substr(i + 1)) return true;             // one wrong
   return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);  // swapped
 }
 
@@ -62,7 +62,9 @@ bool OneEditTo(std::string_view pattern, const char* to, std::size_t avail) {
     while (k < cap && start[k] == pattern[k]) ++k;
     return k;
   };
-  const auto swapped = [&](std::size_t i) { return back(i) == pattern[n - 2 - i] && back(i + 1) == pattern[n - 1 - i]; };
+  const auto swapped = [&](std::size_t i) {
+    return back(i) == pattern[n - 2 - i] && back(i + 1) == pattern[n - 1 - i];
+  };
   return OneEditWindows(n, most, same, other, swapped);
 }
 
@@ -74,15 +76,16 @@ std::optional<Span> FindWithTypo(std::string_view text, std::string_view pattern
   if (n == 0) return Span{0, 0};
   thread_local std::vector<std::uint8_t> columns;
   columns.resize(3 * (n + 1));
-  std::uint8_t* before = columns.data();   // the column two places back
-  std::uint8_t* last = before + (n + 1);   // the column one place back
+  std::uint8_t* before = columns.data();  // the column two places back
+  std::uint8_t* last = before + (n + 1);  // the column one place back
   std::uint8_t* now = last + (n + 1);
   for (std::size_t i = 0; i <= n; ++i) last[i] = static_cast<std::uint8_t>(std::min<std::size_t>(i, 2));
   for (std::size_t j = 1; j <= text.size(); ++j) {
     now[0] = 0;
     for (std::size_t i = 1; i <= n; ++i) {
       unsigned v = std::min({last[i - 1] + (pattern[i - 1] != text[j - 1] ? 1u : 0u), last[i] + 1u, now[i - 1] + 1u});
-      if (i > 1 && j > 1 && pattern[i - 1] == text[j - 2] && pattern[i - 2] == text[j - 1]) v = std::min(v, before[i - 2] + 1u);
+      if (i > 1 && j > 1 && pattern[i - 1] == text[j - 2] && pattern[i - 2] == text[j - 1])
+        v = std::min(v, before[i - 2] + 1u);
       now[i] = static_cast<std::uint8_t>(std::min(v, 2u));
     }
     if (now[n] <= 1) {

@@ -103,22 +103,22 @@ struct Hub {
   Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers)
       : ranges(ranges), workers(workers), lookahead(lookahead) {}
   std::mutex mutex;
-  std::condition_variable toWorkers;   // the lookahead moved, a range failed, or cancelled
-  std::size_t startWaiters = 0;        // workers waiting on toWorkers
-  std::condition_variable toCaller;    // a chunk or an end in the range being delivered
-  std::condition_variable room;        // the range being delivered moved
-  std::condition_variable headRoom;    // the range being delivered has room again
-  std::size_t roomWaiters = 0;         // workers waiting on either
-  std::size_t queuedAhead = 0;         // bytes of chunks ready in the ranges after head
+  std::condition_variable toWorkers;  // the lookahead moved, a range failed, or cancelled
+  std::size_t startWaiters = 0;       // workers waiting on toWorkers
+  std::condition_variable toCaller;   // a chunk or an end in the range being delivered
+  std::condition_variable room;       // the range being delivered moved
+  std::condition_variable headRoom;   // the range being delivered has room again
+  std::size_t roomWaiters = 0;        // workers waiting on either
+  std::size_t queuedAhead = 0;        // bytes of chunks ready in the ranges after head
   std::vector<RangeState> ranges;
   std::vector<Chunk> spare;
   std::size_t spareBytes = 0;
-  std::size_t next = 0;                // the next range to start
+  std::size_t next = 0;  // the next range to start
   // Threads that scan or may yet scan: started, less those that could not make their scanner
   // (each such one gave up before taking a range). None while next is 0: nobody will scan.
   std::size_t workers;
-  std::atomic<std::size_t> head{0};    // the range being delivered
-  bool callerWaits = false;            // the calling thread waits on range head
+  std::atomic<std::size_t> head{0};  // the range being delivered
+  bool callerWaits = false;          // the calling thread waits on range head
   // Ranges after the first that failed, or in which the file ended early, are not wanted.
   std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
@@ -574,8 +574,9 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
   const unsigned threads = options.threads != 0 ? options.threads : MachineThreads();
   if (options.threads == 0 && threads < 2) return std::nullopt;
   const std::uint64_t rangeSize =
-      options.rangeSize != 0 ? options.rangeSize
-                             : std::clamp<std::uint64_t>(size / (std::uint64_t{threads} * RangesPerThread), MinRange, MaxRange);
+      options.rangeSize != 0
+          ? options.rangeSize
+          : std::clamp<std::uint64_t>(size / (std::uint64_t{threads} * RangesPerThread), MinRange, MaxRange);
   const auto ranges = static_cast<std::size_t>(std::max<std::uint64_t>(1, (size + rangeSize - 1) / rangeSize));
   return RangePlan{file, size, threads, rangeSize, ranges};
 }

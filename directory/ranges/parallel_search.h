@@ -18,9 +18,9 @@ namespace velmorin {
 /// How one file is cut into ranges and how many threads scan them.
 struct RangePlan {
   PositionalSource* source;
-  std::uint64_t size;        // the size when planned; the last range reads on to the end
+  std::uint64_t size;  // the size when planned; the last range reads on to the end
   unsigned threads;
-  std::uint64_t rangeSize;   // the nominal length of every range but the last
+  std::uint64_t rangeSize;  // the nominal length of every range but the last
   std::size_t ranges;
 };
 

@@ -64,8 +64,9 @@ const char* LinearFind(const char* needle, std::size_t size, const char* begin, 
 }
 
 // The first candidate in mask that verifies; each failed long verification adds to spent.
-VELMORIN_AVX2 inline __attribute__((always_inline)) const char* FirstVerified(std::uint64_t mask, const char* p, const char* needle,
-                                                                              std::size_t size, std::size_t& spent) {
+VELMORIN_AVX2 inline __attribute__((always_inline)) const char* FirstVerified(std::uint64_t mask, const char* p,
+                                                                              const char* needle, std::size_t size,
+                                                                              std::size_t& spent) {
   for (; mask != 0; mask &= mask - 1) {
     const char* at = p + __builtin_ctzll(mask);
     if (Verify(at, needle, size)) return at;
@@ -108,8 +109,8 @@ VELMORIN_AVX2 const char* FindAvx2(const char* needle, std::size_t size, const c
   const std::size_t last = size - 1;
   const char* const stop = end - last;  // candidate starts are [begin, stop)
   if (stop - begin < 32) return FindShort(needle, size, begin, end);
-  const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[size / 2]),
-                      _mm256_set1_epi8(needle[last]), size / 2, last};
+  const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[size / 2]), _mm256_set1_epi8(needle[last]),
+                      size / 2, last};
   std::size_t spent = 0;  // bytes of failed long verifications; short ones cost no more than the filter
   const auto overspent = [&](const char* p) {
     return size > LongWord && spent > VerifyPerByte * static_cast<std::size_t>(p - begin) + VerifyAllowance;
@@ -148,8 +149,8 @@ VELMORIN_AVX2 const char* FindGappedAvx2(const char* needle, std::size_t size, s
   const std::size_t last = size - 1;
   std::size_t mid = size / 2;
   if (mid == gap) mid = gap + 1 < last ? gap + 1 : gap - 1;
-  const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[mid]), _mm256_set1_epi8(needle[last]),
-                      mid, last};
+  const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[mid]), _mm256_set1_epi8(needle[last]), mid,
+                      last};
   const auto verified = [&](const char* at) {
     return std::memcmp(at, needle, gap) == 0 && std::memcmp(at + gap + 1, needle + gap + 1, last - gap) == 0;
   };

@@ -21,8 +21,9 @@ std::vector<std::size_t> DistinctLongestFirst(const std::vector<std::string>& wo
     const std::string &u = words[x], &v = words[y];
     return u.size() != v.size() ? u.size() > v.size() : u < v;
   });
-  order.erase(std::unique(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return words[x] == words[y]; }),
-              order.end());
+  order.erase(
+      std::unique(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return words[x] == words[y]; }),
+      order.end());
   return order;
 }
 
@@ -43,7 +44,8 @@ std::optional<std::size_t> ChooseLead(const std::vector<std::string>& words, std
     const std::size_t i = order[rank];
     const Finder finder(words[i]);
     std::size_t count = 0;
-    for (const char* p = sample.data(); count <= leadCount && (p = finder.Find(p, end)) != nullptr; p += finder.size()) {
+    for (const char* p = sample.data(); count <= leadCount && (p = finder.Find(p, end)) != nullptr;
+         p += finder.size()) {
       ++count;
     }
     if (count < leadCount) {

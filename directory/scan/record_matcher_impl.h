@@ -16,8 +16,8 @@
 namespace velmorin {
 
 template <class Match>
-BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode,
-                                              ResultSink& sink, std::size_t maxRecordSize, const std::string& path)
+BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
+                                              std::size_t maxRecordSize, const std::string& path)
     : match_(std::move(match)), decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
       line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
 
@@ -101,14 +101,16 @@ void BasicRecordMatcher<Match>::Settle(const RollingWindow& window) {
 }
 
 template <class Match>
-typename BasicRecordMatcher<Match>::Cursor BasicRecordMatcher<Match>::Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const {
+typename BasicRecordMatcher<Match>::Cursor BasicRecordMatcher<Match>::Bounded(const RollingWindow& window,
+                                                                              std::uint64_t upTo, Cursor at) const {
   while (upTo - at.recStart > maxRecordSize_) {
     // The record at the record start must end before past; the last separator before past
     // is where the next record that might be too long begins.
     const std::uint64_t past = at.recStart + maxRecordSize_ + 1;
-    const auto* sep = at.clearTo < past ? static_cast<const char*>(::memrchr(window.At(at.clearTo), RecordSeparator,
-                                                                             past - at.clearTo))
-                                        : nullptr;
+    const auto* sep =
+        at.clearTo < past
+            ? static_cast<const char*>(::memrchr(window.At(at.clearTo), RecordSeparator, past - at.clearTo))
+            : nullptr;
     if (sep == nullptr) {
       // Too long once the block holding its first byte past the bound is whole.
       window.ReadBlockOf(at.recStart + maxRecordSize_);

@@ -93,8 +93,8 @@ class RollingWindow {
   const std::size_t maxRecordSize_;
   const std::size_t capacity_;
   std::unique_ptr<char[]> storage_;
-  char* const buffer_;  // inside storage_, aligned for reads, with slack either side
-  char* front_;         // where origin_ is held: buffer_ plus less than ReadAlign
+  char* const buffer_;   // inside storage_, aligned for reads, with slack either side
+  char* front_;          // where origin_ is held: buffer_ plus less than ReadAlign
   std::uint64_t start_;  // the source's first byte
   std::uint64_t origin_;
   std::uint64_t taken_;

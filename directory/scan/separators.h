@@ -24,8 +24,8 @@ inline const char* NextSeparator(const char* p, const char* end) {
 #ifdef __SSE2__
   for (int step = 0; step < InlineSeparatorSteps; ++step, p += 16) {
     if (p >= end) return nullptr;
-    auto bits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())));
+    auto bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())));
     if (end - p < 16) bits &= (1u << (end - p)) - 1;
     if (bits != 0) return p + __builtin_ctz(bits);
   }

@@ -127,7 +127,8 @@ const char* FinderSet::Find(const RollingWindow& window, const char* begin, cons
     if (k.hit == NoHit || k.hit < from) {
       // Search on from where nothing is known: a hit may begin in the last size - 1 bytes
       // searched, since it did not lie wholly inside.
-      const std::uint64_t start = k.hit == NoHit ? std::max(from, k.to - std::min<std::uint64_t>(k.to, size - 1)) : from;
+      const std::uint64_t start = k.hit == NoHit ? std::max(from, k.to - std::min<std::uint64_t>(k.to, size - 1))
+                                                 : from;
       const char* const hit = start < to ? finders_[i].Find(window.At(start), end) : nullptr;
       k.hit = hit ? window.OffsetOf(hit) : NoHit;
       k.to = to;

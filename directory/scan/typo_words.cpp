@@ -257,9 +257,8 @@ bool TypoWords::Reading::Within(std::string_view record) const {
 bool TypoWords::Holds(std::string_view record) {
   for (const Word& w : words_) {
     if (!w.number.digits.empty()) continue;
-    const bool found =
-        std::any_of(w.exact.begin(), w.exact.end(), [&](const Finder& f) { return f.In(record); }) ||
-        std::any_of(w.typo.begin(), w.typo.end(), [&](const Reading& r) { return r.Within(record); });
+    const bool found = std::any_of(w.exact.begin(), w.exact.end(), [&](const Finder& f) { return f.In(record); }) ||
+                       std::any_of(w.typo.begin(), w.typo.end(), [&](const Reading& r) { return r.Within(record); });
     if (!found) return false;
   }
   bool decoded = false;

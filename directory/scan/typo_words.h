@@ -69,9 +69,9 @@ class TypoWords {
     bool Within(std::string_view record) const;
   };
   struct Word {
-    std::vector<Finder> exact;     // readings too short for a typo, in stored form
-    std::vector<Reading> typo;     // readings in which one typo is forgiven
-    WordReadings number;           // the word, when it is a number (its digits not empty)
+    std::vector<Finder> exact;  // readings too short for a typo, in stored form
+    std::vector<Reading> typo;  // readings in which one typo is forgiven
+    WordReadings number;        // the word, when it is a number (its digits not empty)
   };
 
   // What a hit of one of the lead's needles may be: the start or the end of one of the lead

@@ -17,9 +17,9 @@ namespace {
 enum Kind { Boundary, Blank, Digit, Vowel, Consonant, Mark, Rare, Odd, Kinds };
 
 // The share, in per cent, of each capital from А to Я in Cyrillic text.
-constexpr double CyrillicFrequency[32] = {8.0, 1.6, 4.5, 1.7, 3.0, 8.5, 0.9, 1.6, 7.4, 1.2, 3.5,
-                                          4.4, 3.2, 6.7, 11.0, 2.8, 4.7, 5.5, 6.3, 2.6, 0.3, 1.0,
-                                          0.5, 1.4, 0.7, 0.4, 0.04, 1.9, 1.7, 0.3, 0.6, 2.0};
+constexpr double CyrillicFrequency[32] = {8.0, 1.6, 4.5, 1.7,  3.0,  8.5, 0.9, 1.6, 7.4, 1.2, 3.5,
+                                          4.4, 3.2, 6.7, 11.0, 2.8,  4.7, 5.5, 6.3, 2.6, 0.3, 1.0,
+                                          0.5, 1.4, 0.7, 0.4,  0.04, 1.9, 1.7, 0.3, 0.6, 2.0};
 constexpr std::u32string_view Vowels = U"АЕИОУЫЭЮЯЁЎ";
 // The frequencies count for less than they would in prose: names and streets follow them
 // loosely, and a list whose letters do not follow them would otherwise be read confidently
@@ -46,8 +46,8 @@ constexpr double Step[Kinds][Kinds] = {
 constexpr struct {
   char32_t mark;
   double share;
-} MarkShare[] = {{U'-', 30}, {U'.', 20}, {U',', 10}, {U'"', 10}, {U'(', 5}, {U')', 5},
-                 {U'/', 5},  {U'+', 5},  {U'\'', 3}, {U'\u2116', 3}};
+} MarkShare[] = {{U'-', 30}, {U'.', 20}, {U',', 10}, {U'"', 10}, {U'(', 5},
+                 {U')', 5},  {U'/', 5},  {U'+', 5},  {U'\'', 3}, {U'\u2116', 3}};
 
 struct Model {
   std::array<bool, 256> text{};
@@ -130,10 +130,13 @@ double Score(const ByteHistogram& histogram, const std::vector<Pair>& pairs, uns
   for (int b = 1; b < 256; ++b) {
     if (histogram[b] != 0) score += static_cast<double>(histogram[b]) * m.score[static_cast<unsigned char>(b + shift)];
   }
-  const auto kind = [&](unsigned char stored) { return stored == 0 ? Boundary : m.kind[static_cast<unsigned char>(stored + shift)]; };
+  const auto kind = [&](unsigned char stored) {
+    return stored == 0 ? Boundary : m.kind[static_cast<unsigned char>(stored + shift)];
+  };
   for (const Pair& p : pairs) {
     // Stored bytes stand in reverse: the stored pair (a, b) is b then a on the screen.
-    score += m.step[kind(static_cast<unsigned char>(p.bytes))][kind(static_cast<unsigned char>(p.bytes >> 8))] * p.count;
+    score +=
+        m.step[kind(static_cast<unsigned char>(p.bytes))][kind(static_cast<unsigned char>(p.bytes >> 8))] * p.count;
   }
   return score;
 }
@@ -269,9 +272,11 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   }
   std::array<std::size_t, ShiftCandidates.size()> order{};
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
   for (std::size_t i : order) {
-    if (plausible[i] && (few || guess.scores[best] - guess.scores[i] < tie)) guess.alike[guess.alikeCount++] = ShiftCandidates[i];
+    if (plausible[i] && (few || guess.scores[best] - guess.scores[i] < tie))
+      guess.alike[guess.alikeCount++] = ShiftCandidates[i];
   }
   return guess;
 }

@@ -92,13 +92,13 @@ class ShiftSample {
 
 /// What the sample says about the shift, and how sure that is.
 struct ShiftGuess {
-  unsigned char shift;           ///< the shift to read the file with
-  bool detected;                 ///< false: the sample could not tell, shift is CodecShift
-  unsigned char best;            ///< the candidate whose reading scores best
-  double bestShare;              ///< its share of the sample's non-separator bytes that are text, 0..1
-  unsigned char runnerUp;        ///< the next best candidate
-  double runnerUpShare;          ///< its share
-  std::uint64_t sampleBytes;     ///< non-separator bytes the shares are taken of
+  unsigned char shift;        ///< the shift to read the file with
+  bool detected;              ///< false: the sample could not tell, shift is CodecShift
+  unsigned char best;         ///< the candidate whose reading scores best
+  double bestShare;           ///< its share of the sample's non-separator bytes that are text, 0..1
+  unsigned char runnerUp;     ///< the next best candidate
+  double runnerUpShare;       ///< its share
+  std::uint64_t sampleBytes;  ///< non-separator bytes the shares are taken of
   /// The candidates that read about as well as the best (the best first), when it is not told.
   std::array<unsigned char, ShiftCandidates.size()> alike;
   std::size_t alikeCount;

@@ -50,7 +50,7 @@ TEST(Readings, QueryWordsAndNumbers) {
       {"тошёров 898-50-49", {Cp("ТОШЁРОВ"), "#8985049"}},
       {"898-50-49 x", {"#8985049", "X"}},
       {"тошёров 898 50 49", {Cp("ТОШЁРОВ"), "898", "50", "49"}},  // each piece too short
-      {"12-34", {"12-34"}},                                          // four digits: a word
+      {"12-34", {"12-34"}},                                       // four digits: a word
       {"12345", {"#12345"}},
       {"1234x5", {"1234X5"}},
       {"898/50/49", {"898/50/49"}},
@@ -172,8 +172,8 @@ TEST(Similar, RealLifeSpellings) {
     const std::string entry = "898-50-49 " + Cp(c.entry) + " 5-12";
     const Readings readings = QueryReadings(QueryFromUtf8(c.typed));
     EXPECT_TRUE(HasOtherReadings(readings, CodecShift)) << c.typed;
-    EXPECT_TRUE(IsSimilar(entry, readings)) << c.typed << " -> " << c.entry << ": "
-                                            << (readings.empty() ? "" : ShowAll(readings.front().texts));
+    EXPECT_TRUE(IsSimilar(entry, readings))
+        << c.typed << " -> " << c.entry << ": " << (readings.empty() ? "" : ShowAll(readings.front().texts));
   }
 }
 
@@ -206,7 +206,8 @@ TEST(Similar, OneTypo) {
     }
   }
   // Highlighted where it stands with the typo, when no reading stands there as typed.
-  EXPECT_EQ(MatchSpans(Cp("ОВЧИННИКОВА АННА"), QueryReadings(QueryFromUtf8("овчиникова"))), (std::vector<Span>{{0, 11}}));
+  EXPECT_EQ(MatchSpans(Cp("ОВЧИННИКОВА АННА"), QueryReadings(QueryFromUtf8("овчиникова"))),
+            (std::vector<Span>{{0, 11}}));
 }
 
 // The lead's test of the three window lengths at once against the one-edit test of each,
@@ -225,7 +226,8 @@ TEST(Similar, OneEditWindowsAgainstEachLength) {
         case 0: text.erase(at, 1); break;
         case 1: text.insert(at, 1, static_cast<char>('A' + random() % 3)); break;
         case 2: text[at] = static_cast<char>('A' + random() % 3); break;
-        default: if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
+        default:
+          if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
       }
     }
     const std::string before(random() % 3, 'B'), after(random() % 3, 'C');
@@ -235,10 +237,13 @@ TEST(Similar, OneEditWindowsAgainstEachLength) {
     const std::size_t availTo = std::min(to, n - 2 + random() % 5);
     bool fromExpected = false, toExpected = false;
     for (std::size_t size : {n - 1, n, n + 1}) {
-      if (size <= availFrom) fromExpected = fromExpected || WithinOneEdit(pattern, std::string_view(whole).substr(from, size));
-      if (size <= availTo) toExpected = toExpected || WithinOneEdit(pattern, std::string_view(whole).substr(to - size, size));
+      if (size <= availFrom)
+        fromExpected = fromExpected || WithinOneEdit(pattern, std::string_view(whole).substr(from, size));
+      if (size <= availTo)
+        toExpected = toExpected || WithinOneEdit(pattern, std::string_view(whole).substr(to - size, size));
     }
-    ASSERT_EQ(OneEditFrom(pattern, whole.data() + from, availFrom), fromExpected) << pattern << " " << whole << " " << from;
+    ASSERT_EQ(OneEditFrom(pattern, whole.data() + from, availFrom), fromExpected)
+        << pattern << " " << whole << " " << from;
     ASSERT_EQ(OneEditTo(pattern, whole.data() + to, availTo), toExpected) << pattern << " " << whole << " " << to;
   }
 }
@@ -248,9 +253,9 @@ TEST(Readings, LatinChoicesThatAreNotMade) {
     const char* latin;
     const char* cyrillic;  // must not be among the readings
   } cases[] = {
-      {"Mehnat", "МЭХНАТ"},      // after a consonant E is Е only
-      {"Toshyorov", "ТОСХЁРОВ"}, // digraphs first: SH is never S, H
-      {"yo'l", "ЁЪЛ"},          // O' before YO
+      {"Mehnat", "МЭХНАТ"},       // after a consonant E is Е only
+      {"Toshyorov", "ТОСХЁРОВ"},  // digraphs first: SH is never S, H
+      {"yo'l", "ЁЪЛ"},            // O' before YO
   };
   for (const auto& c : cases) {
     const auto texts = TextsOf(c.latin);
@@ -398,21 +403,21 @@ TEST(ReadingsSimilar, TelephoneNumbers) {
       {entry, "(71) 898-50-49", true},
       {entry, "898.50.49", true},
       {entry, "898 50 49", true},
-      {entry, "89850", true},               // whole groups of it
-      {entry, "98504", false},              // part of a number, not of its groups
+      {entry, "89850", true},   // whole groups of it
+      {entry, "98504", false},  // part of a number, not of its groups
       {entry, "8985048", false},
       {entry, "+998 71 898 50 48", false},
       {entry, "99871898504", false},
       {entry, "89850490", false},
-      {entry, "4951250", false},            // not across words
+      {entry, "4951250", false},  // not across words
       {Cp("ТЕЛ.898-50-49"), "8985049", true},
       {"(71) 898-50-49", "718985049", true},
       {"(71) 898-50-49", "728985049", false},  // another area code
       {"71 898 50 49", "998718985049", true},
-      {"898-50-49", "998718985049", true},   // ends with the entry's local number
-      {"898-50-49", "128985049", true},      // any area code where the entry has none
-      {"898-50-49", "1238985049", false},    // but digits that are no area code
-      {"98-50-49", "998718985049", false},   // six digits are no local number
+      {"898-50-49", "998718985049", true},  // ends with the entry's local number
+      {"898-50-49", "128985049", true},     // any area code where the entry has none
+      {"898-50-49", "1238985049", false},   // but digits that are no area code
+      {"98-50-49", "998718985049", false},  // six digits are no local number
       {"898-50-49", "12345", false},
       {"", "12345", false},
       // A house or flat number, a postcode or an amount never joins the telephone number.
@@ -432,7 +437,7 @@ TEST(ReadingsSimilar, TelephoneNumbers) {
       {"8-371-222-33-44", "83712223344", true},
       {"8-371-222-33-44", "+998 72 222 33 44", false},
       {"8 (371) 222-33-44", "(71) 222-33-44", true},
-      {"123  45  67", "1234567", true},      // any run of blanks counts as one
+      {"123  45  67", "1234567", true},                      // any run of blanks counts as one
       {Cp("КЎЧАСИ 118-37 71-101-70-21"), "1183771", false},  // joined alike all through
       {"1234567", "123-45-67", true},
       {"123-4567", "1234567", true},
@@ -508,7 +513,8 @@ NumberedEntry RandomNumberedEntry(std::mt19937& random) {
       },
   };
   std::vector<std::string> parts = {number};
-  for (std::size_t n = below(4); n > 0; --n) parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below(parts.size() + 1)), pieces[below(6)]());
+  for (std::size_t n = below(4); n > 0; --n)
+    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below(parts.size() + 1)), pieces[below(6)]());
   for (const auto& part : parts) e.text += (e.text.empty() ? "" : " ") + part;
   return e;
 }
@@ -629,9 +635,9 @@ TEST(ReadingsSimilar, MatchSpans) {
   } cases[] = {
       {"toshyorov 8985049", {{0, 9}, {10, 7}}},
       {"+998 71 898 50 49", {{0, 9}}},
-      {"тош шёр", {{10, 5}}},          // overlapping matches merge
+      {"тош шёр", {{10, 5}}},  // overlapping matches merge
       {"йул", {{28, 3}}},
-      {"и", {{20, 1}, {26, 1}}},       // every occurrence
+      {"и", {{20, 1}, {26, 1}}},  // every occurrence
       {"ботир", {}},
       {"12345", {}},
   };

@@ -52,7 +52,8 @@ int ThreadCountSettled(int expected) {
 
 Lines Entries() {
   Lines entries;
-  for (int i = 0; i < 40; ++i) entries.push_back(std::to_string(500 + i) + (i % 4 ? " AB" : " CD") + std::string(i % 9, 'Q'));
+  for (int i = 0; i < 40; ++i)
+    entries.push_back(std::to_string(500 + i) + (i % 4 ? " AB" : " CD") + std::string(i % 9, 'Q'));
   return entries;
 }
 
@@ -146,13 +147,13 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
   std::atomic<int> ticks = 0, reads = 0;
   const std::string bytes = testing::StoredFile(Entries());
   testing::ShapedSource source(bytes, {.beforeRead = [&](std::size_t) {
-    if (reads.fetch_add(1) > 0) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (ticks.load() < 2 && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
-  }});
+                                 if (reads.fetch_add(1) > 0) {
+                                   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                                   while (ticks.load() < 2 && std::chrono::steady_clock::now() < until) {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                   }
+                                 }
+                               }});
   struct Watch final : ResultSink {
     explicit Watch(std::atomic<int>& ticks) : ticks(ticks) {}
     SinkReply Record(std::string_view line) override {
@@ -186,9 +187,9 @@ TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
   // Reads of one byte a millisecond keep the workers busy past the end.
   std::atomic<int> reads = 0;
   const testing::ReadShape slowReads{.chunk = 1, .beforeRead = [&reads](std::size_t) {
-    ++reads;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }};
+                                       ++reads;
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                     }};
   const unsigned threads = 3;
   const std::uint64_t RangeSize = 150;  // one range each, far longer than the margin below
   ASSERT_LT(bytes.size(), threads * RangeSize);
@@ -218,7 +219,8 @@ TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
         Lines lines;
       } sink(endAt, throws, reads);
       if (throws) {
-        EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(threads, RangeSize, 4, 4)), SinkQuit) << label;
+        EXPECT_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(threads, RangeSize, 4, 4)), SinkQuit)
+            << label;
       } else {
         EXPECT_NO_THROW(SearchSource("ab", slow, "velmorin.tel", sink, InRanges(threads, RangeSize, 4, 4))) << label;
       }
@@ -288,8 +290,8 @@ TEST(Ranges, AnOverlongRecordBeforeAReadFailureEndsTheSearchAsInSequence) {
     for (const unsigned t : {1u, 3u}) {
       for (const std::uint64_t rangeSize : {1u, 5u, 9u, 13u, 20u, 28u}) {
         const auto [lines, rangeCode] = outcome(failAt, InRanges(t, rangeSize, 16, 16, 12));
-        const std::string label = std::to_string(t) + " threads, range " + std::to_string(rangeSize) + ", fail at " +
-                                  std::to_string(failAt);
+        const std::string label =
+            std::to_string(t) + " threads, range " + std::to_string(rangeSize) + ", fail at " + std::to_string(failAt);
         EXPECT_EQ(rangeCode, code) << label;
         // Records of a block cut by the failure may come or not; those of whole blocks come.
         const Lines before = OracleSearch("AB", head);
@@ -364,7 +366,7 @@ TEST(Ranges, ThreadsThatCannotStartLeaveTheAnswerWhole) {
         Lines lines;
         ASSERT_NO_THROW(testing::SearchInto("ab", source, lines, options)) << label;
         EXPECT_EQ(lines, inSequence) << label;
-        EXPECT_EQ(asked, failAt + 1) << label;  // no thread is tried after one failed
+        EXPECT_EQ(asked, failAt + 1) << label;     // no thread is tried after one failed
         EXPECT_GT(source.readsAt(), 0u) << label;  // still read at offsets, as in ranges
         ASSERT_EQ(ThreadCountSettled(before), before) << label;
       }
@@ -458,16 +460,18 @@ TEST(Ranges, AFileThatShrinksDuringTheSearchEndsWhereTheScanInSequenceEnds) {
       const std::size_t from = in * RangeSize, to = from + RangeSize, shrinkAt = to + RangeSize / 2;
       std::atomic<bool> shrunk = false;
       testing::ShapedSource shrinking(bytes, {
-          .beforeRead = [&](std::size_t offset) {
-            if (offset >= shrinkAt) shrunk = true;
-            if (offset < from || offset >= to) return;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!shrunk && std::chrono::steady_clock::now() < until) {
-              std::this_thread::sleep_for(std::chrono::microseconds(100));
-            }
-          },
-          .endsAt = [&](std::size_t) { return shrunk ? end : bytes.size(); },
-      });
+                                                 .beforeRead =
+                                                     [&](std::size_t offset) {
+                                                       if (offset >= shrinkAt) shrunk = true;
+                                                       if (offset < from || offset >= to) return;
+                                                       const auto until =
+                                                           std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                                                       while (!shrunk && std::chrono::steady_clock::now() < until) {
+                                                         std::this_thread::sleep_for(std::chrono::microseconds(100));
+                                                       }
+                                                     },
+                                                 .endsAt = [&](std::size_t) { return shrunk ? end : bytes.size(); },
+                                             });
       Lines lines;
       testing::SearchInto("ab", shrinking, lines, InRanges(threads, RangeSize, 4, 8));
       EXPECT_TRUE(shrunk) << label;
@@ -491,7 +495,8 @@ TEST(Ranges, AnEmptyReadTooEarlyEndsTheSearchAsInSequence) {
     Lines inSequence;
     testing::SearchInto("ab", sequential, inSequence, options);
     // No read may begin there before the end: then nothing is emptied.
-    ASSERT_EQ(inSequence, OracleSearch("AB", std::string_view(bytes).substr(0, sequential.emptiedAt().value_or(SIZE_MAX))));
+    ASSERT_EQ(inSequence,
+              OracleSearch("AB", std::string_view(bytes).substr(0, sequential.emptiedAt().value_or(SIZE_MAX))));
     for (const unsigned threads : {1u, 3u}) {
       for (const std::uint64_t range : {7u, 64u}) {
         const std::string label = std::to_string(threads) + " threads, range " + std::to_string(range) +

@@ -84,10 +84,11 @@ TEST(BadFiles, RecordsAtTheBoundStreamedThrough) {
     bool whole = true;
     const std::size_t growth = testing::PeakGrowth([&] {
       SearchSource("zq", source, "velmorin.tel", RecordSink([&](std::string_view line) {
-        ++count;
-        whole = whole && line == entry;
-        return SinkReply::GoOn;
-      }), way.options);
+                     ++count;
+                     whole = whole && line == entry;
+                     return SinkReply::GoOn;
+                   }),
+                   way.options);
     });
     EXPECT_EQ(count, Huge / pattern.size()) << way.label;
     EXPECT_TRUE(whole) << way.label;
@@ -104,12 +105,13 @@ TEST(BadFiles, EveryRecordFoundForASlowSink) {
     std::size_t count = 0, mixed = 0;
     const std::size_t growth = testing::PeakGrowth([&] {
       SearchSource("a", source, "velmorin.tel", RecordSink([&](std::string_view line) {
-        ++count;
-        for (int round = 0; round < 8; ++round) {
-          for (const char c : line) mixed = mixed * 31 + static_cast<unsigned char>(c);
-        }
-        return SinkReply::GoOn;
-      }), way.options);
+                     ++count;
+                     for (int round = 0; round < 8; ++round) {
+                       for (const char c : line) mixed = mixed * 31 + static_cast<unsigned char>(c);
+                     }
+                     return SinkReply::GoOn;
+                   }),
+                   way.options);
     });
     EXPECT_EQ(count, Huge / pattern.size() * 2) << way.label;
     EXPECT_NE(mixed, 0u);
@@ -163,7 +165,7 @@ TEST(BadFiles, TheBoundIsExactWhereverTheRecordStarts) {
   TempDir dir;
   const std::string path = dir / "velmorin.tel";
   const std::string overlong = std::string(MaxRecordSize - 1, 'X') + "AB";  // stored bytes, one over
-  const std::string query = DecodeRecord("AB");  // stored, "AB": in all three records
+  const std::string query = DecodeRecord("AB");                             // stored, "AB": in all three records
   for (const std::size_t ys : {1418u, 1419u, 0u, 4999u, 5000u}) {
     const std::string first = "AB 1" + std::string(ys, 'Y');
     const std::string file = first + '\0' + overlong + '\0' + "AB 2" + '\0';
@@ -238,8 +240,9 @@ TEST(BadFiles, ConsoleLookup) {
   };
   for (const auto& c : cases) {
     WriteFile(path, c.bytes);
-    const testing::ToolRun run = testing::RunTool(
-        [&](std::FILE* out, std::FILE* err) { return RunFind({"--file", path, "ab"}, out, err, false); });
+    const testing::ToolRun run = testing::RunTool([&](std::FILE* out, std::FILE* err) {
+      return RunFind({"--file", path, "ab"}, out, err, false);
+    });
     EXPECT_EQ(run.status, c.status) << c.label;
     EXPECT_EQ(run.out, c.out) << c.label;
     EXPECT_EQ(run.err, c.err) << c.label;

@@ -66,16 +66,18 @@ TEST(Differential, RandomFilesAndQueriesMatchTheOracle) {
       const auto expected = testing::OracleSearch(query, file);
       // The oracle is told the shift, and so is the search: noise of this alphabet may read
       // as some other shift, and telling it is not what this test is about.
-      const SearchOptions options{.blockSize = 1 + random() % 40, .readSize = 1 + random() % 50,
-                                  .maxRecordSize = MaxRecordSize, .shift = CodecShift};
+      const SearchOptions options{.blockSize = 1 + random() % 40,
+                                  .readSize = 1 + random() % 50,
+                                  .maxRecordSize = MaxRecordSize,
+                                  .shift = CodecShift};
       ASSERT_EQ(testing::Collect(query, path, options), expected)
           << "round " << round << " query [" << query << "] block " << options.blockSize << " read "
           << options.readSize;
       // The same through ranges of the file on 1 to 8 threads.
       const SearchOptions ranges = InRanges(options, round, q);
       ASSERT_EQ(testing::Collect(query, path, ranges), expected)
-          << "round " << round << " query [" << query << "] block " << options.blockSize << " read "
-          << options.readSize << " threads " << ranges.threads << " range " << ranges.rangeSize;
+          << "round " << round << " query [" << query << "] block " << options.blockSize << " read " << options.readSize
+          << " threads " << ranges.threads << " range " << ranges.rangeSize;
     }
   }
 }
@@ -98,8 +100,10 @@ TEST(Differential, FilesOfAnyShiftMatchTheOracleWithThatShift) {
     for (int q = 0; q < 8; ++q) {
       const std::string query = RandomText(random, 6, alphabet);
       const auto expected = testing::OracleSearch(query, file, shift);
-      const SearchOptions options{.blockSize = 1 + random() % 40, .readSize = 1 + random() % 50,
-                                  .maxRecordSize = MaxRecordSize, .shift = shift};
+      const SearchOptions options{.blockSize = 1 + random() % 40,
+                                  .readSize = 1 + random() % 50,
+                                  .maxRecordSize = MaxRecordSize,
+                                  .shift = shift};
       ASSERT_EQ(testing::Collect(query, path, options), expected)
           << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
           << " read " << options.readSize;

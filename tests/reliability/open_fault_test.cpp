@@ -24,9 +24,9 @@ using testing::WriteFile;
 DirectoryError OpenFailure(const std::string& path) {
   try {
     SearchDirectory("A", path, RecordSink([](std::string_view) -> SinkReply {
-      ADD_FAILURE() << "a line from a file that failed to open";
-      return SinkReply::Stop;
-    }));
+                      ADD_FAILURE() << "a line from a file that failed to open";
+                      return SinkReply::Stop;
+                    }));
   } catch (const DirectoryError& e) {
     return e;
   }
@@ -126,7 +126,8 @@ TEST(OpenFaults, ThousandSearchesLeaveNoDescriptorOpen) {
         case 2: testing::Collect("A", dir.path()); break;
         case 3: testing::Collect("A", overlong, tiny); break;
         case 4:  // the sink fails the search
-          SearchDirectory("A", good, RecordSink([](std::string_view) -> SinkReply { throw std::runtime_error("sink"); }));
+          SearchDirectory("A", good,
+                          RecordSink([](std::string_view) -> SinkReply { throw std::runtime_error("sink"); }));
           break;
         case 5:  // the sink stops it
           SearchDirectory("A", good, RecordSink([](std::string_view) { return SinkReply::Stop; }));
@@ -137,7 +138,8 @@ TEST(OpenFaults, ThousandSearchesLeaveNoDescriptorOpen) {
                             [](int, const void*, std::size_t) -> ssize_t {
                               errno = EIO;
                               return -1;
-                            }), 2);
+                            }),
+                    2);
           break;
       }
     } catch (const std::exception&) {

@@ -129,7 +129,8 @@ TEST(Finder, GappedAgreesWithTheNaiveSearch) {
         here[gap] = needle[gap];
         if (here == needle) expected = p;
       }
-      ASSERT_EQ(finder.Find(b, e), expected) << Name(kernel) << " round " << round << " needle " << length << " gap " << gap;
+      ASSERT_EQ(finder.Find(b, e), expected)
+          << Name(kernel) << " round " << round << " needle " << length << " gap " << gap;
       if (expected != nullptr) {
         EXPECT_TRUE(finder.At(expected));
       }
@@ -141,8 +142,8 @@ TEST(Finder, EveryOccurrenceInTurn) {
   // Stepping one byte past each hit visits overlapping occurrences as the naive search does.
   const std::string hay = std::string(100, 'a') + "ab" + std::string(70, 'a') + "b";
   for (const FindKernel kernel : Kernels()) {
-    for (const std::string& needle : std::vector<std::string>{"a", "aa", "aaa", "ab", "aab", std::string(33, 'a'),
-                                                               std::string(70, 'a') + "b"}) {
+    for (const std::string& needle :
+         std::vector<std::string>{"a", "aa", "aaa", "ab", "aab", std::string(33, 'a'), std::string(70, 'a') + "b"}) {
       const Finder finder(needle, kernel);
       const Guarded guarded(hay, Guarded::Edge::End);
       const char* p = guarded.begin();
@@ -167,7 +168,8 @@ TEST(Finder, RepeatedLetterWhereEveryPositionPassesTheFilter) {
     for (const std::size_t length : {std::size_t{17}, std::size_t{40}, std::size_t{300}, std::size_t{3000}}) {
       const std::string needle = std::string(length / 3, 'a') + "b" + std::string(length - length / 3 - 1, 'a');
       const std::string plain = std::string(length, 'a');
-      for (const std::size_t size : {length, length + 31, length + 200, std::max<std::size_t>(length, 5000), std::max<std::size_t>(length, 40000)}) {
+      for (const std::size_t size : {length, length + 31, length + 200, std::max<std::size_t>(length, 5000),
+                                     std::max<std::size_t>(length, 40000)}) {
         for (const std::size_t plant : {std::size_t{0}, size / 2, size - length, size}) {
           std::string hay(size, 'a');
           if (plant + length <= size) hay.replace(plant, length, needle);

@@ -71,8 +71,9 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
   for (int round = 0; round < 60; ++round) {
     const std::string file = RandomFile(random, 200 + random() % 6000, round % 3 ? 300 : 12000);
     SearchOptions options = round % 5 == 0 ? SearchOptions{}
-        : SearchOptions{.blockSize = 1 + random() % 6000, .readSize = 1 + random() % 70000,
-                        .maxRecordSize = MaxRecordSize};
+                                           : SearchOptions{.blockSize = 1 + random() % 6000,
+                                                           .readSize = 1 + random() % 70000,
+                                                           .maxRecordSize = MaxRecordSize};
     // The shift given, as the oracle has it: telling it would read pieces of a file over a
     // megabyte at offsets before the scan, which the watch below would take for the scan's.
     options.shift = CodecShift;
@@ -82,12 +83,13 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
       const std::vector<std::size_t> ends = SeparatorsOfMatches(query, file);
       ASSERT_EQ(ends.size(), expected.size());
       Lines lines;
-      testing::ShapedSource source(file, Choppy(random(), [&](std::size_t taken) {
-        // Every match closed in a whole block taken so far has been seen, and nothing later.
-        const std::size_t whole = taken / options.blockSize * options.blockSize;
-        const auto due = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), whole) - ends.begin());
-        ASSERT_EQ(lines.size(), due) << "round " << round << " query [" << query << "] at byte " << taken;
-      }));
+      testing::ShapedSource source(
+          file, Choppy(random(), [&](std::size_t taken) {
+            // Every match closed in a whole block taken so far has been seen, and nothing later.
+            const std::size_t whole = taken / options.blockSize * options.blockSize;
+            const auto due = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), whole) - ends.begin());
+            ASSERT_EQ(lines.size(), due) << "round " << round << " query [" << query << "] at byte " << taken;
+          }));
       testing::SearchInto(query, source, lines, options);
       ASSERT_EQ(lines, expected) << "round " << round << " query [" << query << "] block " << options.blockSize
                                  << " read " << options.readSize;
@@ -98,8 +100,8 @@ TEST(Scan, FindsWhatTheOracleFindsAndDeliversEachRecordOnceItsBlockIsTaken) {
 TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
   std::mt19937 random(1 << 20);
   for (int round = 0; round < 3000; ++round) {
-    const SearchOptions options{.blockSize = 1 + random() % 60, .readSize = 1 + random() % 200,
-                                .maxRecordSize = 1 + random() % 80};
+    const SearchOptions options{
+        .blockSize = 1 + random() % 60, .readSize = 1 + random() % 200, .maxRecordSize = 1 + random() % 80};
     // Record lengths around the bound plus a block, where the rule's edges lie.
     std::string file;
     for (std::size_t n = random() % 12; n > 0; --n) {
@@ -129,8 +131,8 @@ TEST(Scan, AnOverlongRecordStopsTheSearchAtItsStartWhereverItLies) {
 
     // The same through ranges on 1 to 8 threads: a range ends with the record across its end,
     // so the overlong one may be any range's, or cross several.
-    const SearchOptions ranges = testing::InRanges(1 + round % 8, 1 + round % 97, options.blockSize, options.readSize,
-                                                   options.maxRecordSize);
+    const SearchOptions ranges =
+        testing::InRanges(1 + round % 8, 1 + round % 97, options.blockSize, options.readSize, options.maxRecordSize);
     // Short reads decided by where each read begins, the same from every thread.
     testing::ShapedSource atOffsets(file, {.shortReads = testing::ReadShape::Short::ByOffset});
     lines.clear();

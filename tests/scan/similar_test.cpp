@@ -157,9 +157,11 @@ std::string RandomEntry(std::mt19937& random, unsigned char shift) {
 // letters, or typed on the Latin layout; a number of it in other joiners, maybe after codes.
 std::string Misspelt(std::mt19937& random, const std::string& entry) {
   static const std::vector<std::pair<std::string, std::vector<std::string>>> Ways = {
-      {Cp("Ё"), {Cp("Е"), "YO", "`"}}, {Cp("Ў"), {Cp("У"), "O'", "o`"}}, {Cp("Е"), {"E", "t"}},
-      {Cp("У"), {"U", "e"}}, {Cp("Й"), {"Y", "q"}}, {Cp("Л"), {"L", "k"}}, {Cp("Ш"), {"SH", "i"}},
-      {Cp("О"), {"O", "j"}}, {Cp("Н"), {"N", "y"}}, {Cp("Ц"), {"TS", "w"}}};
+      {Cp("Ё"), {Cp("Е"), "YO", "`"}}, {Cp("Ў"), {Cp("У"), "O'", "o`"}},
+      {Cp("Е"), {"E", "t"}},           {Cp("У"), {"U", "e"}},
+      {Cp("Й"), {"Y", "q"}},           {Cp("Л"), {"L", "k"}},
+      {Cp("Ш"), {"SH", "i"}},          {Cp("О"), {"O", "j"}},
+      {Cp("Н"), {"N", "y"}},           {Cp("Ц"), {"TS", "w"}}};
   if (entry.empty()) return RandomNumber(random);
   // The digits of the number an entry may begin with.
   std::string digits;
@@ -185,7 +187,8 @@ std::string Misspelt(std::mt19937& random, const std::string& entry) {
   std::string query;
   for (char c : piece) {
     const auto it = std::find_if(Ways.begin(), Ways.end(), [&](const auto& w) { return w.first[0] == c; });
-    query += it == Ways.end() || random() % 5 == 0 ? std::string(1, c) : it->second[std::min(way, it->second.size() - 1)];
+    query += it == Ways.end() || random() % 5 == 0 ? std::string(1, c)
+                                                   : it->second[std::min(way, it->second.size() - 1)];
   }
   return query;
 }
@@ -240,7 +243,8 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
       const bool large = q % 4 == 0;
       SearchOptions options{.blockSize = 1 + random() % (large ? 5000 : 40),
                             .readSize = 1 + random() % (large ? 1 << 16 : 50),
-                            .maxRecordSize = MaxRecordSize, .shift = shift};
+                            .maxRecordSize = MaxRecordSize,
+                            .shift = shift};
       // Every other one through ranges of the file on 1 to 8 threads, both passes.
       if (q % 2 == 1) {
         options.threads = 1 + static_cast<unsigned>(round + q) % 8;
@@ -350,7 +354,8 @@ TEST(Similar, TheFilesShiftDecidesWhichWordsMatchNothing) {
 TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
   // Many entries on one street, few of one surname: the surname leads wherever it stands.
   std::vector<std::string> entries;
-  for (int i = 0; i < 2000; ++i) entries.push_back(Cp(i % 100 == 0 ? "898-50-49 НОРБОЕВ ЯНГИ ЙЎЛ" : "123-45-67 ЯНГИ ЙЎЛ"));
+  for (int i = 0; i < 2000; ++i)
+    entries.push_back(Cp(i % 100 == 0 ? "898-50-49 НОРБОЕВ ЯНГИ ЙЎЛ" : "123-45-67 ЯНГИ ЙЎЛ"));
   const std::string file = testing::StoredFile(entries);
   const struct {
     const char* query;
@@ -470,7 +475,7 @@ TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
   EXPECT_EQ(run({"--file", path, "-s", "йўл"}), std::tuple(0, toshyorov, std::string()));  // found as typed
   const std::string none = "velmorin-find: no entry holds the words as typed, nor a similar one\n";
   EXPECT_EQ(run({"--file", path, "-s", "Pakhtakor"}), std::tuple(1, std::string(), none));
-  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), none));  // nor with a typo
+  EXPECT_EQ(run({"--file", path, "-s", "пахтакор"}), std::tuple(1, std::string(), none));      // nor with a typo
   EXPECT_EQ(run({"--file", path, "-s", "пах"}), std::tuple(1, std::string(), std::string()));  // nothing else to seek
   EXPECT_EQ(run({"--file", path, "Pakhtakor"}), std::tuple(1, std::string(), std::string()));
   // Through a pipe the file cannot be read again: one line says so.

@@ -47,8 +47,8 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-  const Lines city = {"2345 KARIMOV NAVOI 12", "3125 TOSHEV AMIR 7", "12 12 ALIEV", "9 KARIM KARIMOV KARIM",
-                      "", "7777 SOBIROV NAVOI"};
+  const Lines city = {"2345 KARIMOV NAVOI 12", "3125 TOSHEV AMIR 7", "12 12 ALIEV", "9 KARIM KARIMOV KARIM", "",
+                      "7777 SOBIROV NAVOI"};
   const std::string cityFile = StoredFile(city);
   const std::string longRecord(12000, 'Q');
   return {
@@ -60,8 +60,7 @@ std::vector<Case> Cases() {
       {"blanks around and between", cityFile, "   amir    3125  ", {city[1]}},
       {"lead word twice in a record, reported once", cityFile, "KARIM", {city[0], city[3]}},
       {"several words twice, reported once", cityFile, "12 12", {city[0], city[1], city[2]}},
-      {"further word missing, next record still found", StoredFile({"AB X", "AB Y", "AB X"}), "AB X",
-       {"AB X", "AB X"}},
+      {"further word missing, next record still found", StoredFile({"AB X", "AB Y", "AB X"}), "AB X", {"AB X", "AB X"}},
       {"further word inside the lead's own bytes", StoredFile({"ABC"}), "ABC B", {"ABC"}},
       {"no match", cityFile, "ZZZ", {}},
       {"blank query", cityFile, "   ", {}},
@@ -102,8 +101,7 @@ TEST(SearchDirectory, RecordCutByTheBlockBoundaryWithTheLeadOnEitherSide) {
     SearchOptions options = base;
     options.blockSize = block;
     for (const char* word : {"HEAD", "TAIL", "MIDDLE", "E"}) {
-      EXPECT_EQ(Collect(word, path, options), Lines{record})
-          << word << " / block " << block;
+      EXPECT_EQ(Collect(word, path, options), Lines{record}) << word << " / block " << block;
     }
   }
 }
@@ -133,9 +131,10 @@ TEST(SearchDirectory, SinkSeesEachRecordBeforeTheNextBlockIsRead) {
   std::vector<std::size_t> readsSeen;
   const SearchOptions options{.blockSize = 5, .readSize = 5, .maxRecordSize = MaxRecordSize};
   SearchSource("A", source, "velmorin.tel", RecordSink([&](std::string_view) {
-    readsSeen.push_back(source.reads());
-    return SinkReply::GoOn;
-  }), options);
+                 readsSeen.push_back(source.reads());
+                 return SinkReply::GoOn;
+               }),
+               options);
   EXPECT_EQ(readsSeen, (std::vector<std::size_t>{1, 3}));
   EXPECT_EQ(source.reads(), 3u);  // the end is known after the last full block: no empty read
 }
@@ -283,9 +282,9 @@ TEST(SearchDirectory, SinkCanStopTheSearch) {
   WriteFile(path, StoredFile({"A1", "A2", "A3", "A4"}));
   Lines lines;
   SearchDirectory("A", path, RecordSink([&](std::string_view line) {
-    lines.emplace_back(line);
-    return lines.size() == 2 ? SinkReply::Stop : SinkReply::GoOn;
-  }));
+                    lines.emplace_back(line);
+                    return lines.size() == 2 ? SinkReply::Stop : SinkReply::GoOn;
+                  }));
   EXPECT_EQ(lines, (Lines{"A1", "A2"}));
 }
 

@@ -15,7 +15,8 @@ Guarded::Guarded(std::string_view bytes, Edge edge) : size_(bytes.size()) {
   if (map == MAP_FAILED) throw std::runtime_error("mmap failed");
   map_ = static_cast<char*>(map);
   // Guard pages stay at both ends; only the pages between them may be read.
-  if (::mprotect(map_ + page, dataPages * page, PROT_READ | PROT_WRITE) != 0) throw std::runtime_error("mprotect failed");
+  if (::mprotect(map_ + page, dataPages * page, PROT_READ | PROT_WRITE) != 0)
+    throw std::runtime_error("mprotect failed");
   begin_ = edge == Edge::Begin ? map_ + page : map_ + page + dataPages * page - size_;
   if (size_ > 0) std::memcpy(begin_, bytes.data(), size_);
 }

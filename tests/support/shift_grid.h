@@ -26,9 +26,10 @@ inline std::string Digits(std::mt19937& random, std::size_t n) {
 inline const std::vector<std::string>& Words() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> w;
-    for (const char* u : {"ЛОЛА", "НУР", "ТОШМАТОВ", "АЗИЗ", "НОРБОЕВ", "КЎЧАСИ", "МАҲАЛЛА", "САВДО", "ТЕХНИКА",
-                          "ЮНУСОБОД", "ЧИЛОНЗОР", "ОЛМАЗОР", "САМАРҚАНД", "БАХТ", "ГУЛИСТОН", "ИСМОИЛОВА",
-                          "ДИЛНОЗА", "ФАРҒОНА", "ЖАСУР", "ЭКСПРЕСС", "ЯНГИ", "ЦЕНТР", "ШАРҚ", "ЗАРАФШОН"}) {
+    for (const char* u :
+         {"ЛОЛА",    "НУР",      "ТОШМАТОВ", "АЗИЗ",     "НОРБОЕВ",   "КЎЧАСИ", "МАҲАЛЛА",  "САВДО",
+          "ТЕХНИКА", "ЮНУСОБОД", "ЧИЛОНЗОР", "ОЛМАЗОР",  "САМАРҚАНД", "БАХТ",   "ГУЛИСТОН", "ИСМОИЛОВА",
+          "ДИЛНОЗА", "ФАРҒОНА",  "ЖАСУР",    "ЭКСПРЕСС", "ЯНГИ",      "ЦЕНТР",  "ШАРҚ",     "ЗАРАФШОН"}) {
       w.push_back(Cp(u));
     }
     return w;
@@ -62,8 +63,8 @@ inline const std::vector<Kind>& Kinds() {
        [](std::size_t n, std::mt19937& r) {
          std::vector<std::string> out;
          for (std::size_t i = 0; i < n; ++i) {
-           out.push_back(Digits(r, 3) + "-" + Digits(r, 2) + "-" + Digits(r, 2) + " " + Word(r) + " " + Word(r) +
-                         " " + Word(r) + " " + Digits(r, 1 + r() % 2));
+           out.push_back(Digits(r, 3) + "-" + Digits(r, 2) + "-" + Digits(r, 2) + " " + Word(r) + " " + Word(r) + " " +
+                         Word(r) + " " + Digits(r, 1 + r() % 2));
          }
          return out;
        }},
@@ -157,7 +158,8 @@ inline const std::vector<Kind>& Kinds() {
 /// spread through the rest.
 inline ShiftSample SearchSample(std::string_view file) {
   ShiftSample sample = HeadSample(file.substr(0, ShiftHeadSize));
-  for (const std::uint64_t offset : FarPieceOffsets(file.size())) AddPiece(sample, file.substr(offset, ShiftFarPieceSize));
+  for (const std::uint64_t offset : FarPieceOffsets(file.size()))
+    AddPiece(sample, file.substr(offset, ShiftFarPieceSize));
   return sample;
 }
 

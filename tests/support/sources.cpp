@@ -37,8 +37,7 @@ std::size_t ShapedSource::Allowed(std::size_t pos, std::size_t available) {
   if (shape_.failAt && *shape_.failAt > pos) n = std::min(n, *shape_.failAt - pos);
   if (n <= 1) return n;
   switch (shape_.shortReads) {
-    case ReadShape::Short::None:
-      return n;
+    case ReadShape::Short::None: return n;
     case ReadShape::Short::Random: {
       const std::lock_guard lock(randomLock_);
       return random_() % shape_.oneIn == 0 ? 1 + random_() % n : n;

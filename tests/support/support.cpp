@@ -108,8 +108,7 @@ auto Appender(std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::vector<std::string> Collect(std::string_view query, const std::string& fileName,
-                                 const SearchOptions& options) {
+std::vector<std::string> Collect(std::string_view query, const std::string& fileName, const SearchOptions& options) {
   std::vector<std::string> lines;
   CollectInto(query, fileName, lines, options);
   return lines;
@@ -192,8 +191,12 @@ SearchOptions InSequence() {
 
 SearchOptions InRanges(unsigned threads, std::uint64_t rangeSize, std::size_t blockSize, std::size_t readSize,
                        std::size_t maxRecordSize) {
-  return {.blockSize = blockSize, .readSize = readSize, .maxRecordSize = maxRecordSize, .threads = threads,
-          .rangeSize = rangeSize, .parallelFrom = 0};
+  return {.blockSize = blockSize,
+          .readSize = readSize,
+          .maxRecordSize = maxRecordSize,
+          .threads = threads,
+          .rangeSize = rangeSize,
+          .parallelFrom = 0};
 }
 
 std::vector<Sizes> ParallelVariants() {
@@ -223,7 +226,8 @@ std::size_t LastBytePos(char value, std::string_view text) {
 
 std::size_t FarSampleBytes(std::size_t size) {
   std::size_t bytes = 0;
-  for (const std::uint64_t offset : FarPieceOffsets(size)) bytes += std::min<std::size_t>(ShiftFarPieceSize, size - offset);
+  for (const std::uint64_t offset : FarPieceOffsets(size))
+    bytes += std::min<std::size_t>(ShiftFarPieceSize, size - offset);
   return bytes;
 }
 

@@ -26,7 +26,8 @@ TEST(RecordDecoder, EveryKernelMatchesTheRuleAtEveryLength) {
   for (const DecodeKernel kernel : {DecodeKernel::Portable, DecodeKernel::Avx2}) {
     for (const unsigned char shift : {CodecShift, static_cast<unsigned char>(0x01), static_cast<unsigned char>(0x7F)}) {
       const RecordDecoder decode(shift, kernel);
-      ASSERT_EQ(decode.kernel(), kernel == DecodeKernel::Avx2 && !simd::Avx2Supported() ? DecodeKernel::Portable : kernel);
+      ASSERT_EQ(decode.kernel(),
+                kernel == DecodeKernel::Avx2 && !simd::Avx2Supported() ? DecodeKernel::Portable : kernel);
       for (std::size_t size = 0; size <= 200; ++size) {
         std::string stored(size, '\0');
         for (char& c : stored) c = static_cast<char>(random());  // every byte value, wrap-around too

@@ -108,11 +108,13 @@ TEST(Shift, InputsThatCannotBeToldFallBackOnCodecShift) {
   };
   for (unsigned char k : ShiftCandidates) {
     const std::string label = " with shift " + std::to_string(k);
-    cases.push_back({"one short word" + label, StoredWith({"\xD2\xCE\xD8"}, k)});                   // ТОШ
+    cases.push_back({"one short word" + label, StoredWith({"\xD2\xCE\xD8"}, k)});                      // ТОШ
     cases.push_back({"one short entry" + label, StoredWith({"245-17-83 \xCD\xCE\xD0 \xC0\xC7"}, k)});  // НОР АЗ
-    cases.push_back({"the same word 5000 times" + label, StoredWith(std::vector<std::string>(5000, "\xD2\xCE\xD8"), k)});
+    cases.push_back(
+        {"the same word 5000 times" + label, StoredWith(std::vector<std::string>(5000, "\xD2\xCE\xD8"), k)});
   }
-  for (int b = 1; b < 256; ++b) cases.push_back({"byte " + std::to_string(b) + " repeated", std::string(1000, char(b))});
+  for (int b = 1; b < 256; ++b)
+    cases.push_back({"byte " + std::to_string(b) + " repeated", std::string(1000, char(b))});
   for (const Case& c : cases) {
     const ShiftGuess guess = DetectShift(c.sample);
     EXPECT_FALSE(guess.detected) << c.label;
@@ -154,8 +156,8 @@ void CheckGridCell(std::size_t kind, std::size_t size, unsigned char k) {
   std::mt19937 random(grid::Seed(kind, size, k));
   const std::string file = grid::Stored(grid::Kinds()[kind].make(size, random), k);
   const ShiftGuess guess = DetectShift(grid::SearchSample(file));
-  const std::string label = std::string(grid::Kinds()[kind].name) + ", " + std::to_string(size) + " records, shift " +
-                            std::to_string(k);
+  const std::string label =
+      std::string(grid::Kinds()[kind].name) + ", " + std::to_string(size) + " records, shift " + std::to_string(k);
   EXPECT_TRUE(guess.shift == k || !guess.detected) << label << " read silently with " << int(guess.shift);
   EXPECT_TRUE(k != CodecShift || guess.shift == k) << label << " read with " << int(guess.shift);
   EXPECT_TRUE(guess.detected || guess.shift == CodecShift) << label;

@@ -59,7 +59,7 @@ TEST(Check, GoodFileReport) {
 
 TEST(Check, CountsHoldAcrossReadsForEveryShift) {
   TempDir dir;
-  std::vector<std::string> entries = Demo(40000);  // about 2 MiB: three reads
+  std::vector<std::string> entries = Demo(40000);       // about 2 MiB: three reads
   entries[25000] = std::string(MaxRecordSize, '\xC0');  // exactly the bound is still a record
   entries[30000] += '\x1B';
   const std::size_t count = entries.size();

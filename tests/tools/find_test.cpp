@@ -32,8 +32,8 @@ class FindTool : public ::testing::Test {
   void SetUp() override {
     testing::WriteFile(file_, StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"), "-45- DASH",
                                           *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА"), std::string(Controls)}));
-    testing::WriteFile(seven_, StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"),
-                                           *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА")}, 7));
+    testing::WriteFile(
+        seven_, StoredFile({*Utf8ToCp1251("245-17-83 НОРБОЕВ АЗИЗ"), *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА")}, 7));
   }
   // An entry that would print as two lines and move the terminal's cursor.
   static constexpr std::string_view Controls = "CTL\nLINE\x1B[2J\r\x7F\tTAB\x01";
@@ -154,8 +154,8 @@ TEST_F(FindTool, DirectoryFileWithoutFile) {
   const InFolder there(empty.path());
   const ToolRun run = Find({"лола"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "velmorin-find: " + (empty / "velmorin.tel") + ", then " + InstalledDirectoryFile +
-                         ": File not found\n");
+  EXPECT_EQ(run.err,
+            "velmorin-find: " + (empty / "velmorin.tel") + ", then " + InstalledDirectoryFile + ": File not found\n");
 }
 
 // Running out of memory is one line and exit status 2, not an abort.
@@ -196,9 +196,8 @@ TEST(FindOnDemo, MatchesTheOracleAcrossBlocks) {
   ASSERT_EQ(RunPack({"--demo", "20000", path}, stdout, stderr), 0);  // about 900 KB: many blocks
   const std::string file = testing::ReadFile(path);
   const std::vector<std::string> queries = {
-      "НОРБОЕВ",       "норбоев азиз",     "азиз норбоев", "ТИНЧЛИК",  "кўчаси 12-",
-      "45-",           "7",                "ЗАР ЗОДА ЛОЛА", "ЖЎРАБЕКОВ", "НЕТ ТАКОГО",
-      "  ойдин   нур ", "Улуғбек тол",     "ДИЛШОД ДИЛШОД"};
+      "НОРБОЕВ",       "норбоев азиз", "азиз норбоев", "ТИНЧЛИК",        "кўчаси 12-",  "45-",          "7",
+      "ЗАР ЗОДА ЛОЛА", "ЖЎРАБЕКОВ",    "НЕТ ТАКОГО",   "  ойдин   нур ", "Улуғбек тол", "ДИЛШОД ДИЛШОД"};
   for (const std::string& query : queries) {
     std::string expected;
     for (const std::string& line : testing::OracleSearch(QueryFromUtf8(query), file)) {

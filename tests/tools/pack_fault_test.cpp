@@ -93,19 +93,19 @@ TEST(PackFaults, WriteFailingPartWayKeepsTheOldOutput) {
   for (const std::size_t limit : {0, 1, 4096}) cases.push_back({{"--demo", "100000"}, ENOSPC, limit});
   for (const std::size_t limit : {0, 4096}) cases.push_back({{"--demo", "100000"}, EIO, limit});
   for (const bool named : {false, true})
-  for (const Case& c : cases) {
-    UseNamedTemporaries(named);
-    const std::string label = c.input[0] + " " + std::to_string(c.code) + " " + std::to_string(c.limit) +
-                              (named ? " named" : "");
-    WriteFile(dir / "out.tel", "old");
-    std::vector<std::string> args = c.input;
-    args.push_back(dir / "out.tel");
-    const testing::ToolRun run = PackRun(args, Writer(c.limit, 1 << 16, c.code));
-    EXPECT_EQ(run.status, 2) << label;
-    EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": " + messages.at(c.code) + "\n") << label;
-    EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << label;
-    EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
-  }
+    for (const Case& c : cases) {
+      UseNamedTemporaries(named);
+      const std::string label =
+          c.input[0] + " " + std::to_string(c.code) + " " + std::to_string(c.limit) + (named ? " named" : "");
+      WriteFile(dir / "out.tel", "old");
+      std::vector<std::string> args = c.input;
+      args.push_back(dir / "out.tel");
+      const testing::ToolRun run = PackRun(args, Writer(c.limit, 1 << 16, c.code));
+      EXPECT_EQ(run.status, 2) << label;
+      EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "out.tel") + ": " + messages.at(c.code) + "\n") << label;
+      EXPECT_EQ(ReadFile(dir / "out.tel"), "old") << label;
+      EXPECT_EQ(testing::FilesIn(dir.path()), (std::vector<std::string>{"in.txt", "out.tel"})) << label;
+    }
   UseNamedTemporaries(false);
 }
 
@@ -141,11 +141,12 @@ TEST(PackFaults, EachFailureSaysWhatFailed) {
     int code;
     std::string path;
   } cases[] = {
-      {"a folder that is not there", [&] {
+      {"a folder that is not there",
+       [&] {
          const OutputTarget target(dir / "none/out.tel");
          AtomicFile out(target);
-       }, Failure::Write, ENOENT,
-       dir / "none/out.tel"},
+       },
+       Failure::Write, ENOENT, dir / "none/out.tel"},
       {"the disk fails",
        [&] {
          const OutputTarget target(dir / "out.tel");

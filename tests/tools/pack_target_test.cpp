@@ -78,9 +78,7 @@ TEST(PackTarget, OutputThatIsNoRegularFile) {
 }
 
 TEST(PackTarget, SetIdBitsAreDropped) {
-  const struct {
-    mode_t before, after;
-  } cases[] = {{06777, 0777}, {04755, 0755}, {02640, 0640}, {01644, 01644}};
+  const struct { mode_t before, after; } cases[] = {{06777, 0777}, {04755, 0755}, {02640, 0640}, {01644, 01644}};
   for (const auto& c : cases) {
     TempDir dir;
     WriteFile(dir / "in.txt", "AB 1\n");
@@ -206,8 +204,9 @@ struct ChildRun {
   std::string err;
 };
 
-ChildRun PackInChild(std::vector<std::string> args, const std::string& errFile,
-                     const std::function<void()>& before = [] {}, const std::function<void()>& parent = [] {}) {
+ChildRun PackInChild(
+    std::vector<std::string> args, const std::string& errFile, const std::function<void()>& before = [] {},
+    const std::function<void()>& parent = [] {}) {
   const pid_t child = ::fork();
   if (child == 0) {
     const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -251,8 +250,9 @@ TEST(PackTarget, EndlessLine) {
   struct rusage self {};
   ::getrusage(RUSAGE_SELF, &self);
   const long bound = self.ru_maxrss + (64 << 10);
-  const std::string message = ":1: refused: a line longer than 4194304 bytes, more than the 1048576 characters "
-                              "a directory file allows\n";
+  const std::string message =
+      ":1: refused: a line longer than 4194304 bytes, more than the 1048576 characters "
+      "a directory file allows\n";
   TempDir dir;
   WriteFile(dir / "out.tel", "old");
   int pipe[2];

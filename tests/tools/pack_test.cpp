@@ -15,9 +15,9 @@ namespace velmorin {
 namespace {
 
 using testing::Cp;
-using testing::StoredFile;
-using testing::ReadFile;
 using testing::FilesIn;
+using testing::ReadFile;
+using testing::StoredFile;
 using testing::TempDir;
 using testing::ToolRun;
 using testing::WriteFile;
@@ -123,11 +123,11 @@ TEST(Pack, OutputFile) {
   const std::string made = StoredFile({"AB"});
   const struct {
     const char* label;
-    std::string output;  // as named on the command line
-    std::string link;    // a symbolic link at output, to this; empty for none
-    mode_t oldMode;      // of the existing file changed; 0 for none
-    std::string changed; // the file that gets the new content
-    mode_t mode;         // its mode afterwards
+    std::string output;   // as named on the command line
+    std::string link;     // a symbolic link at output, to this; empty for none
+    mode_t oldMode;       // of the existing file changed; 0 for none
+    std::string changed;  // the file that gets the new content
+    mode_t mode;          // its mode afterwards
   } cases[] = {
       {"a new file", "out.tel", "", 0, "out.tel", 0644},
       {"a private file stays private", "out.tel", "", 0600, "out.tel", 0600},

@@ -25,8 +25,8 @@ TEST(ErrorBox, FullStopOnlyAfterACharacterThatSortsAfterIt) {
       {"File not found", "File not found."},
       {"Read error 5", "Read error 5."},
       {"Done.", "Done."},
-      {"Why?", "Why?."},             // '?' sorts after '.', so the rule adds one
-      {"Stop!", "Stop!"},            // '!' sorts before it
+      {"Why?", "Why?."},   // '?' sorts after '.', so the rule adds one
+      {"Stop!", "Stop!"},  // '!' sorts before it
       {"(see above)", "(see above)"},
       {"path/", "path/."},
       {"a-", "a-"},
@@ -48,7 +48,8 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
     const char* shown;
     QString detail;
   } cases[] = {
-      {{Failure::Open, ENOENT, path}, "File not found.",
+      {{Failure::Open, ENOENT, path},
+       "File not found.",
        looked + QStringLiteral("\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
                                "Уни у ерга администратор кўйиши мумкин.")},
       {DirectoryError::Overlong(7, 256, path), "Record at byte 7 is longer than 256 bytes: not a directory file.",

@@ -25,7 +25,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Ready(const std::string& path) {
   const QDate written = QFileInfo(Q(path)).lastModified().date();
-  return QStringLiteral("Маълумотнома файли (%2): %1").arg(Q(path), QLocale::system().toString(written, QLocale::ShortFormat));
+  return QStringLiteral("Маълумотнома файли (%2): %1")
+      .arg(Q(path), QLocale::system().toString(written, QLocale::ShortFormat));
 }
 
 // A socket bound at path for as long as the object lives.
@@ -88,8 +89,7 @@ TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
       {"a first record as long as the bound", [&] { Store(longRecord + '\0' + good); }, false, {}},
       {"too short to tell its shift, not the default", [&] { Store(StoredWith({"\xD2\xCE\xD8"}, 0x1F)); }, false,
        QStringLiteral("Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): ") + Q(file_)},
-      {"too short to tell its shift, the default reads it", [&] { Store(StoredWith({"\xD2\xCE\xD8"})); }, false,
-       {}},
+      {"too short to tell its shift, the default reads it", [&] { Store(StoredWith({"\xD2\xCE\xD8"})); }, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

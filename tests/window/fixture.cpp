@@ -38,8 +38,8 @@ TVelmorinTel& WindowTest::Open(const SearchOptions& options, std::size_t shownBo
   return OpenOn(file_, options, shownBound);
 }
 
-TVelmorinTel& WindowTest::OpenOn(const DirectoryPlaces& places, const SearchOptions& options,
-                                 std::size_t shownBound, SourceOpener open) {
+TVelmorinTel& WindowTest::OpenOn(const DirectoryPlaces& places, const SearchOptions& options, std::size_t shownBound,
+                                 SourceOpener open) {
   window_.reset();  // one window at a time: the old one's searches end before the new one's
   window_ = std::make_unique<TVelmorinTel>(places, options, shownBound, std::move(open));
   window_->show();

@@ -28,9 +28,9 @@ TEST(WordSpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
       {"азиз", "234 НОРБОЕВ АЗИЗ", {{12, 4}}},
       {"норбоев азиз", "АЗИЗ НОРБОЕВ АЗИЗ", {{0, 4}, {5, 7}, {13, 4}}},
       {"  12  ", "12-12 112", {{0, 2}, {3, 2}, {7, 2}}},
-      {"аа", "аааа", {{0, 2}, {1, 2}, {2, 2}}},   // overlapping, lower case in the line
+      {"аа", "аааа", {{0, 2}, {1, 2}, {2, 2}}},  // overlapping, lower case in the line
       {"ўринов", "Ўринов ўРИНОВ", {{0, 6}, {7, 6}}},
-      {"норбоев", "НОРБОЕВА", {{0, 7}}},          // a piece of a longer word, as the search finds it
+      {"норбоев", "НОРБОЕВА", {{0, 7}}},  // a piece of a longer word, as the search finds it
       {"йул", "ЙЎЛ", {}},
       {"", "ABC", {}},
   };
@@ -71,8 +71,8 @@ TEST(WordSpans, JoinSortsMergesAndDropsEmptySpans) {
       {{}, {}},
       {{{5, 2}}, {{5, 2}}},
       {{{5, 2}, {0, 3}}, {{0, 3}, {5, 2}}},
-      {{{0, 3}, {2, 4}}, {{0, 6}}},  // overlapping
-      {{{0, 3}, {3, 2}}, {{0, 5}}},  // touching
+      {{{0, 3}, {2, 4}}, {{0, 6}}},    // overlapping
+      {{{0, 3}, {3, 2}}, {{0, 5}}},    // touching
       {{{0, 10}, {2, 3}}, {{0, 10}}},  // inside
       {{{4, 0}, {1, 1}}, {{1, 1}}},
   };

@@ -47,7 +47,8 @@ class LocaleScope {
   }
   ~LocaleScope() {
     for (const auto& [variable, value] : saved_) {
-      if (value) setenv(variable, value->c_str(), 1); else unsetenv(variable);
+      if (value) setenv(variable, value->c_str(), 1);
+      else unsetenv(variable);
     }
   }
 
@@ -85,14 +86,13 @@ const Spoken Languages[] = {
      "Поиск остановлен, найдено: 0", "остановлено, найдено: 0", "Файл справочника не найден: "},
     {"uz_UZ.UTF-8", "Telefon raqamini yoki familiyani yoki manzilni kiriting", "Qidirish", "topildi: 1",
      "Hech narsa topilmadi",
-     "Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.",
-     "Soʻrov", "Qidiruv toʻxtatildi, topildi: 0", "toʻxtatildi, topildi: 0", "Maʼlumotnoma fayli topilmadi: "},
+     "Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.", "Soʻrov",
+     "Qidiruv toʻxtatildi, topildi: 0", "toʻxtatildi, topildi: 0", "Maʼlumotnoma fayli topilmadi: "},
     {"uz_UZ.UTF-8@cyrillic", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
      "Хеч нарса топилмади",
      "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
      "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0", "Маълумотнома файли топилмади: "},
-    {"C.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
-     "Хеч нарса топилмади",
+    {"C.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1", "Хеч нарса топилмади",
      "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
      "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0", "Маълумотнома файли топилмади: "},
 };
@@ -121,9 +121,8 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
     EXPECT_TRUE(report.detail.endsWith(QString::fromUtf8(l.help))) << report.detail.toStdString();
     // Escape while the search waits at its first read.
     Gate gate;
-    OpenOn(file_, {}, ShownCharsBound, SlowOpener(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"}), 64, [&](int, int) {
-             gate.Hold();
-           }));
+    OpenOn(file_, {}, ShownCharsBound,
+           SlowOpener(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"}), 64, [&](int, int) { gate.Hold(); }));
     Type(QStringLiteral("норбоев"));
     QTest::keyClick(&window_->eSearch, Qt::Key_Return);
     while (!gate.Reached()) QTest::qWait(1);
@@ -138,13 +137,15 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
 
 // Every text of the window, for the check that each translation has them all.
 const char* const AllTexts[] = {
-    texts::Prompt, texts::SearchButton, texts::FoundCount, texts::ShownOfTotal, texts::FoundShown, texts::MoreEntries,
-    texts::Searching, texts::NothingFound, texts::SimilarNote, texts::SimilarCount, texts::SimilarMoreThan,
-    texts::MoreThan, texts::LookedFor, texts::MissingFileHelp, texts::NotDirectoryHelp, texts::PanelName,
-    texts::PanelDescription, texts::PromptDescription, texts::QueryName, texts::QueryDescription,
-    texts::ButtonDescription, texts::ResultsName, texts::ResultsDescription, texts::StatusName,
-    texts::StoppedCount, texts::StoppedCaption,
-    texts::StatusDescription,
+    texts::Prompt,       texts::SearchButton,       texts::FoundCount,
+    texts::ShownOfTotal, texts::FoundShown,         texts::MoreEntries,
+    texts::Searching,    texts::NothingFound,       texts::SimilarNote,
+    texts::SimilarCount, texts::SimilarMoreThan,    texts::MoreThan,
+    texts::LookedFor,    texts::MissingFileHelp,    texts::NotDirectoryHelp,
+    texts::PanelName,    texts::PanelDescription,   texts::PromptDescription,
+    texts::QueryName,    texts::QueryDescription,   texts::ButtonDescription,
+    texts::ResultsName,  texts::ResultsDescription, texts::StatusName,
+    texts::StoppedCount, texts::StoppedCaption,     texts::StatusDescription,
 };
 
 TEST(Language, EachTranslationHasEveryTextWithItsPlaceholders) {
@@ -214,8 +215,7 @@ TEST_F(WindowTest, StatusLineIsAStatusBarNamedByWhatItSays) {
   EXPECT_EQ(status->role(), QAccessible::StatusBar);
   EXPECT_EQ(status->text(QAccessible::Description), QStringLiteral("Охирги кидирув натижаси"));
   QStringList heard;
-  QObject::connect(&window.mText, &QPlainTextEdit::textChanged,
-                   [&] { heard << status->text(QAccessible::Name); });
+  QObject::connect(&window.mText, &QPlainTextEdit::textChanged, [&] { heard << status->text(QAccessible::Name); });
   Type(QStringLiteral("норбоев"));
   PressEnter();
   EXPECT_EQ(heard.back(), QStringLiteral("Кидирилмокда..."));

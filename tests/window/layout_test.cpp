@@ -63,16 +63,17 @@ TEST_F(WindowTest, MinimumSizeKeepsTheQueryControlsWholeAndTwoResultLines) {
   EXPECT_EQ(smallest, window.minimumSize());
   EXPECT_LT(smallest.width(), 403);
   EXPECT_LT(smallest.height(), 193);
-  for (const QWidget* control : {static_cast<const QWidget*>(&window.Label1), static_cast<const QWidget*>(&window.eSearch),
-                                 static_cast<const QWidget*>(&window.bSearch)}) {
+  for (const QWidget* control :
+       {static_cast<const QWidget*>(&window.Label1), static_cast<const QWidget*>(&window.eSearch),
+        static_cast<const QWidget*>(&window.bSearch)}) {
     SCOPED_TRACE(control->objectName().toStdString());
     EXPECT_LE(control->geometry().right(), window.Panel1.width() - 1);
     EXPECT_LE(control->geometry().bottom(), window.Panel1.height() - 1);
     EXPECT_GE(control->width(), control == &window.Label1 ? control->sizeHint().width() : 57);
   }
   EXPECT_EQ(window.Panel1.height(), 81);
-  EXPECT_GE(window.mText.viewport()->height(),
-            2 * window.mText.fontMetrics().lineSpacing() + 2 * static_cast<int>(window.mText.document()->documentMargin()));
+  EXPECT_GE(window.mText.viewport()->height(), 2 * window.mText.fontMetrics().lineSpacing() +
+                                                   2 * static_cast<int>(window.mText.document()->documentMargin()));
   EXPECT_GE(window.lStatus.width(), 0);
 }
 
@@ -124,8 +125,8 @@ TEST_F(WindowTest, ScreenshotAfterASearch) {
   // More lines than the list can show, so the picture has the scroll bar in use.
   std::vector<std::string> entries;
   for (int i = 0; i < 20; ++i) {
-    entries.push_back(Cp(("2" + std::to_string(10 + i) + "-56-78 НОРБОЕВ АЗИЗ АМИР ТЕМУР КЎЧАСИ " +
-                          std::to_string(i)).c_str()));
+    entries.push_back(
+        Cp(("2" + std::to_string(10 + i) + "-56-78 НОРБОЕВ АЗИЗ АМИР ТЕМУР КЎЧАСИ " + std::to_string(i)).c_str()));
   }
   Store(StoredFile(entries));
   TVelmorinTel& window = Open();

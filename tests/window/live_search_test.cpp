@@ -23,8 +23,8 @@ const char* const Names[] = {"АЗИЗ", "ДИЛНОЗА", "ХАСАН", "ЖАХ
 std::string Entries(int count) {
   std::vector<std::string> entries;
   for (int i = 0; i < count; ++i) {
-    entries.push_back(Cp(("2" + std::to_string(10 + i % 90) + "-56-78 НОРБОЕВ " + Names[i % 5] + " " +
-                          std::to_string(i)).c_str()));
+    entries.push_back(
+        Cp(("2" + std::to_string(10 + i % 90) + "-56-78 НОРБОЕВ " + Names[i % 5] + " " + std::to_string(i)).c_str()));
   }
   return StoredFile(entries);
 }
@@ -223,9 +223,13 @@ TEST_F(LiveSearchTest, ALongSearchShowsHowFarItHasRead) {
   const int reads = ReadsOf(bytes);
   const int holdAt = reads / 3;
   Gate gate;
-  TVelmorinTel& window = OpenOn(file_, Small, ShownCharsBound, SlowOpener(bytes, Piece, [&](int, int read) {
-                                  if (read == holdAt) gate.Hold();
-                                }, std::make_shared<SourceLog>(), true));
+  TVelmorinTel& window = OpenOn(file_, Small, ShownCharsBound,
+                                SlowOpener(
+                                    bytes, Piece,
+                                    [&](int, int read) {
+                                      if (read == holdAt) gate.Hold();
+                                    },
+                                    std::make_shared<SourceLog>(), true));
   const auto started = std::chrono::steady_clock::now();
   Start(QStringLiteral("норбоев"));
   ASSERT_TRUE(WaitUntil([&] { return gate.Reached(); }));
@@ -253,9 +257,8 @@ TEST_F(LiveSearchTest, ClosingDuringASearchStopsItAndJoinsItsThread) {
   for (int i = 0; i < 500; ++i) bytes += Entries(40);
   const int allReads = static_cast<int>(bytes.size() / 1024);
   auto log = std::make_shared<SourceLog>();
-  const SourceOpener slow = SlowOpener(bytes, 1024, [](int, int) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }, log);
+  const SourceOpener slow = SlowOpener(
+      bytes, 1024, [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, log);
   TVelmorinTel& window = OpenOn(file_, {.blockSize = 1024, .readSize = 1024}, ShownCharsBound, slow);
   Start(QStringLiteral("норбоев"));
   ASSERT_TRUE(WaitUntil([&] { return !Shown().isEmpty(); }));
@@ -271,9 +274,10 @@ TEST_F(LiveSearchTest, ClosingDuringASearchStopsItAndJoinsItsThread) {
   // The program's own way: the loop runs until the window closes in the middle of a search.
   auto programLog = std::make_shared<SourceLog>();
   {
-    TVelmorinTel program(file_, {.blockSize = 1024, .readSize = 1024}, ShownCharsBound,
-                         SlowOpener(bytes, 1024, [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
-                                    programLog));
+    TVelmorinTel program(
+        file_, {.blockSize = 1024, .readSize = 1024}, ShownCharsBound,
+        SlowOpener(
+            bytes, 1024, [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, programLog));
     QTimer::singleShot(0, &program, [&program] {
       program.eSearch.setText(QStringLiteral("норбоев"));
       program.bSearch.click();

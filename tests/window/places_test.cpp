@@ -68,7 +68,8 @@ TEST_F(WindowTest, WithoutAFileInTheWorkingDirectoryTheInstalledOneIsSearched) {
   PressEnter();
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_EQ(errors_[1].report.text, QStringLiteral("File not found."));
-  EXPECT_TRUE(errors_[1].report.detail.startsWith(QStringLiteral("Файл кидирилган жой: ") + QString::fromStdString(here)))
+  EXPECT_TRUE(
+      errors_[1].report.detail.startsWith(QStringLiteral("Файл кидирилган жой: ") + QString::fromStdString(here)))
       << errors_[1].report.detail.toStdString();
   EXPECT_TRUE(Shown().isEmpty());
 }

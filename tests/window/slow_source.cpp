@@ -53,8 +53,10 @@ SourceOpener SlowOpener(std::string bytes, std::size_t piece, std::function<void
   auto opens = std::make_shared<std::atomic<int>>(0);
   return [=](const std::string&) -> std::unique_ptr<ByteSource> {
     const int open = (*opens)++;
-    return std::make_unique<SlowSource>(bytes, piece, before ? std::function<void(int)>([=](int read) { before(open, read); })
-                                                             : std::function<void(int)>(), log.get(), sized);
+    return std::make_unique<SlowSource>(
+        bytes, piece,
+        before ? std::function<void(int)>([=](int read) { before(open, read); }) : std::function<void(int)>(),
+        log.get(), sized);
   };
 }
 

@@ -44,8 +44,7 @@ struct SourceLog {
 /// size through the search's progress, as a file does.
 class SlowSource final : public ByteSource, public PositionalSource {
  public:
-  SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log,
-             bool sized = false);
+  SlowSource(std::string bytes, std::size_t piece, std::function<void(int)> before, SourceLog* log, bool sized = false);
   ~SlowSource() override;
   std::size_t Read(char* dest, std::size_t size) override;
   bool AtEnd() const override { return pos_ == bytes_.size(); }

@@ -83,7 +83,8 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
     WaitForSearch();
   };
   // Each kind does what it should.
-  const QString said[] = {QStringLiteral("топилди: 4"), QStringLiteral("40 та ёзувдан 16 таси кўрсатилди; сўровни аниклаштиринг."),
+  const QString said[] = {QStringLiteral("топилди: 4"),
+                          QStringLiteral("40 та ёзувдан 16 таси кўрсатилди; сўровни аниклаштиринг."),
                           QStringLiteral("«norboev 7» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"), QString(), QString()};
   for (int i = 0; i < 5; ++i) {
     search(i);
@@ -103,7 +104,8 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
   EXPECT_EQ(failures, Searches / 5 * 2);
   const Descriptors descriptorsAfter = OpenDescriptors();
   EXPECT_EQ(descriptorsAfter.files, descriptorsBefore.files);
-  EXPECT_LE(descriptorsAfter.wakeups, descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));
+  EXPECT_LE(descriptorsAfter.wakeups,
+            descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));
 #ifndef __SANITIZE_ADDRESS__
   // (The address sanitizer holds freed memory back for reuse later; its leak check covers that build.)
   EXPECT_LT(memoryAfter - memoryBefore, 2048) << memoryBefore << " KiB, then " << memoryAfter << " KiB";
@@ -160,7 +162,8 @@ TEST_F(WindowTest, TenThousandSearchesTypedInQuickSuccessionKeepMemoryAndDescrip
 
   const Descriptors descriptorsAfter = OpenDescriptors();
   EXPECT_EQ(descriptorsAfter.files, descriptorsBefore.files);
-  EXPECT_LE(descriptorsAfter.wakeups, descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));
+  EXPECT_LE(descriptorsAfter.wakeups,
+            descriptorsBefore.wakeups + static_cast<int>(std::thread::hardware_concurrency()));
 #ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(memoryAfter - memoryBefore, 2048) << memoryBefore << " KiB, then " << memoryAfter << " KiB";
 #endif

@@ -30,8 +30,7 @@ TEST_F(WindowTest, StatusLineSaysWhatTheSearchFound) {
       {"кодиров", "топилди: 1", "Velmorin Tel — топилди: 1"},
       {"йул", "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
       // Nothing exact, so the search's second pass finds what was meant.
-      {"norboev", "«norboev» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2",
-       "Velmorin Tel — ўхшаш ёзувлар топилди: 2"},
+      {"norboev", "«norboev» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2", "Velmorin Tel — ўхшаш ёзувлар топилди: 2"},
       {"+998 71 145 12 09", "«+998 71 145 12 09» бўйича ёзув топилмади. Ўхшаш ёзувлар: 1",
        "Velmorin Tel — ўхшаш ёзувлар топилди: 1"},
       {"rjlbhjd", "«rjlbhjd» бўйича ёзув топилмади. Ўхшаш ёзувлар: 1", "Velmorin Tel — ўхшаш ёзувлар топилди: 1"},
@@ -94,9 +93,12 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
   } cases[] = {
       {false, ShownCharsBound, 2, "топилди: 2", "Velmorin Tel — топилди: 2"},
       {false, ShownCharsBound, 0, "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
-      {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.", "Velmorin Tel — топилди: 5, кўрсатилди: 2"},
-      {true, ShownCharsBound, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 3", "Velmorin Tel — ўхшаш ёзувлар топилди: 3"},
-      {true, ShownCharsBound, 0, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 0", "Velmorin Tel — ўхшаш ёзувлар топилди: 0"},
+      {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.",
+       "Velmorin Tel — топилди: 5, кўрсатилди: 2"},
+      {true, ShownCharsBound, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 3",
+       "Velmorin Tel — ўхшаш ёзувлар топилди: 3"},
+      {true, ShownCharsBound, 0, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 0",
+       "Velmorin Tel — ўхшаш ёзувлар топилди: 0"},
       {true, 21, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2 дан кўп",
        "Velmorin Tel — ўхшаш ёзувлар топилди: 2 дан кўп"},
   };
@@ -129,7 +131,8 @@ TEST(Outcome, TotalsAreGroupedAsTheLocaleGroupsThem) {
 
 std::string ManyEntries(int count) {
   std::vector<std::string> entries;
-  for (int i = 0; i < count; ++i) entries.push_back(Cp(("2" + std::to_string(10 + i) + "-56-78 НОРБОЕВ " + std::to_string(i)).c_str()));
+  for (int i = 0; i < count; ++i)
+    entries.push_back(Cp(("2" + std::to_string(10 + i) + "-56-78 НОРБОЕВ " + std::to_string(i)).c_str()));
   return StoredFile(entries);
 }
 

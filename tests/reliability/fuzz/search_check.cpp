@@ -24,13 +24,13 @@ namespace {
 // (in the progress runs, the call of Progress), bit 7 the sink takes similar entries.
 struct Plan {
   SearchOptions options;
-  std::size_t chunk = 0;               // most bytes one Read delivers; 0 is no limit
-  std::optional<std::size_t> failAt;   // reads fail with EIO once this many bytes went
-  std::size_t stopAfter = 0;           // the sink ends the search at this line; 0 never
-  bool atProgress = false;             // ... at this call of Progress instead
-  bool sinkThrows = false;             // ... by throwing rather than answering Stop
-  bool similar = false;                // the sink takes similar entries
-  unsigned char shift = CodecShift;    // the file was written with it
+  std::size_t chunk = 0;              // most bytes one Read delivers; 0 is no limit
+  std::optional<std::size_t> failAt;  // reads fail with EIO once this many bytes went
+  std::size_t stopAfter = 0;          // the sink ends the search at this line; 0 never
+  bool atProgress = false;            // ... at this call of Progress instead
+  bool sinkThrows = false;            // ... by throwing rather than answering Stop
+  bool similar = false;               // the sink takes similar entries
+  unsigned char shift = CodecShift;   // the file was written with it
 };
 
 // Where the sink heard that similar entries follow, among its lines.
@@ -50,7 +50,7 @@ struct Outcome {
 
 // The finished records of file that hold every word, each with its separator's offset.
 std::vector<std::pair<std::size_t, std::string>> Matches(std::string_view query, std::string_view file,
-                                                        unsigned char shift) {
+                                                         unsigned char shift) {
   std::vector<std::pair<std::size_t, std::string>> found;
   for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
     for (std::string& line : OracleSearch(query, file.substr(start, sep - start + 1), shift)) {
@@ -84,8 +84,8 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
     }
     return outcomes;
   }
-  const bool noWords = std::all_of(query.begin(), query.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+  const bool noWords =
+      std::all_of(query.begin(), query.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
   if (noWords) return {Outcome{}};  // the source is never touched
   const std::optional<std::size_t> overlong = OverlongStart(file, plan.options.maxRecordSize);
   Outcome end;
@@ -214,8 +214,7 @@ std::string CheckSearchInput(std::string_view input) {
   const std::string_view file = input.substr(FuzzHeaderSize + queryLength);
 
   Plan small;
-  small.options = {.blockSize = 1u + byte(0) % 32, .readSize = 1u + byte(1) % 48,
-                   .maxRecordSize = 1u + byte(2)};
+  small.options = {.blockSize = 1u + byte(0) % 32, .readSize = 1u + byte(1) % 48, .maxRecordSize = 1u + byte(2)};
   small.chunk = 1u + (byte(3) & 0x1F);
   if (byte(3) & 0x20) small.failAt = byte(4) * 5u;
   small.sinkThrows = (byte(3) & 0x40) != 0;
@@ -277,10 +276,11 @@ std::string CheckSearchInput(std::string_view input) {
     if (std::find(accepted.begin(), accepted.end(), got) != accepted.end()) continue;
     const Outcome& want = accepted.front();
     std::ostringstream s;
-    s << run.label << " run (shift " << int(run.plan.shift) << ", threads " << run.plan.options.threads << ", range " << run.plan.options.rangeSize
-      << ", block " << run.plan.options.blockSize << ", read " << run.plan.options.readSize
-      << ", max record " << run.plan.options.maxRecordSize << ", chunk " << run.plan.chunk << "): expected "
-      << Describe(want) << (accepted.size() > 1 ? " or a few lines more" : "") << ", got " << Describe(got);
+    s << run.label << " run (shift " << int(run.plan.shift) << ", threads " << run.plan.options.threads << ", range "
+      << run.plan.options.rangeSize << ", block " << run.plan.options.blockSize << ", read "
+      << run.plan.options.readSize << ", max record " << run.plan.options.maxRecordSize << ", chunk " << run.plan.chunk
+      << "): expected " << Describe(want) << (accepted.size() > 1 ? " or a few lines more" : "") << ", got "
+      << Describe(got);
     for (std::size_t i = 0; i < std::min(want.lines.size(), got.lines.size()); ++i) {
       if (want.lines[i] != got.lines[i]) {
         s << "; first differing line " << i;
