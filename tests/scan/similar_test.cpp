@@ -18,6 +18,7 @@
 #include "directory/search.h"
 #include "directory/scan/similar_words.h"
 #include "directory/scan/typo_words.h"
+#include "tests/support/similar_oracle.h"
 #include "tests/support/sources.h"
 #include "tests/support/support.h"
 #include "tools/find.h"
@@ -39,59 +40,16 @@ class EventSink : public ResultSink {
   void BeginSimilar() override { events.emplace_back(SimilarMark); }
 };
 
-// Whether text holds word with at most one typo, told by trying every spelling of the word
-// with one letter left out, added, changed (to a letter of text) or two neighbours swapped.
-bool HoldsWithTypo(std::string_view text, const std::string& word) {
-  if (text.find(word) != std::string_view::npos) return true;
-  std::string letters(text);
-  std::sort(letters.begin(), letters.end());
-  letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
-  const auto in = [&](const std::string& spelling) { return text.find(spelling) != std::string_view::npos; };
-  for (std::size_t i = 0; i <= word.size(); ++i) {
-    if (i < word.size() && in(word.substr(0, i) + word.substr(i + 1))) return true;
-    if (i + 1 < word.size()) {
-      std::string swapped = word;
-      std::swap(swapped[i], swapped[i + 1]);
-      if (in(swapped)) return true;
-    }
-    for (char c : letters) {
-      if (in(word.substr(0, i) + c + word.substr(i))) return true;
-      if (i < word.size() && in(word.substr(0, i) + c + word.substr(i + 1))) return true;
-    }
-  }
-  return false;
-}
-
-// The typo pass's rule: every word in one of the readings it takes, with one typo in one of
-// MinTypoWord letters or more, every number by its digits.
-bool HoldsWithTypos(std::string_view display, const Readings& readings) {
-  return std::all_of(readings.begin(), readings.end(), [&](const WordReadings& word) {
-    if (!word.digits.empty()) return FindNumber(display, word).has_value();
-    const auto texts = TypoReadings(word);
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
-      return t.size() >= MinTypoWord ? HoldsWithTypo(display, t) : display.find(t) != std::string_view::npos;
-    });
-  });
-}
-
 // The obvious answer: the exact oracle; when it finds nothing and the query has other
 // readings, every finished record that IsSimilar says holds the query, the mark before them;
 // when that finds nothing either, every one that holds it with a typo in a word.
 std::vector<std::string> Oracle(std::string_view query, std::string_view file, unsigned char shift) {
   std::vector<std::string> events = testing::OracleSearch(query, file, shift);
-  const Readings readings = QueryReadings(query);
   if (!events.empty()) return events;
-  for (const bool typos : {false, true}) {
-    if (typos ? !MayHaveTypo(readings, shift) : !HasOtherReadings(readings, shift)) continue;
-    std::size_t start = 0;
-    for (std::size_t end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
-      const std::string display = DecodeRecord(file.substr(start, end - start), shift);
-      if (!(typos ? HoldsWithTypos(display, readings) : IsSimilar(display, readings))) continue;
-      if (events.empty()) events.emplace_back(SimilarMark);
-      events.push_back(display);
-    }
-    if (!events.empty()) break;
-  }
+  std::vector<std::string> similar = testing::SimilarLines(query, file, shift);
+  if (similar.empty()) return events;
+  events.emplace_back(SimilarMark);
+  events.insert(events.end(), similar.begin(), similar.end());
   return events;
 }
 

@@ -13,6 +13,7 @@
 #include "directory/search.h"
 #include "directory/text/shift.h"
 #include "tests/support/sources.h"
+#include "tests/support/similar_oracle.h"
 #include "tests/support/support.h"
 
 namespace velmorin::testing {
@@ -111,12 +112,8 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
   if (matches.empty() && end.code == 0 && plan.similar) {
     // Nothing as typed and nothing went wrong: the second pass reads the same bytes the same
     // way, so it too ends cleanly, with the similar entries after the mark, if there are any.
-    const Readings readings = QueryReadings(query);
-    if (!HasOtherReadings(readings, plan.shift)) return {Outcome{}};
     Outcome out;
-    for (std::size_t start = 0, sep; (sep = file.find('\0', start)) != std::string_view::npos; start = sep + 1) {
-      std::string display = DecodeRecord(file.substr(start, sep - start), plan.shift);
-      if (!IsSimilar(display, readings)) continue;
+    for (std::string& display : SimilarLines(query, file, plan.shift)) {
       if (out.lines.empty()) out.lines.emplace_back(SimilarMark);  // before the first, if any
       out.lines.push_back(std::move(display));
       if (plan.stopAfter != 0 && out.lines.size() - 1 == plan.stopAfter) {
