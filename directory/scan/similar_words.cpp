@@ -256,7 +256,6 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
 }
 
 bool SimilarWords::Holds(std::string_view record) {
-  bool decoded = false;
   for (std::size_t i = 0; i < words_.size(); ++i) {
     const Word& w = words_[i];
     if (w.number.digits.empty()) {
@@ -267,15 +266,7 @@ bool SimilarWords::Holds(std::string_view record) {
       }
     }
   }
-  for (const Word& w : words_) {
-    if (w.number.digits.empty()) continue;
-    if (!decoded) {
-      decode_(record.data(), record.size(), line_.get());
-      decoded = true;
-    }
-    if (!FindNumber(std::string_view(line_.get(), record.size()), w.number)) return false;
-  }
-  return true;
+  return NumbersIn(words_, record, decode_, line_.get());
 }
 
 template class BasicRecordMatcher<SimilarWords>;

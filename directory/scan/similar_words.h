@@ -68,6 +68,23 @@ class NumberLead {
   bool avx2_;
 };
 
+/// Whether the record (stored form) holds every number among words (each with a `number`),
+/// decoding it into line, once, only when there is a number to seek: the last step of the
+/// similar and the typo passes' record test.
+template <class Words>
+bool NumbersIn(const Words& words, std::string_view record, const RecordDecoder& decode, char* line) {
+  bool decoded = false;
+  for (const auto& w : words) {
+    if (w.number.digits.empty()) continue;
+    if (!decoded) {
+      decode(record.data(), record.size(), line);
+      decoded = true;
+    }
+    if (!FindNumber(std::string_view(line, record.size()), w.number)) return false;
+  }
+  return true;
+}
+
 /// What the similar search looks for: one word's readings (or a number) lead, and a
 /// candidate record must hold every word in one of its readings, every number by its digits.
 class SimilarWords {

@@ -261,16 +261,7 @@ bool TypoWords::Holds(std::string_view record) {
                        std::any_of(w.typo.begin(), w.typo.end(), [&](const Reading& r) { return r.Within(record); });
     if (!found) return false;
   }
-  bool decoded = false;
-  for (const Word& w : words_) {
-    if (w.number.digits.empty()) continue;
-    if (!decoded) {
-      decode_(record.data(), record.size(), line_.get());
-      decoded = true;
-    }
-    if (!FindNumber(std::string_view(line_.get(), record.size()), w.number)) return false;
-  }
-  return true;
+  return NumbersIn(words_, record, decode_, line_.get());
 }
 
 template class BasicRecordMatcher<TypoWords>;
