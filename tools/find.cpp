@@ -35,14 +35,17 @@ constexpr const char* UsageOptions =
 
 }  // namespace
 
-const std::string InstalledDirectoryFile = InstalledFile(DirectoryFileFromBin);
+const std::string& InstalledDirectoryFile() {
+  static const std::string file = InstalledFile(DirectoryFileFromBin);
+  return file;
+}
 
 namespace {
 
 std::string UsageText() {
-  const std::string installed = InstalledDirectoryFile.empty()
+  const std::string installed = InstalledDirectoryFile().empty()
                                     ? std::string(DirectoryFileFromBin) + " from this program's folder"
-                                    : InstalledDirectoryFile;
+                                    : InstalledDirectoryFile();
   const std::string head =
       "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [-s] [--] WORD...\n"
       "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
@@ -81,7 +84,7 @@ Options Parse(const std::vector<std::string>& args) {
 // "File not found" naming every place tried.
 std::string DirectoryFile(const std::string& given) {
   if (!given.empty()) return given;
-  const std::string places[] = {std::string(DirectoryFileName), InstalledDirectoryFile};
+  const std::string places[] = {std::string(DirectoryFileName), InstalledDirectoryFile()};
   struct stat info;
   for (const std::string& place : places) {
     if (::stat(place.c_str(), &info) == 0 || errno != ENOENT) return place;

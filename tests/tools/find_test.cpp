@@ -149,13 +149,13 @@ TEST_F(FindTool, DirectoryFileWithoutFile) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "311-20-45 ТОШМАТОВ ЛОЛА\n");
   }
-  if (std::filesystem::exists(InstalledDirectoryFile)) GTEST_SKIP() << InstalledDirectoryFile << " is installed";
+  if (std::filesystem::exists(InstalledDirectoryFile())) GTEST_SKIP() << InstalledDirectoryFile() << " is installed";
   TempDir empty;
   const InFolder there(empty.path());
   const ToolRun run = Find({"лола"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
-            "velmorin-find: " + (empty / "velmorin.tel") + ", then " + InstalledDirectoryFile + ": File not found\n");
+            "velmorin-find: " + (empty / "velmorin.tel") + ", then " + InstalledDirectoryFile() + ": File not found\n");
 }
 
 // Running out of memory is one line and exit status 2, not an abort.
