@@ -40,6 +40,17 @@ class EventSink : public ResultSink {
   void BeginSimilar() override { events.emplace_back(SimilarMark); }
 };
 
+// Makes a named pipe at path and writes bytes into it on a thread of its own, for a search that
+// opens it to read.
+void WriteThroughPipe(const std::string& path, const std::string& bytes, std::thread& writer) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  writer = std::thread([path, &bytes] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ::close(fd);
+  });
+}
+
 // The obvious answer: the exact oracle; when it finds nothing and the query has other
 // readings, every finished record that IsSimilar says holds the query, the mark before them;
 // when that finds nothing either, every one that holds it with a typo in a word.
@@ -398,12 +409,8 @@ TEST_F(SimilarEntries, AFileStartsOverAndAPipeDoesNot) {
     EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
   }
   const std::string pipe = dir / "pipe";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::thread writer([&] {
-    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-    [[maybe_unused]] const ssize_t n = ::write(fd, file_.data(), file_.size());
-    ::close(fd);
-  });
+  std::thread writer;
+  ASSERT_NO_FATAL_FAILURE(WriteThroughPipe(pipe, file_, writer));
   EventSink sink;
   SearchDirectory(Cp("тошеров"), pipe, sink);
   writer.join();
@@ -438,12 +445,8 @@ TEST_F(SimilarEntries, FindToolListsThemOnlyWhenAsked) {
   EXPECT_EQ(run({"--file", path, "Pakhtakor"}), std::tuple(1, std::string(), std::string()));
   // Through a pipe the file cannot be read again: one line says so.
   const std::string pipe = dir / "pipe";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::thread writer([&] {
-    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-    [[maybe_unused]] const ssize_t n = ::write(fd, file_.data(), file_.size());
-    ::close(fd);
-  });
+  std::thread writer;
+  ASSERT_NO_FATAL_FAILURE(WriteThroughPipe(pipe, file_, writer));
   const auto piped = run({"--file", pipe, "-s", "Toshyorov"});
   writer.join();
   EXPECT_EQ(piped, std::tuple(1, std::string(),
