@@ -10,8 +10,8 @@ namespace velmorin {
 
 FieldKeys::FieldKeys(QWidget& window, QLineEdit& field) : field_(field) {
   // Find, Location, and the key that goes to the next pane: each leads to where a query is typed.
-  for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L),
-                                 QKeySequence(Qt::Key_F6)}) {
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)}) {
     auto* shortcut = new QShortcut(key, &window);  // owned by the window
     connect(shortcut, &QShortcut::activated, this, [this] {
       field_.setFocus(Qt::ShortcutFocusReason);

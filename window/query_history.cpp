@@ -9,8 +9,7 @@ void QueryHistory::Searched(const QString& query, bool pressed) {
       newestDraft_ = newestDraft_ && !pressed;
     } else {
       // Typing on, or taking back, is still the same query being made.
-      if (!queries_.empty() && newestDraft_ &&
-          (kept.startsWith(queries_.back()) || queries_.back().startsWith(kept))) {
+      if (!queries_.empty() && newestDraft_ && (kept.startsWith(queries_.back()) || queries_.back().startsWith(kept))) {
         queries_.pop_back();
       }
       if (queries_.size() == Most) queries_.erase(queries_.begin());

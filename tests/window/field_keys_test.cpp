@@ -30,9 +30,8 @@ TEST_P(KeysToTheField, FocusTheFieldAndSelectItsTextFromEachControl) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   window.mText.setPlainText(QStringLiteral("234-56-78 НОРБОЕВ АЗИЗ"));
   window.eSearch.setText(QStringLiteral("норбоев азиз"));
-  for (QWidget* from :
-       {static_cast<QWidget*>(&window.mText), static_cast<QWidget*>(&window.bSearch),
-        static_cast<QWidget*>(&window.eSearch)}) {
+  for (QWidget* from : {static_cast<QWidget*>(&window.mText), static_cast<QWidget*>(&window.bSearch),
+                        static_cast<QWidget*>(&window.eSearch)}) {
     SCOPED_TRACE("from " + from->objectName().toStdString());
     from->setFocus(Qt::OtherFocusReason);
     window.eSearch.setCursorPosition(3);  // no selection, the cursor inside
@@ -73,8 +72,8 @@ TEST_F(WindowTest, UpAndDownRecallTheQueriesSearchedWithoutSearchingThem) {
   const struct {
     Qt::Key key;
     const char* field;
-  } keys[] = {{Qt::Key_Up, "азиз"},   {Qt::Key_Up, "кодиров"}, {Qt::Key_Up, "норбоев"}, {Qt::Key_Up, "норбоев"},
-              {Qt::Key_Down, "кодиров"}, {Qt::Key_Down, "азиз"}, {Qt::Key_Down, "жа"},    {Qt::Key_Down, "жа"}};
+  } keys[] = {{Qt::Key_Up, "азиз"},      {Qt::Key_Up, "кодиров"}, {Qt::Key_Up, "норбоев"}, {Qt::Key_Up, "норбоев"},
+              {Qt::Key_Down, "кодиров"}, {Qt::Key_Down, "азиз"},  {Qt::Key_Down, "жа"},    {Qt::Key_Down, "жа"}};
   int n = 0;
   for (const auto& [key, field] : keys) {
     QTest::keyClick(&window.eSearch, key);

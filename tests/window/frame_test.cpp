@@ -143,17 +143,17 @@ TEST(WindowPlace, ReachableOnEitherOfTwoScreens) {
     QRect inner;
     bool reachable;
   } cases[] = {
-      {QRect(170, 117, 403, 193), true},
-      {QRect(2000, 100, 403, 193), true},        // on the second screen
-      {QRect(1900, 100, 403, 193), true},        // across both
-      {QRect(2000, 900, 403, 193), false},       // below the shorter screen
-      {QRect(1000, 1056, 403, 193), true},       // its top strip just on the first screen
-      {QRect(1000, 1057, 403, 193), false},      // a pixel lower
-      {QRect(3136, 10, 403, 193), true},         // 64 pixels on the second screen
-      {QRect(3137, 10, 403, 193), false},        // 63
-      {QRect(3170, 10, 30, 193), true},          // narrower than the grip, all of it shown
-      {QRect(-339, 10, 403, 193), true},         // 64 pixels left of the first screen's edge
-      {QRect(-340, 10, 403, 193), false},
+      {QRect(170, 117, 403, 193), true},     // the designed place
+      {QRect(2000, 100, 403, 193), true},    // on the second screen
+      {QRect(1900, 100, 403, 193), true},    // across both
+      {QRect(2000, 900, 403, 193), false},   // below the shorter screen
+      {QRect(1000, 1056, 403, 193), true},   // its top strip just on the first screen
+      {QRect(1000, 1057, 403, 193), false},  // a pixel lower
+      {QRect(3136, 10, 403, 193), true},     // 64 pixels on the second screen
+      {QRect(3137, 10, 403, 193), false},    // 63
+      {QRect(3170, 10, 30, 193), true},      // narrower than the grip, all of it shown
+      {QRect(-339, 10, 403, 193), true},     // 64 pixels left of the first screen's edge
+      {QRect(-340, 10, 403, 193), false},    // 63
   };
   for (const auto& [inner, reachable] : cases) {
     EXPECT_EQ(Reachable(inner, screens), reachable) << inner.x() << "," << inner.y() << " " << inner.width();

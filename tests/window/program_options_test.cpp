@@ -34,7 +34,9 @@ TEST(CommandLine, EachLineAndWhatItAsks) {
       {{"-h"}, Action::Refuse, "velmorin-tel: unknown option '-h' (try velmorin-tel --help)"},
       {{"-style"}, Action::Refuse, "velmorin-tel: option '-style' needs a value (try velmorin-tel --help)"},
       {{"-reverse=1"}, Action::Refuse, "velmorin-tel: option '-reverse' takes no value (try velmorin-tel --help)"},
-      {{"velmorin.tel"}, Action::Refuse, "velmorin-tel: takes no arguments, not 'velmorin.tel' (try velmorin-tel --help)"},
+      {{"velmorin.tel"},
+       Action::Refuse,
+       "velmorin-tel: takes no arguments, not 'velmorin.tel' (try velmorin-tel --help)"},
       {{"-"}, Action::Refuse, "velmorin-tel: takes no arguments, not '-' (try velmorin-tel --help)"},
       {{""}, Action::Refuse, "velmorin-tel: takes no arguments, not '' (try velmorin-tel --help)"},
   };

@@ -64,9 +64,8 @@ using S = Step;
 INSTANTIATE_TEST_SUITE_P(
     Table, HistorySteps,
     ::testing::Values(
-        HistoryCase{"NothingSearchedKeysLeaveTheField",
-                    {{S::Edit, "аб", "аб"}, {S::Up, "", "аб"}, {S::Down, "", "аб"}},
-                    {}},
+        HistoryCase{
+            "NothingSearchedKeysLeaveTheField", {{S::Edit, "аб", "аб"}, {S::Up, "", "аб"}, {S::Down, "", "аб"}}, {}},
         HistoryCase{"UpToTheOldestAndDownToTheTextBeingTyped",
                     {{S::Press, "норбоев", "норбоев"},
                      {S::Press, "азиз", "азиз"},
@@ -102,11 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"AnotherQueryAfterADraftKeepsTheDraft",
                     {{S::Pause, "норбоев", "норбоев"}, {S::Pause, "кодиров", "кодиров"}},
                     {"норбоев", "кодиров"}},
-        HistoryCase{"EnterOnADraftKeepsItForGood",
-                    {{S::Pause, "кодиров", "кодиров"},
-                     {S::Press, "кодиров", "кодиров"},
-                     {S::Pause, "кодиров ж", "кодиров ж"}},
-                    {"кодиров", "кодиров ж"}},
+        HistoryCase{
+            "EnterOnADraftKeepsItForGood",
+            {{S::Pause, "кодиров", "кодиров"}, {S::Press, "кодиров", "кодиров"}, {S::Pause, "кодиров ж", "кодиров ж"}},
+            {"кодиров", "кодиров ж"}},
         HistoryCase{"EnterAfterADraftItTypesOnReplacesIt",
                     {{S::Pause, "нор", "нор"}, {S::Press, "норбоев", "норбоев"}},
                     {"норбоев"}},
