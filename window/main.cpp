@@ -2,23 +2,39 @@
 // installed with the program.
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QSettings>
 
 #include "directory/io/installed_file.h"
 #include "directory/text/codec.h"
 #include "window/application.h"
+#include "window/program_options.h"
 #include "window/texts.h"
 #include "window/velmorin_tel.h"
+#include "window/window_place.h"
 
 int main(int argc, char** argv) {
-  // Its one option answers without a display, as the console tools' --version does.
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    return std::printf("velmorin-tel " VELMORIN_VERSION "\n") > 0 && std::fflush(stdout) == 0 ? 0 : 2;
+  // Read before the application object, which needs a display: --help and --version and a
+  // wrong option answer without one.
+  const velmorin::ProgramRun run = velmorin::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (run.action) {
+    case velmorin::ProgramRun::Action::Window: break;
+    case velmorin::ProgramRun::Action::Help:
+      return std::fputs(velmorin::Usage(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    case velmorin::ProgramRun::Action::Version:
+      return std::printf("velmorin-tel " VELMORIN_VERSION "\n") > 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    case velmorin::ProgramRun::Action::Refuse: std::fprintf(stderr, "%s\n", run.message.c_str()); return 2;
   }
   velmorin::TApplication application(argc, argv);
   application.SetTitle(QString::fromUtf8(velmorin::texts::ProgramName));
   // The build gives the installed file's place relative to the program's folder.
   velmorin::TVelmorinTel VelmorinTel(velmorin::DirectoryPlaces(
       std::string(velmorin::DirectoryFileName), velmorin::InstalledFile(VELMORIN_DIRECTORY_FILE_FROM_BIN)));
-  return application.Run(VelmorinTel);
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, velmorin::SettingsFolder, velmorin::SettingsName);
+  velmorin::RestorePlace(VelmorinTel, settings);
+  const int code = application.Run(VelmorinTel);
+  velmorin::KeepPlace(VelmorinTel, settings);
+  return code;
 }

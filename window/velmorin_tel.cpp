@@ -68,7 +68,7 @@ constexpr qsizetype ShortestTypedQuery = 2;
 TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound, SourceOpener open,
                            QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), lStatus(&Panel1),
-      marks_(new LineMarks(mText)), runner_(mText, places, options, shownBound, std::move(open)),
+      marks_(new LineMarks(mText)), keys_(*this, eSearch), runner_(mText, places, options, shownBound, std::move(open)),
       watch_(places,
              [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); }) {
   Layout();
@@ -167,6 +167,11 @@ void TVelmorinTel::Describe() {
 
 void TVelmorinTel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // The field takes all the width the window gains over the designed one, the button moving
+  // with its right edge; at the designed width and below, both stay as designed.
+  const int gained = std::max(0, width() - ClientWidth);
+  eSearch.resize(FieldWidth + gained, eSearch.height());
+  bSearch.move(ButtonLeft + gained, bSearch.y());
   lStatus.resize(std::max(0, width() - 2 * Margin), std::max(StatusHeight, lStatus.sizeHint().height()));
 }
 
@@ -243,6 +248,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
     lStatus.Show(QString());
     return;
   }
+  keys_.Searched(typed, asked == Asked::ByButton);
   lStatus.Show(Tr(texts::Searching));
   if (!wasRunning) ButtonOff();
   // A file changed since the last look is read again; an unchanged one only looked at.

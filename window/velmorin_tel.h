@@ -19,6 +19,7 @@
 #include "directory/search.h"
 #include "window/directory_file.h"
 #include "window/directory_places.h"
+#include "window/field_keys.h"
 #include "window/file_watch.h"
 #include "window/result_feed.h"
 #include "window/search_runner.h"
@@ -67,6 +68,8 @@ class TVelmorinTel : public QWidget {
   bool FileChecked() const noexcept { return watch_.Idle(); }
   /// The typing pause, for tests that need a longer or a shorter one.
   void SetTypingPause(std::chrono::milliseconds pause) { pause_.setInterval(pause); }
+  /// The queries searched so far, for Up and Down in eSearch.
+  const QueryHistory& History() const noexcept { return keys_.History(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -96,6 +99,7 @@ class TVelmorinTel : public QWidget {
   void ButtonOn();
 
   LineMarks* marks_;  // owned by mText
+  FieldKeys keys_;
   SearchRunner runner_;
   QTimer pause_;
   QTimer progress_;  // while a search runs: how far it has read

@@ -33,6 +33,8 @@ xvfb=$!
 read -r -t 10 number <&3
 export DISPLAY=":$number"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_MESSAGES LANGUAGE
+# The window keeps its place in a settings file: a fresh one here, never the user's.
+export XDG_CONFIG_HOME="$work/config"
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; fi
 
 # Starts the program in folder $2 with LANG=$1 (under the command $3..., if given) and waits

@@ -32,6 +32,8 @@ xvfb=$!
 read -r -t 10 number <&3
 export DISPLAY=":$number"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The window keeps its place in a settings file: a fresh one here, never the user's.
+export XDG_CONFIG_HOME="$work/config"
 
 "$build/window/velmorin-tel" 2>/dev/null &
 app=$!
