@@ -38,7 +38,6 @@ for page in "${pages[@]}"; do
   text=$(zcat "$gz" | groff -man -Tascii -P-cbou -rLL=200n 2>/dev/null)
   [ -x "$top/bin/$page" ] || { fail "$page has a man page but is not installed"; continue; }
   [ "$("$top/bin/$page" --version)" = "$page $version" ] || fail "$page --version does not say $page $version"
-  [ "$page" = velmorin-tel ] && continue
   for option in $("$top/bin/$page" --help | grep -o -- '--[a-z0-9]\+' | sort -u); do
     grep -q -- "$option" <<<"$text" || fail "man page of $page does not describe $option"
   done
