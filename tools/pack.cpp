@@ -165,8 +165,9 @@ int PackDemo(const Tool& tool, std::uint64_t count, const std::string& output, u
 }  // namespace
 
 int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, WriteCall write) {
-  const Tool tool{"velmorin-pack", Usage, out, err};
+  const Tool tool{"velmorin-pack", out, err};
   return tool.Run([&] {
+    // Run bare, it says how it is used.
     if (args.empty()) {
       std::fputs(Usage, err);
       return 2;
