@@ -22,30 +22,34 @@ using testing::TempDir;
 using testing::WriteFile;
 
 // A pseudo-terminal: stream() is its terminal side, as stderr would be, and Take() what
-// reached the screen.
+// reached the screen. ok() is false where the system gives none (a build chroot without
+// /dev/pts).
 class Terminal {
  public:
   Terminal() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios raw{};
-    if (slave_ < 0 || ::tcgetattr(slave_, &raw) != 0) throw std::runtime_error("no pty");
+    if (slave_ < 0 || ::tcgetattr(slave_, &raw) != 0) return;
     ::cfmakeraw(&raw);  // bytes as written: no CR added before a line feed
-    ::tcsetattr(slave_, TCSANOW, &raw);
+    if (::tcsetattr(slave_, TCSANOW, &raw) != 0) return;
     stream_ = ::fdopen(slave_, "w");
+    if (stream_ != nullptr) slave_ = -1;  // the stream closes it
   }
   ~Terminal() {
-    std::fclose(stream_);
-    ::close(master_);
+    if (stream_ != nullptr) std::fclose(stream_);
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
   }
+  bool ok() const { return stream_ != nullptr; }
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
   std::FILE* stream() const { return stream_; }
   void SetWidth(unsigned short columns) {
     const winsize size{24, columns, 0, 0};
-    ::ioctl(slave_, TIOCSWINSZ, &size);
+    ::ioctl(::fileno(stream_), TIOCSWINSZ, &size);
   }
   // What was written so far: the pty hands bytes over on a kernel worker, so read up to a
   // mark written after them.
@@ -54,7 +58,7 @@ class Terminal {
     constexpr std::string_view mark =
         "\x01"
         "end\x01";
-    if (::write(slave_, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size())) return "(no mark)";
+    if (::write(::fileno(stream_), mark.data(), mark.size()) != static_cast<ssize_t>(mark.size())) return "(no mark)";
     std::string got;
     while (!got.ends_with(mark)) {
       pollfd ready{master_, POLLIN, 0};
@@ -107,6 +111,7 @@ TEST(Progress, Text) {
 // the one before, and cleared at the end.
 TEST(Progress, OnATerminal) {
   Terminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
   FakeClock clock;
   {
     ProgressLine progress("velmorin-pack", terminal.stream(), {"lines", 0, 4000000}, clock.Fn());
@@ -128,6 +133,7 @@ TEST(Progress, OnATerminal) {
 // and the clearing blanks no more than that row.
 TEST(Progress, KeptToOneRow) {
   Terminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
   FakeClock clock;
   {
     ProgressLine progress("velmorin-pack", terminal.stream(), {"lines"}, clock.Fn());
@@ -142,6 +148,7 @@ TEST(Progress, KeptToOneRow) {
 TEST(Progress, CheapPerLineAndSilentElsewhere) {
   for (const bool onTerminal : {true, false}) {
     Terminal terminal;
+    if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
     std::FILE* file = std::tmpfile();
     FakeClock clock;
     {
@@ -149,9 +156,9 @@ TEST(Progress, CheapPerLineAndSilentElsewhere) {
       for (std::uint64_t line = 1; line <= 10000000; ++line) progress.Count(line, line * 40);
     }
     EXPECT_LT(clock.reads, 20000) << onTerminal;
+    EXPECT_EQ(testing::ReadStream(file), "");  // closes it
     if (!onTerminal) {
       EXPECT_EQ(clock.reads, 0);
-      EXPECT_EQ(testing::ReadStream(file), "");
     }
   }
 }
@@ -187,6 +194,7 @@ TEST(Progress, PackOnATerminal) {
   };
   for (const auto& c : cases) {
     Terminal terminal;
+    if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
     std::chrono::steady_clock::time_point now{};
     const int status = RunPack(c.args, stdout, terminal.stream(), {}, [&] { return now += 300ms; });
     EXPECT_EQ(status, c.after.empty() ? 0 : 2) << c.args[0];
@@ -219,6 +227,7 @@ TEST(Progress, ShortRunIsQuiet) {
   TempDir dir;
   WriteFile(dir / "list.txt", "AB 1\nAB 2\n");
   Terminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
   EXPECT_EQ(RunPack({dir / "list.txt", dir / "out.tel"}, stdout, terminal.stream()), 0);
   EXPECT_EQ(RunPack({"--demo", "1000", dir / "demo.tel"}, stdout, terminal.stream()), 0);
   EXPECT_EQ(terminal.Take(), "");
