@@ -75,7 +75,7 @@ int Tool::Print(std::string_view text) const {
 int Tool::PrintVersion() const { return Print(std::string(name) + " " VELMORIN_VERSION "\n"); }
 
 int Tool::Refuse(std::string_view message) const {
-  std::fprintf(err, "%s: %.*s\n%s", name, static_cast<int>(message.size()), message.data(), usage);
+  std::fprintf(err, "%s: %.*s; try --help\n", name, static_cast<int>(message.size()), message.data());
   return 2;
 }
 

@@ -11,7 +11,7 @@
 
 namespace velmorin {
 
-/// A wrong command line; the message is the line the tool prints before its usage.
+/// A wrong command line; the message is the line the tool prints, with a pointer to --help.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -35,10 +35,9 @@ std::vector<std::string> ParseOptions(const std::vector<std::string>& args, std:
 /// decimal or 0x hex. Raises UsageError for anything else.
 unsigned char ShiftValue(const std::string& text);
 
-/// A console tool's name and usage text, and the streams it was given.
+/// A console tool's name and the streams it was given.
 struct Tool {
   const char* name;
-  const char* usage;
   std::FILE* out;
   std::FILE* err;
 
@@ -46,7 +45,7 @@ struct Tool {
   int Print(std::string_view text) const;
   /// "NAME VERSION" on out, with Print's status.
   int PrintVersion() const;
-  /// "NAME: message" and the usage on err; returns 2.
+  /// "NAME: message; try --help" on err, one line: the usage would bury the message; returns 2.
   int Refuse(std::string_view message) const;
   /// "NAME: message" on err; returns 2.
   int Fail(std::string_view message) const;

@@ -36,6 +36,19 @@ void Push(const std::string& path, std::vector<std::string>& stack) {
   }
 }
 
+// The folder reached from walked (empty for the working directory) through name, as text:
+// walked never holds a link (a link's target is walked in its stead), so ".." may drop the
+// last folder named.
+std::string Enter(const std::string& walked, const std::string& name) {
+  if (name == ".." && !walked.empty() && !walked.ends_with("..")) {
+    if (walked == "/") return walked;
+    const std::size_t slash = walked.rfind('/');
+    return slash == std::string::npos ? "" : walked.substr(0, slash == 0 ? 1 : slash);
+  }
+  if (walked.empty()) return name;
+  return walked + (walked.ends_with('/') ? "" : "/") + name;
+}
+
 }  // namespace
 
 Descriptor OutputTarget::Open(int at, const char* name, int flags) const {
@@ -49,6 +62,8 @@ Descriptor OutputTarget::Open(int at, const char* name, int flags) const {
 OutputTarget::OutputTarget(const std::string& path) : path_(path) {
   if (path.empty()) throw DirectoryError(Failure::Write, ENOENT, path_);
   folder_ = Open(AT_FDCWD, path.starts_with('/') ? "/" : ".", O_PATH);
+  // The folder reached so far as a path, to name the one that is missing.
+  std::string walked = path.starts_with('/') ? "/" : "";
   std::vector<std::string> rest;
   Push(path, rest);
   if (rest.empty()) rest.push_back(".");
@@ -58,7 +73,11 @@ OutputTarget::OutputTarget(const std::string& path) : path_(path) {
     const bool last = rest.empty();
     struct stat node {};
     if (::fstatat(folder_.get(), name.c_str(), &node, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT || !last) throw DirectoryError(Failure::Write, errno, path_);
+      // A missing folder on the way is the one to make, not the file.
+      if (errno == ENOENT && !last) {
+        throw DirectoryError(Failure::Write, ENOENT, "the folder " + Enter(walked, name) + " does not exist", path_);
+      }
+      if (errno != ENOENT) throw DirectoryError(Failure::Write, errno, path_);
       name_ = std::move(name);  // a new file
       break;
     }
@@ -77,7 +96,7 @@ OutputTarget::OutputTarget(const std::string& path) : path_(path) {
       const std::string to(link, static_cast<std::size_t>(size));
       if (to.empty()) throw DirectoryError(Failure::Write, ENOENT, path_);
       // Relative to the link's folder, or to the root.
-      if (to.starts_with('/')) folder_ = Open(AT_FDCWD, "/", O_PATH);
+      if (to.starts_with('/')) folder_ = Open(AT_FDCWD, "/", O_PATH), walked = "/";
       const std::size_t before = rest.size();
       Push(to, rest);
       if (rest.size() == before && last) rest.push_back(".");  // a link to "/" or "."
@@ -89,8 +108,11 @@ OutputTarget::OutputTarget(const std::string& path) : path_(path) {
       if (!S_ISREG(node.st_mode)) refusal_ = "not a regular file";
       break;
     }
-    if (!S_ISDIR(node.st_mode)) throw DirectoryError(Failure::Write, ENOTDIR, path_);
+    if (!S_ISDIR(node.st_mode)) {
+      throw DirectoryError(Failure::Write, ENOTDIR, Enter(walked, name) + " is not a folder", path_);
+    }
     folder_ = Open(folder_.get(), name.c_str(), O_PATH | O_NOFOLLOW);
+    walked = Enter(walked, name);
   }
   // Opened for reading so that it can be synced after the rename; a folder that may be searched
   // but not listed is still written to, only not synced.

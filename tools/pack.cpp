@@ -109,8 +109,16 @@ std::string Refusal(const OutputTarget& target, const struct stat* input) {
   return {};
 }
 
-int PackList(const Tool& tool, const std::string& input, const std::string& output, bool cp1251, unsigned char shift,
-             const WriteCall& write) {
+// What PackList and PackDemo are given besides their own arguments.
+struct Run {
+  const Tool& tool;
+  unsigned char shift;
+  const WriteCall& write;
+  const ProgressLine::Clock& now;
+};
+
+int PackList(const Run& run, const std::string& input, const std::string& output, bool cp1251) {
+  const Tool& tool = run.tool;
   const Descriptor in(::open(input.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in) throw DirectoryError(Failure::Open, errno, input);
   struct stat inputNode {};
@@ -121,52 +129,68 @@ int PackList(const Tool& tool, const std::string& input, const std::string& outp
   if (const std::string why = Refusal(target, &inputNode); !why.empty()) {
     return tool.Fail(output + ": " + why + "; nothing was written");
   }
-  AtomicFile out(target, write);
+  AtomicFile out(target, run.write);
   LineReader lines(in.get(), LineBound);
+  const std::uint64_t size = S_ISREG(inputNode.st_mode) ? static_cast<std::uint64_t>(inputNode.st_size) : 0;
+  ProgressLine progress(tool.name, tool.err, {.items = "lines", .totalBytes = size}, run.now);
+  // A refusal starts on a line of its own, not after the progress.
+  const auto fail = [&](const std::string& message) {
+    progress.Clear();
+    return tool.Fail(message);
+  };
   std::string_view line;
   std::string entry;
   std::size_t records = 0;
+  std::uint64_t bytes = 0;
   for (std::size_t number = 1;; ++number) {
     const LineReader::Got got = lines.Next(line, input);
     if (got == LineReader::Got::End) break;
     if (got == LineReader::Got::TooLong) {
-      return tool.Fail(input + ":" + std::to_string(number) + ": refused: a line longer than " +
-                       std::to_string(LineBound) + " bytes, more than the " + std::to_string(MaxRecordSize) +
-                       " characters a directory file allows");
+      return fail(input + ":" + std::to_string(number) + ": refused: a line longer than " + std::to_string(LineBound) +
+                  " bytes, more than the " + std::to_string(MaxRecordSize) + " characters a directory file allows");
     }
     std::string_view text = line;
     if (text.ends_with('\r')) text.remove_suffix(1);
     if (number == 1 && !cp1251 && text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    if (const auto refused = EntryOfLine(text, cp1251, shift, entry)) {
+    if (const auto refused = EntryOfLine(text, cp1251, run.shift, entry)) {
       const std::string where = refused->column > 0 ? " at column " + std::to_string(refused->column) : "";
-      return tool.Fail(input + ":" + std::to_string(number) + ": refused" + where + ": " + refused->why);
+      return fail(input + ":" + std::to_string(number) + ": refused" + where + ": " + refused->why);
     }
-    if (!entry.empty()) PutRecord(out, entry, shift), ++records;
+    if (!entry.empty()) PutRecord(out, entry, run.shift), ++records;
+    bytes += line.size() + 1;
+    progress.Count(number, bytes);
   }
   // An empty list is far more often a mistake (a redirect that failed, the wrong file) than a
   // wish, and would silently replace a directory with one that finds nothing.
-  if (records == 0) return tool.Fail(input + ": the list holds no entry; nothing was written");
+  if (records == 0) return fail(input + ": the list holds no entry; nothing was written");
   out.Commit();
   return 0;
 }
 
-int PackDemo(const Tool& tool, std::uint64_t count, const std::string& output, unsigned char shift,
-             const WriteCall& write) {
+int PackDemo(const Run& run, std::uint64_t count, const std::string& output) {
   const OutputTarget target(output);
   if (const std::string why = Refusal(target, nullptr); !why.empty()) {
-    return tool.Fail(output + ": " + why + "; nothing was written");
+    return run.tool.Fail(output + ": " + why + "; nothing was written");
   }
-  AtomicFile out(target, write);
-  DemoEntries(count, [&](std::string_view entry) { PutRecord(out, entry, shift); });
+  AtomicFile out(target, run.write);
+  ProgressLine progress(run.tool.name, run.tool.err, {.items = "entries", .totalItems = count}, run.now);
+  std::uint64_t entries = 0, bytes = 0;
+  DemoEntries(count, [&](std::string_view entry) {
+    PutRecord(out, entry, run.shift);
+    bytes += entry.size() + 1;
+    progress.Count(++entries, bytes);
+  });
   out.Commit();
   return 0;
 }
 
 }  // namespace
 
-int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, WriteCall write) {
-  const Tool tool{"velmorin-pack", Usage, out, err};
+int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, WriteCall write,
+            ProgressLine::Clock now) {
+  const Tool tool{"velmorin-pack", out, err};
   return tool.Run([&] {
+    // Run bare, it says how it is used.
     if (args.empty()) {
       std::fputs(Usage, err);
       return 2;
@@ -175,9 +199,9 @@ int RunPack(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     if (options.help) return tool.Print(Usage);
     if (options.version) return tool.PrintVersion();
     if (options.check) return CheckDirectoryFile(options.files[0], out, err, options.shift);
-    const unsigned char shift = options.shift.value_or(CodecShift);
-    if (options.demo) return PackDemo(tool, *options.demo, options.files[0], shift, write);
-    return PackList(tool, options.files[0], options.files[1], options.cp1251, shift, write);
+    const Run run{tool, options.shift.value_or(CodecShift), write, now};
+    if (options.demo) return PackDemo(run, *options.demo, options.files[0]);
+    return PackList(run, options.files[0], options.files[1], options.cp1251);
   });
 }
 

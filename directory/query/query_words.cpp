@@ -9,7 +9,7 @@ std::vector<std::string> QueryWords(std::string_view query) {
   std::string_view rest = Trim(upper);
   std::vector<std::string> words;
   while (!rest.empty()) {
-    const std::size_t blank = rest.find(' ');
+    const std::size_t blank = rest.find_first_of(QueryBlanks);
     const std::string_view piece = Trim(rest.substr(0, blank));
     if (!piece.empty()) words.emplace_back(piece);
     rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);

@@ -9,7 +9,12 @@
 
 namespace velmorin {
 
-/// The query's blank-separated words, upper-cased and trimmed, in display form.
+/// The bytes that part a query's words: the blank, and what text pasted from a spreadsheet or a
+/// document puts between words: a tab, a line break (LF or CR) and the no-break space (0xA0).
+inline constexpr std::string_view QueryBlanks = " \t\n\r\xA0";
+inline constexpr bool IsQueryBlank(char c) noexcept { return QueryBlanks.find(c) != std::string_view::npos; }
+
+/// The query's words parted by QueryBlanks, upper-cased and trimmed, in display form.
 std::vector<std::string> QueryWords(std::string_view query);
 /// Words in stored form with a file's shift. A word holding the shift or UnmappableMark
 /// becomes one that holds a separator, which matches nothing.

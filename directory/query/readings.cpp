@@ -313,7 +313,7 @@ std::string NumberDigits(std::string_view text, bool blanks) {
   for (char c : text) {
     if (IsDigit(c)) {
       digits += c;
-    } else if (std::string_view("+-().").find(c) == std::string_view::npos && !(blanks && c == ' ')) {
+    } else if (std::string_view("+-().").find(c) == std::string_view::npos && !(blanks && IsQueryBlank(c))) {
       return {};
     }
   }

@@ -42,7 +42,7 @@ TEST_F(BadQueries, ControlsShiftAndForeignCharacters) {
       {"tabs around", "\tAB\t", ab},
       // clang-format off
       {"controls around two words", "\x01" "AB\x02 CD\x1f", {"AB CD", "CDAB"}},
-      {"tab inside a word", "a\tb", {"A\tB"}},
+      {"a tab parts words", "a\tb", {"AB CD", "A\tB", "A B", "AB", "CDAB"}},
       {"control inside a word", "A\x01" "B", {}},
       {"shift at the end is trimmed", "AB\x05", ab},
       {"shift at the start is trimmed", "\x05" "AB", ab},

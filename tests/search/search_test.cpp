@@ -28,7 +28,7 @@ TEST(SearchWords, SplitsAtBlanksOnly) {
       {"   ", {}},
       {"A  B", {"A", "B"}},
       {"  a b  ", {"A", "B"}},
-      {"A\tB", {"A\tB"}},          // a tab inside a word stays
+      {"A\tB", {"A", "B"}},        // a tab parts words too (its own table is in tests/query)
       {"A \t B", {"A", "B"}},      // a piece that trims to nothing gives no word
       {"B A B", {"B", "A", "B"}},  // duplicates stay, in order
   };

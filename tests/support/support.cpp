@@ -67,12 +67,13 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::vector<std::string> OracleSearch(std::string_view query, std::string_view fileBytes, unsigned char shift) {
-  // Words: the query upper-cased, split at blanks, each trimmed of bytes up to 0x20.
+  // Words: the query upper-cased, split at blanks (a blank, tab, LF, CR or no-break space),
+  // each trimmed of bytes up to 0x20.
   std::vector<std::string> words;
   std::string piece;
   const std::string upper = UpperCase(query) + ' ';
   for (char c : upper) {
-    if (c != ' ') {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\xA0') {
       piece += c;
       continue;
     }

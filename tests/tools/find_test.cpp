@@ -66,6 +66,11 @@ TEST_F(FindTool, Table) {
       {{"--file", seven_, "--shift", "7", "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n"},
       {{"--file", seven_, "--shift=0x07", "--count", "45"}, 0, "2\n"},
       {{"--file", seven_, "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n"},
+      // Pasted words: a tab, a line break or a no-break space parts them as a blank does.
+      {{"--file", file_, "норбоев\tазиз"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n"},
+      {{"--file", file_, "азиз\r\nнорбоев\n"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n"},
+      {{"--file", file_, "--count", "лола\u00A0311"}, 0, "1\n"},
+      {{"--file", file_, "\u00A0\t"}, 1, ""},
   };
   for (const auto& c : cases) {
     const ToolRun run = Find(c.args);
@@ -82,30 +87,33 @@ TEST_F(FindTool, Errors) {
     std::vector<std::string> args;
     int status;
     std::string out, err;
-    bool usage;  // the usage text follows err
+    bool usage;  // err is the usage text
   } cases[] = {
       {{"--help"}, 0, usage, "", false},
       {{"--version"}, 0, "velmorin-find " VELMORIN_VERSION "\n", "", false},
       {{"--file", dir_ / "missing", "x"}, 2, "", "velmorin-find: " + (dir_ / "missing") + ": File not found\n", false},
       {{"--file", dir_.path(), "x"}, 2, "", "velmorin-find: " + dir_.path() + ": Is a directory, not a file\n", false},
-      {{"--file", file_, "-45-"}, 2, "", "velmorin-find: unknown option '-45-'\n", true},
-      {{"A", "--file"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
-      {{"--file=", "A"}, 2, "", "velmorin-find: option '--file' needs a path\n", true},
-      {{"--count=yes", "A"}, 2, "", "velmorin-find: option '--count' takes no value\n", true},
+      // A wrong command line: one line, not the usage, which would bury it.
+      {{"--file", file_, "-45-"}, 2, "", "velmorin-find: unknown option '-45-'; try --help\n", false},
+      {{"A", "--file"}, 2, "", "velmorin-find: option '--file' needs a path; try --help\n", false},
+      {{"--file=", "A"}, 2, "", "velmorin-find: option '--file' needs a path; try --help\n", false},
+      {{"--count=yes", "A"}, 2, "", "velmorin-find: option '--count' takes no value; try --help\n", false},
       // clang-format off
       {{"--shift", "0x80", "A"}, 2, "",
-       "velmorin-find: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x80'\n", true},
+       "velmorin-find: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x80'; try --help\n",
+       false},
       // clang-format on
-      {{"A", "--shift"}, 2, "", "velmorin-find: option '--shift' needs a shift\n", true},
-      {{}, 2, "", "", true},
-      {{"--file", file_}, 2, "", "", true},
+      {{"A", "--shift"}, 2, "", "velmorin-find: option '--shift' needs a shift; try --help\n", false},
+      {{"--file", file_}, 2, "", "velmorin-find: no WORD to look for; try --help\n", false},
+      {{"--count"}, 2, "", "velmorin-find: no WORD to look for; try --help\n", false},
+      {{}, 2, "", "", true},  // run bare, it says how it is used
   };
   for (const auto& c : cases) {
     const std::string label = c.args.empty() ? "(none)" : c.args[0] + " " + c.args.back();
     const ToolRun run = Find(c.args);
     EXPECT_EQ(run.status, c.status) << label;
     EXPECT_EQ(run.out, c.out) << label;
-    EXPECT_EQ(run.err, c.err + (c.usage ? usage : "")) << label;
+    EXPECT_EQ(run.err, c.usage ? usage : c.err) << label;
   }
 }
 

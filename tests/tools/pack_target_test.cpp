@@ -190,10 +190,54 @@ TEST(PackTarget, PathShapes) {
       EXPECT_EQ(ReadFile(c.changed), made) << c.output;
     }
   }
-  EXPECT_EQ(Pack({dir / "in.txt", dir / "none/x.tel"}).err,
-            "velmorin-pack: " + (dir / "none/x.tel") + ": File not found\n");
-  EXPECT_EQ(Pack({dir / "in.txt", dir / "in.txt/x.tel"}).err,
-            "velmorin-pack: " + (dir / "in.txt/x.tel") + ": Path not found\n");
+}
+
+// An output in a folder that does not exist names that folder, the first one missing, as the
+// path leads to it through links and "..", rather than calling the file not found; nothing is
+// made, for a list or for the demo.
+TEST(PackTarget, MissingFolders) {
+  TempDir temp;
+  // The folder as the kernel names it, since the message names the folders it walked through.
+  const std::string dir = std::filesystem::canonical(temp.path());
+  WriteFile(dir + "/in.txt", "AB 1\n");
+  std::filesystem::create_directories(dir + "/a/b");
+  std::filesystem::create_symlink("none/sub", dir + "/to-none");
+  std::filesystem::create_symlink(dir + "/gone/sub", dir + "/abs-gone");
+  std::filesystem::create_symlink("none/new.tel", dir + "/dangling.tel");
+  std::filesystem::create_symlink("../../none", dir + "/a/b/up-none");
+  const std::string base = std::filesystem::path(dir).filename();
+  const auto missing = [](const std::string& folder) { return "the folder " + folder + " does not exist"; };
+  const struct {
+    std::string output;  // relative ones from dir
+    std::string why;
+  } cases[] = {
+      {dir + "/none/x.tel", missing(dir + "/none")},
+      {dir + "/none/deeper/x.tel", missing(dir + "/none")},
+      {dir + "/a/none/x.tel", missing(dir + "/a/none")},
+      {dir + "/none/", missing(dir + "/none")},
+      {dir + "/a/b/../../none/x.tel", missing(dir + "/none")},
+      {dir + "/to-none/x.tel", missing(dir + "/none")},
+      {dir + "/abs-gone/x.tel", missing(dir + "/gone")},
+      {dir + "/dangling.tel", missing(dir + "/none")},
+      {dir + "/a/b/up-none/x.tel", missing(dir + "/none")},
+      {"none/x.tel", missing("none")},
+      {"a/../none/x.tel", missing("none")},
+      {"../" + base + "/none/x.tel", missing("../" + base + "/none")},
+      {dir + "/in.txt/x.tel", dir + "/in.txt is not a folder"},
+      {"a/b/../../in.txt/x.tel", "in.txt is not a folder"},
+  };
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  for (const auto& c : cases) {
+    for (const bool demo : {false, true}) {
+      const ToolRun run = demo ? Pack({"--demo", "10", c.output}) : Pack({"in.txt", c.output});
+      EXPECT_EQ(run.status, 2) << c.output;
+      EXPECT_EQ(run.err, "velmorin-pack: " + c.output + ": " + c.why + "\n") << c.output;
+    }
+  }
+  std::filesystem::current_path(old);
+  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"a", "abs-gone", "dangling.tel", "in.txt", "to-none"}));
+  EXPECT_EQ(FilesIn(dir + "/a/b"), std::vector<std::string>{"up-none"});
 }
 
 // Runs velmorin-pack in a child as the program runs, with its stderr in a file; the child's

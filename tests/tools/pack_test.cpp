@@ -183,46 +183,46 @@ TEST(Pack, Options) {
   const struct {
     std::vector<std::string> args;
     int status;
-    std::string out, err;  // err before the usage text, which follows every refusal
+    std::string out, err;  // err: one line and a pointer to --help; run bare, the usage
   } cases[] = {
       {{"--help"}, 0, usage, ""},
       {{"--version"}, 0, "velmorin-pack " VELMORIN_VERSION "\n", ""},
-      {{"-h"}, 2, "", "velmorin-pack: unknown option '-h'\n"},
-      {{"--bogus", dir / "in.txt", out}, 2, "", "velmorin-pack: unknown option '--bogus'\n"},
-      {{"--bogus=1"}, 2, "", "velmorin-pack: unknown option '--bogus'\n"},
-      {{"--cp1251=yes", dir / "in.txt", out}, 2, "", "velmorin-pack: option '--cp1251' takes no value\n"},
-      {{out, "--demo"}, 2, "", "velmorin-pack: option '--demo' needs a count of entries\n"},
-      {{"--demo=", out}, 2, "", "velmorin-pack: option '--demo' needs a count of entries\n"},
-      {{"--demo", "many", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not 'many'\n"},
-      {{"--demo", "-1", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not '-1'\n"},
-      {{"--demo", "0", out}, 2, "", "velmorin-pack: --demo wants at least 1 entry, not '0'\n"},
-      {{"--demo", "3"}, 2, "", "velmorin-pack: --demo N wants OUTPUT, not 0 file name(s)\n"},
+      {{"-h"}, 2, "", "velmorin-pack: unknown option '-h'; try --help\n"},
+      {{"--bogus", dir / "in.txt", out}, 2, "", "velmorin-pack: unknown option '--bogus'; try --help\n"},
+      {{"--bogus=1"}, 2, "", "velmorin-pack: unknown option '--bogus'; try --help\n"},
+      {{"--cp1251=yes", dir / "in.txt", out}, 2, "", "velmorin-pack: option '--cp1251' takes no value; try --help\n"},
+      {{out, "--demo"}, 2, "", "velmorin-pack: option '--demo' needs a count of entries; try --help\n"},
+      {{"--demo=", out}, 2, "", "velmorin-pack: option '--demo' needs a count of entries; try --help\n"},
+      {{"--demo", "many", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not 'many'; try --help\n"},
+      {{"--demo", "-1", out}, 2, "", "velmorin-pack: --demo wants a count of entries, not '-1'; try --help\n"},
+      {{"--demo", "0", out}, 2, "", "velmorin-pack: --demo wants at least 1 entry, not '0'; try --help\n"},
+      {{"--demo", "3"}, 2, "", "velmorin-pack: --demo N wants OUTPUT, not 0 file name(s); try --help\n"},
       // clang-format off
       {{"--demo", "3", "--cp1251", out}, 2, "",
-       "velmorin-pack: --demo writes made-up entries; --cp1251 is for a list\n"},
-      {{dir / "in.txt"}, 2, "", "velmorin-pack: wants INPUT and OUTPUT, not 1 file name(s)\n"},
-      {{dir / "in.txt", out, out}, 2, "", "velmorin-pack: wants INPUT and OUTPUT, not 3 file name(s)\n"},
+       "velmorin-pack: --demo writes made-up entries; --cp1251 is for a list; try --help\n"},
+      {{dir / "in.txt"}, 2, "", "velmorin-pack: wants INPUT and OUTPUT, not 1 file name(s); try --help\n"},
+      {{dir / "in.txt", out, out}, 2, "", "velmorin-pack: wants INPUT and OUTPUT, not 3 file name(s); try --help\n"},
       {{"--shift", "0", dir / "in.txt", out}, 2, "",
-       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0'\n"},
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0'; try --help\n"},
       {{"--shift", "32", dir / "in.txt", out}, 2, "",
-       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '32'\n"},
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '32'; try --help\n"},
       {{"--shift", "0x", dir / "in.txt", out}, 2, "",
-       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x'\n"},
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '0x'; try --help\n"},
       {{"--shift", "7x", dir / "in.txt", out}, 2, "",
-       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '7x'\n"},
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '7x'; try --help\n"},
       {{"--check", dir / "in.txt", out}, 2, "",
-       "velmorin-pack: --check FILE takes no other file or option but --shift\n"},
+       "velmorin-pack: --check FILE takes no other file or option but --shift; try --help\n"},
       {{"--check", dir / "in.txt", "--demo", "3"}, 2, "",
-       "velmorin-pack: --check FILE takes no other file or option but --shift\n"},
+       "velmorin-pack: --check FILE takes no other file or option but --shift; try --help\n"},
       // clang-format on
-      {{}, 2, "", ""},
+      {{}, 2, "", usage},  // run bare, it says how it is used
   };
   for (const auto& c : cases) {
     const std::string label = c.args.empty() ? "(none)" : c.args[0];
     const ToolRun run = Pack(c.args);
     EXPECT_EQ(run.status, c.status) << label;
     EXPECT_EQ(run.out, c.out) << label;
-    EXPECT_EQ(run.err, c.status == 0 ? "" : c.err + usage) << label;
+    EXPECT_EQ(run.err, c.err) << label;
     EXPECT_FALSE(std::filesystem::exists(out)) << label;
   }
   // Options and file names in any order.
@@ -263,7 +263,7 @@ TEST(Pack, AnotherShift) {
     EXPECT_EQ(run.status, 0) << args[0] << " " << args[1] << ": " << run.err;
     EXPECT_NE(run.out.find("\nshift: 0x07, forced ("), std::string::npos) << run.out;
   }
-  EXPECT_EQ(Pack({"--check"}).err, "velmorin-pack: --check wants FILE, not 0 file name(s)\n" + Pack({"--help"}).out);
+  EXPECT_EQ(Pack({"--check"}).err, "velmorin-pack: --check wants FILE, not 0 file name(s); try --help\n");
 }
 
 TEST(Pack, HelpThatCannotBeWritten) {
