@@ -7,6 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "tests/window/fixture.h"
@@ -54,6 +56,25 @@ TEST_F(WindowTest, EnterListsTheMatchingEntriesInFileOrder) {
     EXPECT_EQ(Shown(), expected);
     EXPECT_TRUE(window.windowTitle().endsWith(QString::number(c.count))) << window.windowTitle().toStdString();
     EXPECT_TRUE(window.bSearch.isEnabled());
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Text pasted from a spreadsheet or a mail: a tab, a line break or a no-break space between
+// the words is a blank, as a typed one is.
+TEST_F(WindowTest, PastedTabsLineBreaksAndNoBreakSpacesSeparateWords) {
+  Store(StoredUtf8(Entries));
+  TVelmorinTel& window = Open();
+  const char* pasted[] = {"норбоев\tазиз", "норбоев\nазиз", "норбоев\r\nазиз", "норбоев\u00A0азиз",
+                          "\tнорбоев \u00A0 азиз\n"};
+  for (const char* text : pasted) {
+    SCOPED_TRACE(text);
+    window.eSearch.clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+    window.eSearch.paste();
+    ASSERT_EQ(window.eSearch.text(), QString::fromUtf8(text));
+    PressEnter();
+    EXPECT_EQ(Shown(), QStringList{QString::fromUtf8(Entries[0])});
   }
   EXPECT_TRUE(errors_.empty());
 }
