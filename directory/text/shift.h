@@ -76,17 +76,19 @@ class ShiftSample {
   /// Pairs[previous << 8 | next], in stored order.
   const std::uint32_t* pairs() const noexcept { return pairs_.get(); }
   /// Whether any pair begins with previous: the other rows of pairs() are all zero.
-  bool Row(unsigned char previous) const noexcept { return rows_[previous]; }
+  bool Row(unsigned char previous) const;
 
  private:
   struct Free {
     void operator()(std::uint32_t* p) const noexcept;
   };
+  // Counts the bytes and finds the rows in use, once after the last Add.
+  void Tally() const;
+
   mutable ByteHistogram bytes_{};  // from the pairs, when asked
+  mutable std::array<bool, 256> rows_{};
   mutable bool counted_ = true;
-  // Zeroed by the system, so only the rows of the bytes a sample holds are ever touched.
   std::unique_ptr<std::uint32_t[], Free> pairs_;
-  std::array<bool, 256> rows_{};
   unsigned char last_ = 0;
 };
 
@@ -103,6 +105,8 @@ struct ShiftGuess {
   std::array<unsigned char, ShiftCandidates.size()> alike;
   std::size_t alikeCount;
   /// Each candidate's score, in the order of ShiftCandidates, CodecShift's head start included.
+  /// When the shift is told, a candidate that fell behind the best two holds the score it had
+  /// when it was left unfinished: less than the runner-up's, and no less than its own in full.
   std::array<double, ShiftCandidates.size()> scores;
 };
 
