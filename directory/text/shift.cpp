@@ -186,18 +186,28 @@ void ShiftSample::Add(std::string_view bytes) {
 }
 
 void ShiftSample::Tally() const {
-  // Every byte added is the second of one pair: its count is its column's sum. A row in use
-  // is one with a count in it; the others are skipped after a look.
+  // Every byte added is the second of one pair: its count is its column's sum. The pairs are
+  // one chain, from the separator before the sample through every byte of it, so the rows in
+  // use are found by following it from row 0: only they are read, and the pages of the rows
+  // never written stay untouched (a fresh page costs more to read than the count of a piece).
   if (counted_) return;
   bytes_.fill(0);
+  rows_.fill(false);
   const std::uint32_t* pairs = pairs_.get();
-  for (unsigned first = 0; first < 256; ++first) {
+  std::array<bool, 256> seen{};
+  std::array<unsigned char, 256> next{};  // the rows still to read
+  std::size_t toRead = 0;
+  next[toRead++] = 0;
+  seen[0] = true;
+  while (toRead > 0) {
+    const unsigned first = next[--toRead];
     const std::uint32_t* row = pairs + (first << 8);
-    std::uint32_t any = 0;
-    for (unsigned next = 0; next < 256; ++next) any |= row[next];
-    rows_[first] = any != 0;
-    if (any == 0) continue;
-    for (unsigned next = 0; next < 256; ++next) bytes_[next] += row[next];
+    for (unsigned b = 0; b < 256; ++b) {
+      if (row[b] == 0) continue;
+      rows_[first] = true;
+      bytes_[b] += row[b];
+      if (!seen[b]) seen[b] = true, next[toRead++] = static_cast<unsigned char>(b);
+    }
   }
   counted_ = true;
 }
