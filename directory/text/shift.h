@@ -88,6 +88,7 @@ class ShiftSample {
   mutable ByteHistogram bytes_{};  // from the pairs, when asked
   mutable std::array<bool, 256> rows_{};
   mutable bool counted_ = true;
+  // Zeroed by the system, so only the rows of the bytes a sample holds are ever touched.
   std::unique_ptr<std::uint32_t[], Free> pairs_;
   unsigned char last_ = 0;
 };
