@@ -259,12 +259,13 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   ShiftGuess guess{CodecShift, false, CodecShift, 0.0, CodecShift, 0.0, NonSeparatorBytes(histogram), {}, 0, {}};
   if (guess.sampleBytes == 0) return guess;
   std::vector<Pair> pairs;
-  for (unsigned i = 0; i < (1u << 16); ++i) {
-    if (!sample.Row(static_cast<unsigned char>(i >> 8))) {
-      i |= 0xFF;  // a row of zeros
-      continue;
+  pairs.reserve(1024);
+  const std::uint32_t* counts = sample.pairs();
+  for (unsigned first = 0; first < 256; ++first) {
+    if (!sample.Row(static_cast<unsigned char>(first))) continue;  // a row of zeros
+    for (unsigned i = first << 8; i < (first + 1) << 8; ++i) {
+      if (counts[i] != 0) pairs.push_back({static_cast<std::uint16_t>(i), counts[i]});
     }
-    if (sample.pairs()[i] != 0) pairs.push_back({static_cast<std::uint16_t>(i), sample.pairs()[i]});
   }
   const auto total = static_cast<double>(guess.sampleBytes);
   constexpr std::size_t N = ShiftCandidates.size();
@@ -288,7 +289,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   for (std::size_t i = 0; i < N; ++i) order[i] = i, guess.scores[i] = ByteScore(histogram, ShiftCandidates[i]);
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
-  constexpr std::size_t Stride = 64;  // pairs scored between two looks at the bound
+  constexpr std::size_t Stride = 16;  // pairs scored between two looks at the bound
   double firstScore = -HUGE_VAL, secondScore = -HUGE_VAL;
   bool dropped = false;
   for (const std::size_t i : order) {
