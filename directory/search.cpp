@@ -166,14 +166,14 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // before any range; both passes use them.
   const std::optional<RangePlan> plan = PlanRanges(source, options);
   if (plan && sink.Progress() == SinkReply::Stop) return;  // as before the first read in sequence
-  const std::optional<std::string> head =
+  std::optional<std::string> head =
       plan ? ReadHead(*plan->source, options.shift ? options.readSize : std::max(options.readSize, HeadSize(options)))
            : std::nullopt;
-  const std::string first = head.value_or(std::string());
   // The first read, at offset 0, brought nothing though the size says more: the file ended
   // there, as a first read in sequence that brings nothing ends it, so the pass over it finds
   // nothing (a pass after it reads the file again). A failed read is met by the scan instead.
   const bool endedAtStart = head && head->empty();
+  const std::string first = head ? std::move(*head) : std::string();  // no copy of the megabyte
   // In sequence, the exact pass sets it from the file's head; the similar pass reuses it.
   std::optional<unsigned char> shift;
   if (plan) shift = FileShift(std::string_view(first).substr(0, HeadSize(options)), source, sink, options);
