@@ -15,8 +15,8 @@ namespace velmorin {
 inline constexpr std::array<unsigned char, 32> ShiftCandidates = {
     0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10,
     0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
-// What the shift is told from, within a budget (bench/shift_margin.cpp: under a millisecond
-// on the demo, well under 2 % of a search of a large file): the file's head, its first
+// What the shift is told from, within a budget (under a millisecond on the demo, at most 2 % of
+// a search of a large file; bench/shift_cost.cpp measures it): the file's head, its first
 // megabyte, counted whole when it is short, else in pieces spread evenly through it; and in
 // a file that can be read at offsets, a few pieces spread through the rest, so a head of
 // numbers alone does not decide for a file of entries.
