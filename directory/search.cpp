@@ -36,14 +36,14 @@ unsigned char FileShift(std::string_view head, ByteSource& source, ResultSink& s
 std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSize, options.maxRecordSize); }
 
 // The file's first size bytes, in one read at offset 0 apart from the scan's own reads (a
-// file gives them all at once): fewer when it ends, none when that read fails (the scan meets
-// the failure in its place, after the records before it).
-std::string ReadHead(PositionalSource& file, std::size_t size) {
+// file gives them all at once): fewer when it ends; nothing when that read fails (the scan
+// meets the failure in its place, after the records before it).
+std::optional<std::string> ReadHead(PositionalSource& file, std::size_t size) {
   std::string bytes(size, '\0');
   try {
     bytes.resize(file.ReadAt(bytes.data(), size, 0));
   } catch (const DirectoryError&) {
-    bytes.clear();
+    return std::nullopt;
   }
   return bytes;
 }
@@ -80,7 +80,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
     std::string readAt;
     if (!options.shift && headBytes.size() < head && !window.ended()) {
       if (PositionalSource* file = source.Positional()) {
-        readAt = ReadHead(*file, head);
+        readAt = ReadHead(*file, head).value_or(std::string());
         headBytes = readAt;
       } else {
         try {
@@ -166,9 +166,14 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // before any range; both passes use them.
   const std::optional<RangePlan> plan = PlanRanges(source, options);
   if (plan && sink.Progress() == SinkReply::Stop) return;  // as before the first read in sequence
-  const std::string first =
+  std::optional<std::string> head =
       plan ? ReadHead(*plan->source, options.shift ? options.readSize : std::max(options.readSize, HeadSize(options)))
-           : std::string();
+           : std::nullopt;
+  // The first read, at offset 0, brought nothing though the size says more: the file ended
+  // there, as a first read in sequence that brings nothing ends it, so the pass over it finds
+  // nothing (a pass after it reads the file again). A failed read is met by the scan instead.
+  const bool endedAtStart = head && head->empty();
+  const std::string first = head ? std::move(*head) : std::string();  // no copy of the megabyte
   // In sequence, the exact pass sets it from the file's head; the similar pass reuses it.
   std::optional<unsigned char> shift;
   if (plan) shift = FileShift(std::string_view(first).substr(0, HeadSize(options)), source, sink, options);
@@ -180,7 +185,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
     return ExactWords(StoredWords(words, fileShift), sample);
   };
-  if (pass(sink, exact)) return;
+  if (!endedAtStart && pass(sink, exact)) return;
 
   // Nothing as typed: similar entries, when the sink takes them, the query may mean something
   // else and the source can be read again (in ranges it is read at offsets).

@@ -123,20 +123,28 @@ struct Pair {
   std::uint32_t count;
 };
 
-// The score of reading the sample with shift.
-double Score(const ByteHistogram& histogram, const std::vector<Pair>& pairs, unsigned char shift) {
+// The score of reading the sample's bytes with shift, each on its own: where a reading's
+// score starts, before its pairs. Every term is a log-likelihood, so none is above 0, and a
+// score only falls as pairs are added: what a reading has so far bounds what it ends with.
+double ByteScore(const ByteHistogram& histogram, unsigned char shift) {
   const Model& m = TheModel();
   double score = 0;
   for (int b = 1; b < 256; ++b) {
     if (histogram[b] != 0) score += static_cast<double>(histogram[b]) * m.score[static_cast<unsigned char>(b + shift)];
   }
+  return score;
+}
+
+// Adds the pairs [from, to) to the score of reading the sample with shift.
+double AddPairs(double score, const Pair* from, const Pair* to, unsigned char shift) {
+  const Model& m = TheModel();
   const auto kind = [&](unsigned char stored) {
     return stored == 0 ? Boundary : m.kind[static_cast<unsigned char>(stored + shift)];
   };
-  for (const Pair& p : pairs) {
+  for (const Pair* p = from; p != to; ++p) {
     // Stored bytes stand in reverse: the stored pair (a, b) is b then a on the screen.
     score +=
-        m.step[kind(static_cast<unsigned char>(p.bytes))][kind(static_cast<unsigned char>(p.bytes >> 8))] * p.count;
+        m.step[kind(static_cast<unsigned char>(p->bytes))][kind(static_cast<unsigned char>(p->bytes >> 8))] * p->count;
   }
   return score;
 }
@@ -145,52 +153,73 @@ double Score(const ByteHistogram& histogram, const std::vector<Pair>& pairs, uns
 
 ShiftSample::ShiftSample() : pairs_(static_cast<std::uint32_t*>(std::calloc(1 << 16, sizeof(std::uint32_t)))) {
   if (!pairs_) throw std::bad_alloc();
-  rows_[0] = true;  // a sample starts after a separator
 }
 
 void ShiftSample::Free::operator()(std::uint32_t* p) const noexcept { std::free(p); }
 
 void ShiftSample::Add(std::string_view bytes) {
   counted_ = false;
-  // Four runs at once, the quarters of the piece, into the same table: a count waits on the
-  // one before it in its own run only, so four are under way (each quarter's first pair is its
-  // first byte and the byte before it, as in one run); the last few bytes go one by one.
+  // Two runs at once, the halves of the piece, into the same table: a count waits on the one
+  // before it in its own run only (the second half's first pair is its first byte and the byte
+  // before it, as in one run); an odd last byte goes alone. One store a byte and no more: that
+  // is what the count costs, so the rows in use are found afterwards, in Tally.
   std::uint32_t* pairs = pairs_.get();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size(), quarter = n / 4;
-  if (quarter > 0) {
-    const unsigned char* q[4] = {p, p + quarter, p + 2 * quarter, p + 3 * quarter};
-    unsigned last[4] = {last_, q[1][-1], q[2][-1], q[3][-1]};
-    for (std::size_t i = 0; i < quarter; ++i) {
-      for (int k = 0; k < 4; ++k) {
-        const unsigned x = q[k][i];
-        ++pairs[last[k] << 8 | x];
-        rows_[x] = true;
-        last[k] = x;
-      }
+  const std::size_t n = bytes.size(), half = n / 2;
+  if (half > 0) {
+    const unsigned char* q = p + half;
+    unsigned last0 = last_, last1 = q[-1];
+    for (std::size_t i = 0; i < half; ++i) {
+      const unsigned x0 = p[i], x1 = q[i];
+      ++pairs[last0 << 8 | x0];
+      ++pairs[last1 << 8 | x1];
+      last0 = x0;
+      last1 = x1;
     }
   }
-  unsigned last = quarter > 0 ? p[4 * quarter - 1] : last_;
-  for (std::size_t i = 4 * quarter; i < n; ++i) {
+  unsigned last = half > 0 ? p[2 * half - 1] : last_;
+  for (std::size_t i = 2 * half; i < n; ++i) {
     ++pairs[last << 8 | p[i]];
-    rows_[p[i]] = true;
     last = p[i];
   }
   last_ = static_cast<unsigned char>(last);
 }
 
-const ByteHistogram& ShiftSample::bytes() const {
-  // Every byte added is the second of one pair: its count is its column's sum.
-  if (!counted_) {
-    bytes_.fill(0);
-    const std::uint32_t* pairs = pairs_.get();
-    for (unsigned first = 0; first < 256; ++first) {
-      if (!rows_[first]) continue;
-      for (unsigned next = 0; next < 256; ++next) bytes_[next] += pairs[first << 8 | next];
+void ShiftSample::Tally() const {
+  // Every byte added is the second of one pair: its count is its column's sum. The pairs are
+  // one chain, from the separator before the sample through every byte of it, so the rows in
+  // use are found by following it from row 0: only they are read, and the pages of the rows
+  // never written stay untouched (a fresh page costs more to read than the count of a piece).
+  if (counted_) return;
+  bytes_.fill(0);
+  rows_.fill(false);
+  const std::uint32_t* pairs = pairs_.get();
+  std::array<bool, 256> seen{};
+  std::array<unsigned char, 256> next{};  // the rows still to read
+  std::size_t toRead = 0;
+  next[toRead++] = 0;
+  seen[0] = true;
+  while (toRead > 0) {
+    const unsigned first = next[--toRead];
+    const std::uint32_t* row = pairs + (first << 8);
+    for (unsigned b = 0; b < 256; ++b) {
+      if (row[b] == 0) continue;
+      rows_[first] = true;
+      bytes_[b] += row[b];
+      if (!seen[b]) seen[b] = true, next[toRead++] = static_cast<unsigned char>(b);
     }
-    counted_ = true;
   }
+  counted_ = true;
+}
+
+const ByteHistogram& ShiftSample::bytes() const {
+  Tally();
   return bytes_;
+}
+
+bool ShiftSample::Row(unsigned char previous) const {
+  Tally();
+  return rows_[previous];
 }
 
 bool IsTextByte(unsigned char byte) { return TheModel().text[byte]; }
@@ -230,25 +259,65 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   ShiftGuess guess{CodecShift, false, CodecShift, 0.0, CodecShift, 0.0, NonSeparatorBytes(histogram), {}, 0, {}};
   if (guess.sampleBytes == 0) return guess;
   std::vector<Pair> pairs;
-  for (unsigned i = 0; i < (1u << 16); ++i) {
-    if (!sample.Row(static_cast<unsigned char>(i >> 8))) {
-      i |= 0xFF;  // a row of zeros
-      continue;
+  pairs.reserve(1024);
+  const std::uint32_t* counts = sample.pairs();
+  for (unsigned first = 0; first < 256; ++first) {
+    if (!sample.Row(static_cast<unsigned char>(first))) continue;  // a row of zeros
+    for (unsigned i = first << 8; i < (first + 1) << 8; ++i) {
+      if (counts[i] != 0) pairs.push_back({static_cast<std::uint16_t>(i), counts[i]});
     }
-    if (sample.pairs()[i] != 0) pairs.push_back({static_cast<std::uint16_t>(i), sample.pairs()[i]});
   }
   const auto total = static_cast<double>(guess.sampleBytes);
-  std::array<bool, ShiftCandidates.size()> plausible{};
-  std::size_t best = 0;
-  for (std::size_t i = 0; i < ShiftCandidates.size(); ++i) {
+  constexpr std::size_t N = ShiftCandidates.size();
+  std::array<bool, N> plausible{};
+  // Pairs scored of each reading: all of them, or it was dropped that far in.
+  std::array<std::size_t, N> scored{};
+  std::array<bool, N> finished{};
+  const auto finish = [&](std::size_t i) {
     const unsigned char k = ShiftCandidates[i];
-    guess.scores[i] = Score(histogram, pairs, k);
+    guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + pairs.size(), k);
+    scored[i] = pairs.size();
+    finished[i] = true;
     plausible[i] = guess.scores[i] / total >= MinPlausibleScore && TextShare(histogram, k) >= MinTextShare;
     if (k == CodecShift && plausible[i]) guess.scores[i] += CodecShiftHeadStart;
+  };
+  // Only the best two decide a verdict that is told, so a reading is scored in full only
+  // while it can still be one of them: in the order of its bytes' score (the likely best
+  // first), and dropped as soon as what it has so far, CodecShift's head start included, falls
+  // below the second best full score. Its score then stays where it was dropped.
+  std::array<std::size_t, N> order{};
+  for (std::size_t i = 0; i < N; ++i) order[i] = i, guess.scores[i] = ByteScore(histogram, ShiftCandidates[i]);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
+  constexpr std::size_t Stride = 16;  // pairs scored between two looks at the bound
+  double firstScore = -HUGE_VAL, secondScore = -HUGE_VAL;
+  bool dropped = false;
+  for (const std::size_t i : order) {
+    const unsigned char k = ShiftCandidates[i];
+    const double start = k == CodecShift ? CodecShiftHeadStart : 0.0;
+    while (scored[i] < pairs.size() && guess.scores[i] + start >= secondScore) {
+      const std::size_t to = std::min(pairs.size(), scored[i] + Stride);
+      guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + to, k);
+      scored[i] = to;
+    }
+    if (guess.scores[i] + start < secondScore) {
+      dropped = true;
+      continue;
+    }
+    finish(i);
+    if (guess.scores[i] > firstScore) {
+      secondScore = firstScore, firstScore = guess.scores[i];
+    } else if (guess.scores[i] > secondScore) {
+      secondScore = guess.scores[i];
+    }
+  }
+  // Dropped readings score below the second best, so they change neither of the two.
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < N; ++i) {
     if (guess.scores[i] > guess.scores[best]) best = i;
   }
   std::size_t second = best == 0 ? 1 : 0;
-  for (std::size_t i = 0; i < ShiftCandidates.size(); ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     if (i != best && guess.scores[i] > guess.scores[second]) second = i;
   }
   guess.best = ShiftCandidates[best];
@@ -270,7 +339,10 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     guess.shift = guess.best;
     return guess;
   }
-  std::array<std::size_t, ShiftCandidates.size()> order{};
+  // Not told: every reading counts, so the dropped ones are scored in full.
+  for (std::size_t i = 0; dropped && i < N; ++i) {
+    if (!finished[i]) finish(i);
+  }
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });

@@ -15,8 +15,8 @@ namespace velmorin {
 inline constexpr std::array<unsigned char, 32> ShiftCandidates = {
     0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10,
     0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
-// What the shift is told from, within a budget (bench/shift_margin.cpp: under a millisecond
-// on the demo, well under 2 % of a search of a large file): the file's head, its first
+// What the shift is told from, within a budget (under a millisecond on the demo, at most 2 % of
+// a search of a large file; bench/shift_cost.cpp measures it): the file's head, its first
 // megabyte, counted whole when it is short, else in pieces spread evenly through it; and in
 // a file that can be read at offsets, a few pieces spread through the rest, so a head of
 // numbers alone does not decide for a file of entries.
@@ -76,17 +76,20 @@ class ShiftSample {
   /// Pairs[previous << 8 | next], in stored order.
   const std::uint32_t* pairs() const noexcept { return pairs_.get(); }
   /// Whether any pair begins with previous: the other rows of pairs() are all zero.
-  bool Row(unsigned char previous) const noexcept { return rows_[previous]; }
+  bool Row(unsigned char previous) const;
 
  private:
   struct Free {
     void operator()(std::uint32_t* p) const noexcept;
   };
+  // Counts the bytes and finds the rows in use, once after the last Add.
+  void Tally() const;
+
   mutable ByteHistogram bytes_{};  // from the pairs, when asked
+  mutable std::array<bool, 256> rows_{};
   mutable bool counted_ = true;
   // Zeroed by the system, so only the rows of the bytes a sample holds are ever touched.
   std::unique_ptr<std::uint32_t[], Free> pairs_;
-  std::array<bool, 256> rows_{};
   unsigned char last_ = 0;
 };
 
@@ -103,6 +106,8 @@ struct ShiftGuess {
   std::array<unsigned char, ShiftCandidates.size()> alike;
   std::size_t alikeCount;
   /// Each candidate's score, in the order of ShiftCandidates, CodecShift's head start included.
+  /// When the shift is told, a candidate that fell behind the best two holds the score it had
+  /// when it was left unfinished: less than the runner-up's, and no less than its own in full.
   std::array<double, ShiftCandidates.size()> scores;
 };
 

@@ -483,11 +483,12 @@ TEST(Ranges, AFileThatShrinksDuringTheSearchEndsWhereTheScanInSequenceEnds) {
 // One read that returns nothing too early, anywhere: the search ends there, as in sequence, with
 // every record before it and none after it. On one thread the reads come in file order, so the
 // answer is exact; on several, the range before may have read the record across that place
-// whole, and it may come too.
+// whole, and it may come too. From 0, it is the first read, of the file's head, before any
+// range: nothing is found.
 TEST(Ranges, AnEmptyReadTooEarlyEndsTheSearchAsInSequence) {
   const std::string bytes = testing::StoredFile(ManyEntries());
   const Lines all = OracleSearch("AB", bytes);
-  for (std::size_t from = 1; from < bytes.size(); ++from) {
+  for (std::size_t from = 0; from < bytes.size(); ++from) {
     testing::ShapedSource sequential(bytes, {.emptyReadFrom = from});
     SearchOptions options = testing::InSequence();
     options.blockSize = 4;

@@ -1,6 +1,7 @@
 // The search over small fixtures, every case through several block and read sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -363,6 +364,28 @@ TEST(SearchDirectory, PiecesPastTheHeadTellTheShiftOfAFile) {
   ShiftWatch sink;
   SearchSource(testing::Cp("НОРБОЕВ"), pipe, "velmorin.tel", sink, testing::InSequence());
   EXPECT_EQ(sink.untold, std::vector<unsigned char>{CodecShift});
+}
+
+// The sample of a file that reads at offsets counts what one run of its head and then the pieces
+// past it counts: a head whole or in pieces, one cut inside a record, none, and a file whose
+// pieces read short.
+TEST(SearchDirectory, TheSampleOfAFileIsItsHeadThenItsPieces) {
+  std::vector<std::string> entries(300000, "12");
+  for (const std::string& e : testing::Demo(40000)) entries.push_back(e);
+  const std::string bytes = testing::StoredWith(entries, CodecShift);
+  for (const std::size_t headSize : {ShiftHeadSize, std::size_t{100000}, std::size_t{0}}) {
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{5000}}) {
+      const std::string_view head = std::string_view(bytes).substr(0, headSize);
+      testing::ShapedSource file(bytes, {.chunk = chunk});
+      const ShiftSample sample = ShiftSampleOf(head, file);
+      ShiftSample run = HeadSample(head);
+      for (const std::uint64_t offset : FarPieceOffsets(bytes.size()))
+        AddPiece(run, std::string_view(bytes).substr(offset, chunk == 0 ? ShiftFarPieceSize : chunk));
+      const std::string label = "head " + std::to_string(headSize) + ", chunk " + std::to_string(chunk);
+      ASSERT_TRUE(std::equal(run.pairs(), run.pairs() + (1 << 16), sample.pairs())) << label;
+      EXPECT_EQ(sample.bytes(), run.bytes()) << label;
+    }
+  }
 }
 
 // A pipe that brings a few bytes at a time, or fewer at first: the search reads on until it

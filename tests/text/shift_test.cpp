@@ -88,6 +88,41 @@ TEST(Shift, SampleBuiltPieceByPieceGivesTheSameGuess) {
   EXPECT_EQ(TextShare(sample.bytes(), 0x11), whole.bestShare);
 }
 
+// The counts against a plain count of the run of bytes the pieces make, after the separator a
+// sample starts after: pieces of every small length (the halves counted at once, an odd byte
+// alone), of few byte values or of any; the rows in use found by following that run.
+TEST(Shift, CountsArePairsOfOneRunHoweverThePiecesCome) {
+  std::mt19937 random(777);
+  for (int round = 0; round < 200; ++round) {
+    const unsigned values = round % 3 == 0 ? 3 : 256;  // few values, or any
+    std::vector<std::string> pieces(random() % 6);
+    for (std::string& piece : pieces) {
+      piece.resize(random() % (round % 2 == 0 ? 9 : 3000));
+      for (char& c : piece) c = static_cast<char>(random() % values);
+    }
+    ShiftSample sample;
+    std::string run(1, '\0');
+    for (const std::string& piece : pieces) {
+      sample.Add(piece);
+      run += piece;
+    }
+    std::vector<std::uint32_t> pairs(1 << 16);
+    ByteHistogram bytes{};
+    for (std::size_t i = 1; i < run.size(); ++i) {
+      ++pairs[static_cast<unsigned char>(run[i - 1]) << 8 | static_cast<unsigned char>(run[i])];
+      ++bytes[static_cast<unsigned char>(run[i])];
+    }
+    const std::string label = "round " + std::to_string(round);
+    ASSERT_EQ(std::vector<std::uint32_t>(sample.pairs(), sample.pairs() + (1 << 16)), pairs) << label;
+    ASSERT_EQ(sample.bytes(), bytes) << label;
+    for (unsigned previous = 0; previous < 256; ++previous) {
+      const bool any = std::any_of(pairs.begin() + (previous << 8), pairs.begin() + ((previous + 1) << 8),
+                                   [](std::uint32_t n) { return n != 0; });
+      ASSERT_EQ(sample.Row(static_cast<unsigned char>(previous)), any) << label << ", row " << previous;
+    }
+  }
+}
+
 TEST(Shift, InputsThatCannotBeToldFallBackOnCodecShift) {
   std::mt19937 random(7);
   const auto randomBytes = [&](std::size_t size) {
