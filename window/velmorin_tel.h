@@ -21,6 +21,7 @@
 #include "window/directory_places.h"
 #include "window/file_watch.h"
 #include "window/result_feed.h"
+#include "window/result_list.h"
 #include "window/search_runner.h"
 #include "window/status_line.h"
 
@@ -44,7 +45,7 @@ class TVelmorinTel : public QWidget {
                         QWidget* parent = nullptr);
   ~TVelmorinTel() override;
 
-  QPlainTextEdit mText;
+  ResultList mText;
   QFrame Panel1;
   QLineEdit eSearch;
   QLabel Label1;
