@@ -19,6 +19,10 @@ class NumberClick final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && swallowRelease_) {
+      swallowRelease_ = false;
+      return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) return Press(static_cast<QMouseEvent*>(event));
     if (event->type() != QEvent::MouseButtonDblClick) return QObject::eventFilter(watched, event);
     const auto* click = static_cast<QMouseEvent*>(event);
@@ -48,6 +52,9 @@ class NumberClick final : public QObject {
     if (!third || click->button() != Qt::LeftButton || click->modifiers() != Qt::NoModifier) return false;
     const QTextBlock block = list_.cursorForPosition(click->position().toPoint()).block();
     Select(block, 0, block.length() - 1);
+    // The list never saw this press: its release would place the cursor after a press of
+    // its own, taking the selection away.
+    swallowRelease_ = true;
     return true;
   }
 
@@ -64,6 +71,7 @@ class NumberClick final : public QObject {
   QPlainTextEdit& list_;
   QElapsedTimer doubled_;  // since the last double-click
   QPoint doubledAt_;
+  bool swallowRelease_ = false;
 };
 
 }  // namespace

@@ -187,7 +187,9 @@ int ResultFeed::Append(const QString& lines) {
   QTextCursor end(&document);
   end.movePosition(QTextCursor::End);
   end.beginEditBlock();
-  if (!document.isEmpty()) end.insertBlock();
+  // After lines of its own the feed always begins a new line, even in a list the user has
+  // emptied: the break is part of the lines added, and undoing the user's edits needs it.
+  if (!document.isEmpty() || lines_ > 0) end.insertBlock();
   const int first = end.blockNumber();
   end.insertText(lines);  // each line of it becomes a block
   end.endEditBlock();
