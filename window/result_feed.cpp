@@ -148,7 +148,24 @@ bool ResultFeed::Take(std::size_t maxLines) {
     similar_ = similarSeen_;
     beyond_ = beyondSeen_;
   }
-  for (const Batch& batch : taken) Put(batch);
+  if (taken.empty()) return more;
+  // One edit for all of them: each edit of the list costs its layout and its signals.
+  Batch& joined = taken.front();
+  qsizetype size = 0;
+  for (const Batch& batch : taken) size += batch.text.size() + 1;
+  joined.text.reserve(size);
+  for (std::size_t i = 1; i < taken.size(); ++i) {
+    const Batch& next = taken[i];
+    if (next.lines == 0) continue;
+    if (joined.lines > 0) joined.text += QChar('\n');
+    joined.text += next.text;
+    for (Mark mark : next.marks) {
+      mark.line += joined.lines;
+      joined.marks.push_back(mark);
+    }
+    joined.lines += next.lines;
+  }
+  Put(joined);
   return more;
 }
 
@@ -181,15 +198,21 @@ int ResultFeed::Append(const QString& lines) {
   // Lines being added, not edits: the line before keeps its marks, and undo leaves them.
   std::optional<LineMarks::Adding> adding;
   if (highlight_.marks != nullptr) adding.emplace(*highlight_.marks);
+  // After lines of its own the feed always begins a new line, even in a list the user has
+  // emptied: the break is part of the lines added, and undoing the user's edits needs it.
+  const bool newLine = !document.isEmpty() || lines_ > 0;
   std::optional<ResultList::ProgramLines> program;
-  if (auto* own = dynamic_cast<ResultList*>(&list_)) program.emplace(*own);
+  QString added;
+  if (auto* own = dynamic_cast<ResultList*>(&list_)) {
+    if (newLine) added = QChar('\n');
+    added += lines;
+    program.emplace(*own, &added);
+  }
   // The list's own cursor stays where it was, so the list does not scroll to the new lines.
   QTextCursor end(&document);
   end.movePosition(QTextCursor::End);
   end.beginEditBlock();
-  // After lines of its own the feed always begins a new line, even in a list the user has
-  // emptied: the break is part of the lines added, and undoing the user's edits needs it.
-  if (!document.isEmpty() || lines_ > 0) end.insertBlock();
+  if (newLine) end.insertBlock();
   const int first = end.blockNumber();
   end.insertText(lines);  // each line of it becomes a block
   end.endEditBlock();

@@ -39,7 +39,9 @@ QString ResultList::TextAt(int from, int length) const {
   QTextCursor range(document());
   range.setPosition(from);
   range.setPosition(from + length, QTextCursor::KeepAnchor);
-  return range.selectedText();
+  QString text = range.selectedText();
+  text.replace(QChar::ParagraphSeparator, QChar('\n'));
+  return text;
 }
 
 void ResultList::Changed(int from, int removed, int added) {
@@ -49,7 +51,9 @@ void ResultList::Changed(int from, int removed, int added) {
   from = std::clamp(from, 0, static_cast<int>(text_.size()));
   added = std::clamp(added, 0, end - from);
   removed = std::clamp(removed, 0, static_cast<int>(text_.size()) - from);
-  Edit edit{from, text_.mid(from, removed), TextAt(from, added)};
+  // The program's lines are many and known: they are not read back.
+  const bool told = program_ > 0 && added_ != nullptr && added_->size() == added;
+  Edit edit{from, text_.mid(from, removed), told ? *added_ : TextAt(from, added)};
   text_.replace(from, removed, edit.inserted);
   if (text_.size() != end) {
     // Out of step (a change the counts do not describe): start afresh from the document.

@@ -18,11 +18,18 @@ class ResultList final : public QPlainTextEdit {
   /// Empties the list for a new search; nothing before it can be undone.
   void clear();
 
-  /// While it lives, changes to the list are the program's: never undone.
+  /// While it lives, changes to the list are the program's: never undone. lines, when given,
+  /// is the text being added (blocks ended by '\n'), which spares reading it back.
   class ProgramLines {
    public:
-    explicit ProgramLines(ResultList& list) : list_(list) { ++list_.program_; }
-    ~ProgramLines() { --list_.program_; }
+    explicit ProgramLines(ResultList& list, const QString* lines = nullptr) : list_(list) {
+      ++list_.program_;
+      list_.added_ = lines;
+    }
+    ~ProgramLines() {
+      --list_.program_;
+      list_.added_ = nullptr;
+    }
     ProgramLines(const ProgramLines&) = delete;
     ProgramLines& operator=(const ProgramLines&) = delete;
 
@@ -53,10 +60,11 @@ class ResultList final : public QPlainTextEdit {
   Edit Apply(const Edit& edit);
   QString TextAt(int from, int length) const;
 
-  QString text_;  // the document's text, blocks ended by U+2029 but the last
+  QString text_;  // the document's text, blocks ended by '\n' but the last
   std::vector<Edit> undo_;
   std::vector<Edit> redo_;
-  int program_ = 0;     // ProgramLines alive
+  int program_ = 0;                 // ProgramLines alive
+  const QString* added_ = nullptr;  // the text they add, when told
   bool applying_ = false;  // an undo or redo changes the list
 };
 
