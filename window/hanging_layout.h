@@ -14,7 +14,8 @@ namespace velmorin {
 class HangingLayout final : public QPlainTextDocumentLayout {
  public:
   /// The layout of document, shown in list, whose width it wraps at.
-  HangingLayout(QTextDocument* document, const QPlainTextEdit& list) : QPlainTextDocumentLayout(document), list_(list) {}
+  HangingLayout(QTextDocument* document, const QPlainTextEdit& list)
+      : QPlainTextDocumentLayout(document), list_(list) {}
 
   /// The indent of continuation lines, in pixels: a few characters of the document's font.
   qreal Indent() const;

@@ -67,7 +67,8 @@ void ResultList::Changed(int from, int removed, int added) {
   // Typing in a row, or deleting in a row, is one step to undo.
   if (!undo_.empty()) {
     Edit& last = undo_.back();
-    const bool typing = edit.removed.isEmpty() && edit.pos == last.pos + last.inserted.size() && edit.inserted.size() == 1;
+    const bool typing = edit.removed.isEmpty() && edit.pos == last.pos + last.inserted.size() &&
+                        edit.inserted.size() == 1;
     const bool deleting = edit.inserted.isEmpty() && last.inserted.isEmpty() && edit.removed.size() == 1;
     if (typing) {
       last.inserted += edit.inserted;

@@ -65,7 +65,7 @@ class ResultList final : public QPlainTextEdit {
   std::vector<Edit> redo_;
   int program_ = 0;                 // ProgramLines alive
   const QString* added_ = nullptr;  // the text they add, when told
-  bool applying_ = false;  // an undo or redo changes the list
+  bool applying_ = false;           // an undo or redo changes the list
 };
 
 }  // namespace velmorin

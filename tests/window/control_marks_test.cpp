@@ -28,8 +28,8 @@ bool DejaVuOnly() {
 // Fontconfig's own answer, from the font files: does some font hold the character?
 std::optional<bool> FontconfigHas(char32_t ch) {
   QProcess list;
-  list.start(QStringLiteral("fc-list"), {QStringLiteral(":charset=%1").arg(static_cast<uint>(ch), 0, 16),
-                                         QStringLiteral("family")});
+  list.start(QStringLiteral("fc-list"),
+             {QStringLiteral(":charset=%1").arg(static_cast<uint>(ch), 0, 16), QStringLiteral("family")});
   if (!list.waitForFinished(10'000) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0) {
     return std::nullopt;
   }

@@ -282,8 +282,7 @@ TEST(ResultFeedControls, ControlCharactersShowAsMarksAndEachEntryIsOneLine) {
       {"A\nB", QStringLiteral("A\u240AB"), QStringLiteral("A^JB")},
       {"A\rB\x1b[2J", QStringLiteral("A\u240DB\u241B[2J"), QStringLiteral("A^MB^[[2J")},
       {"A\tB", QStringLiteral("A\tB"), QStringLiteral("A\tB")},  // a tab is a blank
-      {std::string("A\x00\x01\x1f\x7f", 5), QStringLiteral("A\u2400\u2401\u241F\u2421"),
-       QStringLiteral("A^@^A^_^?")},
+      {std::string("A\x00\x01\x1f\x7f", 5), QStringLiteral("A\u2400\u2401\u241F\u2421"), QStringLiteral("A^@^A^_^?")},
       {"^ \x98", QStringLiteral("^ \uFFFD"), QStringLiteral("^ \uFFFD")},
   };
   for (const auto& c : cases) {

@@ -138,8 +138,11 @@ TEST_F(WindowTest, TripleClickSelectsTheEntryWhichCopiesWithoutALineBreak) {
     int pos;
     const char* what;
   } cases[] = {
-      {0, 4, "the number"}, {0, 0, "the number's start"}, {0, 12, "a word"},
-      {1, 35, "the number at the end"}, {1, 10, "a word of the last line"},
+      {0, 4, "the number"},
+      {0, 0, "the number's start"},
+      {0, 12, "a word"},
+      {1, 35, "the number at the end"},
+      {1, 10, "a word of the last line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
