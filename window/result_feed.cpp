@@ -3,12 +3,15 @@
 #include <array>
 #include <optional>
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include "directory/text/codepage.h"
 #include "window/line_marks.h"
+#include "window/result_list.h"
 #include "window/texts.h"
 
 namespace velmorin {
@@ -18,8 +21,10 @@ namespace {
 // stops taking batches when its frame is spent.
 constexpr std::size_t BatchLines = 256;
 
-// Each byte's character on screen; every one is a single UTF-16 unit, so a byte's position
-// in the line is its character's position in the list.
+bool IsControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+// Each byte's character on screen, a control's as its picture; every one is a single UTF-16
+// unit, so with pictures a byte's position in the line is its character's position in the list.
 const std::array<char16_t, 256>& ShownChars() {
   static const std::array<char16_t, 256> table = [] {
     std::array<char16_t, 256> chars{};
@@ -31,24 +36,70 @@ const std::array<char16_t, 256>& ShownChars() {
   return table;
 }
 
-void AppendShown(std::string_view line, QString& out) {
+// Appends the line as shown; how many controls it holds.
+std::size_t AppendShown(std::string_view line, ControlMarks marks, QString& out) {
   const auto& chars = ShownChars();
   const qsizetype at = out.size();
-  out.resize(at + static_cast<qsizetype>(line.size()));
+  const qsizetype most = marks == ControlMarks::Carets ? 2 : 1;
+  out.resize(at + most * static_cast<qsizetype>(line.size()));
   QChar* dest = out.data() + at;
-  for (const char c : line) *dest++ = QChar(chars[static_cast<unsigned char>(c)]);
+  std::size_t controls = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (marks == ControlMarks::Carets && IsControl(byte)) {
+      ++controls;
+      *dest++ = QChar('^');
+      *dest++ = QChar(static_cast<char16_t>(byte ^ 0x40));  // ^@ to ^_, and ^? for DEL
+      continue;
+    }
+    *dest++ = QChar(chars[byte]);
+  }
+  out.truncate(dest - out.data());
+  return controls;
+}
+
+// Spans of the code-page line as spans of its shown text, where each control before a
+// position takes two characters.
+void CaretSpans(std::string_view line, Spans& spans) {
+  const auto shown = [&line](std::size_t pos) {
+    std::size_t controls = 0;
+    for (std::size_t i = 0; i < pos && i < line.size(); ++i) controls += IsControl(static_cast<unsigned char>(line[i]));
+    return pos + controls;
+  };
+  for (auto& [start, length] : spans) {
+    const std::size_t end = shown(start + length);
+    start = shown(start);
+    length = end - start;
+  }
 }
 
 }  // namespace
 
-QString ShownLine(std::string_view codePageLine) {
+ControlMarks MarksFor(const QFont& font) {
+  // Fonts do not change under a running program but by the user's choice: one look each.
+  static QHash<QString, ControlMarks> known;
+  const QString key = font.key();
+  if (const auto found = known.constFind(key); found != known.cend()) return *found;
+  const QFontMetrics metrics(font);
+  ControlMarks marks = ControlMarks::Pictures;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (IsControl(static_cast<unsigned char>(byte)) && !metrics.inFont(QChar(ShownChars()[byte]))) {
+      marks = ControlMarks::Carets;
+      break;
+    }
+  }
+  known.insert(key, marks);
+  return marks;
+}
+
+QString ShownLine(std::string_view codePageLine, ControlMarks marks) {
   QString shown;
-  AppendShown(codePageLine, shown);
+  AppendShown(codePageLine, marks, shown);
   return shown;
 }
 
 ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bound)
-    : list_(list), highlight_(std::move(highlight)), bound_(bound) {}
+    : list_(list), highlight_(std::move(highlight)), bound_(bound), controls_(MarksFor(list.font())) {}
 
 SinkReply ResultFeed::Record(std::string_view line) {
   if (Stopped()) return SinkReply::Stop;
@@ -70,7 +121,7 @@ SinkReply ResultFeed::Record(std::string_view line) {
   if (kept_.empty() || kept_.back().lines >= BatchLines) kept_.emplace_back();
   Batch& batch = kept_.back();
   if (batch.lines > 0) batch.text += QChar('\n');
-  AppendShown(line, batch.text);
+  if (AppendShown(line, controls_, batch.text) > 0 && controls_ == ControlMarks::Carets) CaretSpans(line, spans);
   for (const auto& [start, length] : spans) batch.marks.push_back({batch.lines, start, length});
   ++batch.lines;
   return SinkReply::GoOn;
@@ -97,7 +148,24 @@ bool ResultFeed::Take(std::size_t maxLines) {
     similar_ = similarSeen_;
     beyond_ = beyondSeen_;
   }
-  for (const Batch& batch : taken) Put(batch);
+  if (taken.empty()) return more;
+  // One edit for all of them: each edit of the list costs its layout and its signals.
+  Batch& joined = taken.front();
+  qsizetype size = 0;
+  for (const Batch& batch : taken) size += batch.text.size() + 1;
+  joined.text.reserve(size);
+  for (std::size_t i = 1; i < taken.size(); ++i) {
+    const Batch& next = taken[i];
+    if (next.lines == 0) continue;
+    if (joined.lines > 0) joined.text += QChar('\n');
+    joined.text += next.text;
+    for (Mark mark : next.marks) {
+      mark.line += joined.lines;
+      joined.marks.push_back(mark);
+    }
+    joined.lines += next.lines;
+  }
+  Put(joined);
   return more;
 }
 
@@ -127,14 +195,24 @@ void ResultFeed::Put(const Batch& batch) {
 
 int ResultFeed::Append(const QString& lines) {
   QTextDocument& document = *list_.document();
-  // Lines being added, not edits: the line before keeps its marks.
+  // Lines being added, not edits: the line before keeps its marks, and undo leaves them.
   std::optional<LineMarks::Adding> adding;
   if (highlight_.marks != nullptr) adding.emplace(*highlight_.marks);
+  // After lines of its own the feed always begins a new line, even in a list the user has
+  // emptied: the break is part of the lines added, and undoing the user's edits needs it.
+  const bool newLine = !document.isEmpty() || lines_ > 0;
+  std::optional<ResultList::ProgramLines> program;
+  QString added;
+  if (auto* own = dynamic_cast<ResultList*>(&list_)) {
+    if (newLine) added = QChar('\n');
+    added += lines;
+    program.emplace(*own, &added);
+  }
   // The list's own cursor stays where it was, so the list does not scroll to the new lines.
   QTextCursor end(&document);
   end.movePosition(QTextCursor::End);
   end.beginEditBlock();
-  if (!document.isEmpty()) end.insertBlock();
+  if (newLine) end.insertBlock();
   const int first = end.blockNumber();
   end.insertText(lines);  // each line of it becomes a block
   end.endEditBlock();

@@ -15,6 +15,7 @@
 #include "directory/search.h"
 #include "window/word_spans.h"
 
+class QFont;
 class QPlainTextEdit;
 
 namespace velmorin {
@@ -32,9 +33,16 @@ struct Highlight {
   SpanFunction similar;
 };
 
-/// A code-page entry as the list shows it: control characters (but tab) as their visible
-/// pictures, so that each entry is one line and nothing in it acts on the screen.
-QString ShownLine(std::string_view codePageLine);
+/// How control characters (but tab) show: as their pictures (U+2400 on), or where the list's
+/// fonts lack those, in caret notation (^[ for ESC, ^? for DEL). Either way each entry is one
+/// line and nothing in it acts on the screen.
+enum class ControlMarks { Pictures, Carets };
+
+/// The marks the fonts of font can draw, decided once for each font.
+ControlMarks MarksFor(const QFont& font);
+
+/// A code-page entry as the list shows it.
+QString ShownLine(std::string_view codePageLine, ControlMarks marks = ControlMarks::Pictures);
 
 /// Takes found lines on the searching thread and keeps them, converted and with their
 /// highlights, until the window's thread moves them into the list: the scan never waits for
@@ -95,6 +103,7 @@ class ResultFeed final : public ResultSink {
   QPlainTextEdit& list_;
   const Highlight highlight_;
   const std::size_t bound_;
+  const ControlMarks controls_;  // decided on the window's thread, for the list's font
   std::atomic<bool> stopped_{false};
   // The searching thread's own.
   std::size_t chars_ = 0;

@@ -22,6 +22,7 @@
 #include "window/field_keys.h"
 #include "window/file_watch.h"
 #include "window/result_feed.h"
+#include "window/result_list.h"
 #include "window/search_runner.h"
 #include "window/status_line.h"
 
@@ -45,7 +46,7 @@ class TVelmorinTel : public QWidget {
                         QWidget* parent = nullptr);
   ~TVelmorinTel() override;
 
-  QPlainTextEdit mText;
+  ResultList mText;
   QFrame Panel1;
   QLineEdit eSearch;
   QLabel Label1;

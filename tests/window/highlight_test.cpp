@@ -276,15 +276,19 @@ TEST_F(WindowTest, DoubleClickOnANumberSelectsAllOfIt) {
 TEST(ResultFeedControls, ControlCharactersShowAsMarksAndEachEntryIsOneLine) {
   const struct {
     std::string line;
-    QString shown;
+    QString pictures;
+    QString carets;
   } cases[] = {
-      {"A\nB", QStringLiteral("A\u240AB")},
-      {"A\rB\x1b[2J", QStringLiteral("A\u240DB\u241B[2J")},
-      {"A\tB", QStringLiteral("A\tB")},  // a tab is a blank
-      {std::string("A\x01\x1f\x7f", 4), QStringLiteral("A\u2401\u241F\u2421")},
-      {"\x98", QString(QChar(0xFFFD))},
+      {"A\nB", QStringLiteral("A\u240AB"), QStringLiteral("A^JB")},
+      {"A\rB\x1b[2J", QStringLiteral("A\u240DB\u241B[2J"), QStringLiteral("A^MB^[[2J")},
+      {"A\tB", QStringLiteral("A\tB"), QStringLiteral("A\tB")},  // a tab is a blank
+      {std::string("A\x00\x01\x1f\x7f", 5), QStringLiteral("A\u2400\u2401\u241F\u2421"), QStringLiteral("A^@^A^_^?")},
+      {"^ \x98", QStringLiteral("^ \uFFFD"), QStringLiteral("^ \uFFFD")},
   };
-  for (const auto& c : cases) EXPECT_EQ(ShownLine(c.line), c.shown) << c.line;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownLine(c.line, ControlMarks::Pictures), c.pictures) << c.line;
+    EXPECT_EQ(ShownLine(c.line, ControlMarks::Carets), c.carets) << c.line;
+  }
 
   QPlainTextEdit list;
   {
@@ -294,7 +298,9 @@ TEST(ResultFeedControls, ControlCharactersShowAsMarksAndEachEntryIsOneLine) {
     feed.Finish();
   }
   EXPECT_EQ(list.document()->blockCount(), 2);
-  EXPECT_EQ(list.toPlainText(), QStringLiteral("A\u240AB 1\nC\u240D\u240AD 2"));
+  const ControlMarks marks = MarksFor(list.font());
+  EXPECT_EQ(list.toPlainText(), marks == ControlMarks::Pictures ? QStringLiteral("A\u240AB 1\nC\u240D\u240AD 2")
+                                                                : QStringLiteral("A^JB 1\nC^M^JD 2"));
 }
 
 }  // namespace
