@@ -95,7 +95,9 @@ ErrorReport ReportFor(const std::exception& error, const QString& title) {
   return report;
 }
 
-QString FailureNote(const ErrorReport& report) { return Tr(texts::SearchFailed).arg(report.text.section(QChar('\n'), 0, 0)); }
+QString FailureNote(const ErrorReport& report) {
+  return Tr(texts::SearchFailed).arg(report.text.section(QChar('\n'), 0, 0));
+}
 
 std::unique_ptr<QMessageBox> MakeErrorBox(const ErrorReport& report, QWidget* parent) {
   if (parent == nullptr) parent = QApplication::activeWindow();

@@ -27,9 +27,10 @@ struct ErrorReport {
 /// The message with a full stop added when its last character sorts after the full stop.
 QString WithFullStop(const QString& message);
 
-/// The widest a line of a path in the box may be, in pixels of the box's font: well inside the
-/// narrowest box the toolkit makes, so that it never breaks the line again.
-inline constexpr int PathLineWidth = 360;
+/// The widest a line of a path in the box may be, in pixels of the box's font: inside the
+/// narrowest text the toolkit's box gives on an 800-pixel screen (272), so that it never breaks
+/// the line again.
+inline constexpr int PathLineWidth = 240;
 
 /// A path cut into lines no wider than width as advance measures them, broken only after a
 /// slash; a folder name wider than width keeps a line of its own, whole.

@@ -48,8 +48,8 @@ inline constexpr const char* SimilarCount = QT_TRANSLATE_NOOP("VelmorinTel", "ў
 inline constexpr const char* SimilarMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш: %1 дан кўп");
 /// Status after Escape stopped a search: the search was stopped; found until then: N.
 inline constexpr const char* StoppedCount = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди, топилди: %1");
-/// Caption after Escape stopped a search: stopped, found: N.
-inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди, топилди: %1");
+/// Caption after Escape stopped a search: stopped: N found.
+inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди: %1");
 /// A count the bound cut short, inside the status: more than N.
 inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
 

@@ -41,7 +41,8 @@ TEST(ErrorBox, FullStopOnlyAfterACharacterThatSortsAfterIt) {
 
 TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
   const QString looked = QStringLiteral("Файл кидирилган жой:\n/srv/velmorin.tel");
-  const QString notDirectory = looked + QStringLiteral("\nБу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.");
+  const QString notDirectory =
+      looked + QStringLiteral("\nБу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.");
   const QString access = looked + QStringLiteral("\nФайлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.");
   const std::string path = "/srv/x/../velmorin.tel";
   // The help follows what failed: a read that fails with EOVERFLOW is no overlong record.
@@ -69,12 +70,13 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
     EXPECT_EQ(io.detail, c.detail);
   }
   // Missing from both places: the box names both.
-  const ErrorReport both = ReportFor(
-      MissingFromPlaces({Failure::Open, ENOENT, path}, {path, "/usr/share/velmorin-tel/velmorin.tel"}), "T");
+  const ErrorReport both =
+      ReportFor(MissingFromPlaces({Failure::Open, ENOENT, path}, {path, "/usr/share/velmorin-tel/velmorin.tel"}), "T");
   EXPECT_EQ(both.text, QStringLiteral("File not found."));
-  EXPECT_EQ(both.detail, QStringLiteral("Файл кидирилган жойлар:\n/srv/velmorin.tel\n/usr/share/velmorin-tel/velmorin.tel\n"
-                                        "Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
-                                        "Уни у ерга администратор кўйиши мумкин."));
+  EXPECT_EQ(both.detail,
+            QStringLiteral("Файл кидирилган жойлар:\n/srv/velmorin.tel\n/usr/share/velmorin-tel/velmorin.tel\n"
+                           "Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
+                           "Уни у ерга администратор кўйиши мумкин."));
   const ErrorReport other = ReportFor(std::runtime_error("Out of memory"), "T");
   EXPECT_EQ(other.text, QStringLiteral("Out of memory."));
   EXPECT_TRUE(other.detail.isEmpty());
@@ -92,7 +94,7 @@ TEST(ErrorBox, HandlerBoundaryStopsEveryError) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, QStringLiteral("Access denied."));
   EXPECT_EQ(shown[0].title, QStringLiteral("Boundary"));
-  EXPECT_TRUE(shown[0].detail.contains(QStringLiteral("/velmorin.tel\n"))) << shown[0].detail.toStdString();
+  EXPECT_TRUE(shown[0].detail.contains(QStringLiteral("velmorin.tel\n"))) << shown[0].detail.toStdString();
   EXPECT_EQ(shown[1].text, QStringLiteral("Unknown error."));
 }
 

@@ -198,7 +198,7 @@ TEST_F(LiveSearchTest, EscapeStopsTheSearchAndSaysHowManyWereFound) {
     EXPECT_FALSE(window.Searching());
     EXPECT_TRUE(window.bSearch.isEnabled());
     EXPECT_EQ(window.lStatus.Text(), Stopped(shown.size()));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — тўхтатилди, топилди: %1").arg(shown.size()));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — тўхтатилди: %1").arg(shown.size()));
     if (!fromTheList) {
       const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window-stopped.png");
       EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
@@ -323,7 +323,8 @@ TEST_F(LiveSearchTest, ButtonIsEnabledAgainOnEveryWayOut) {
   // A failure of a search that typing started is said in the status line, with no box.
   window.SetTypingPause(std::chrono::milliseconds(1));
   Type(QStringLiteral("азиз"));
-  ASSERT_TRUE(WaitUntil([&] { return window.lStatus.Text() == QStringLiteral("Кидирув бажарилмади: File not found."); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return window.lStatus.Text() == QStringLiteral("Кидирув бажарилмади: File not found."); }));
   WaitForSearch();
   EXPECT_EQ(errors_.size(), 1u);
   ended("failed after the typing pause");

@@ -68,7 +68,8 @@ TEST_F(WindowTest, WithoutAFileInTheWorkingDirectoryTheInstalledOneIsSearched) {
   PressEnter();
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_EQ(errors_[1].report.text, QStringLiteral("File not found."));
-  EXPECT_EQ(errors_[1].report.detail,
+  // A path breaks only after a slash: joined again, each stands on a line of its own.
+  EXPECT_EQ(QString(errors_[1].report.detail).replace(QStringLiteral("/\n"), QStringLiteral("/")),
             QStringLiteral("Файл кидирилган жойлар:\n") + QString::fromStdString(here) + QChar('\n') +
                 QString::fromStdString(installed) +
                 QStringLiteral("\nМаълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "

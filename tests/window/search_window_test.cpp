@@ -143,7 +143,10 @@ TEST_F(WindowTest, MissingFileShowsTheErrorBoxAndTheNextSearchWorks) {
   EXPECT_EQ(errors_[0].report.text, QStringLiteral("File not found."));
   EXPECT_EQ(errors_[0].report.title, QStringLiteral("Test Title"));
   const QString where = QString::fromStdString((std::filesystem::canonical(dir_.path()) / "velmorin.tel").string());
-  EXPECT_TRUE(errors_[0].report.detail.startsWith(QStringLiteral("Файл кидирилган жой:\n") + where + QChar('\n')))
+  // A long path breaks after a slash.
+  EXPECT_TRUE(QString(errors_[0].report.detail)
+                  .replace(QStringLiteral("/\n"), QStringLiteral("/"))
+                  .startsWith(QStringLiteral("Файл кидирилган жой:\n") + where + QChar('\n')))
       << errors_[0].report.detail.toStdString();
   EXPECT_TRUE(errors_[0].buttonEnabled);
   EXPECT_TRUE(window.bSearch.isEnabled());

@@ -31,8 +31,7 @@ TEST_F(WindowTest, StatusLineSaysWhatTheSearchFound) {
       {"йул", "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
       // Nothing exact, so the search's second pass finds what was meant.
       {"norboev", "Ўхшаш ёзувлар: 2. «norboev» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 2"},
-      {"+998 71 145 12 09", "Ўхшаш ёзувлар: 1. «+998 71 145 12 09» бўйича ёзув топилмади",
-       "Velmorin Tel — ўхшаш: 1"},
+      {"+998 71 145 12 09", "Ўхшаш ёзувлар: 1. «+998 71 145 12 09» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 1"},
       {"rjlbhjd", "Ўхшаш ёзувлар: 1. «rjlbhjd» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 1"},
       {"   ", "", "Velmorin Tel"},  // nothing searched, so nothing to say
   };
@@ -94,14 +93,10 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
   } cases[] = {
       {false, ShownCharsBound, 2, "Топилди: 2", "Velmorin Tel — топилди: 2"},
       {false, ShownCharsBound, 0, "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
-      {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.",
-       "Velmorin Tel — кўрсатилди: 2 / 5"},
-      {true, ShownCharsBound, 3, "Ўхшаш ёзувлар: 3. «йул» бўйича ёзув топилмади",
-       "Velmorin Tel — ўхшаш: 3"},
-      {true, ShownCharsBound, 0, "Ўхшаш ёзувлар: 0. «йул» бўйича ёзув топилмади",
-       "Velmorin Tel — ўхшаш: 0"},
-      {true, 21, 3, "Ўхшаш ёзувлар: 2 дан кўп. «йул» бўйича ёзув топилмади",
-       "Velmorin Tel — ўхшаш: 2 дан кўп"},
+      {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.", "Velmorin Tel — кўрсатилди: 2 / 5"},
+      {true, ShownCharsBound, 3, "Ўхшаш ёзувлар: 3. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 3"},
+      {true, ShownCharsBound, 0, "Ўхшаш ёзувлар: 0. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 0"},
+      {true, 21, 3, "Ўхшаш ёзувлар: 2 дан кўп. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 2 дан кўп"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);

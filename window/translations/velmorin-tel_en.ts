@@ -60,8 +60,8 @@
         <translation>Search stopped, found: %1</translation>
     </message>
     <message>
-        <source>тўхтатилди, топилди: %1</source>
-        <translation>stopped, found: %1</translation>
+        <source>тўхтатилди: %1</source>
+        <translation>stopped: %1</translation>
     </message>
     <message>
         <source>%1 дан кўп</source>

@@ -60,8 +60,8 @@
         <translation>Қидирув тўхтатилди, топилди: %1</translation>
     </message>
     <message>
-        <source>тўхтатилди, топилди: %1</source>
-        <translation>тўхтатилди, топилди: %1</translation>
+        <source>тўхтатилди: %1</source>
+        <translation>тўхтатилди: %1</translation>
     </message>
     <message>
         <source>%1 дан кўп</source>

@@ -100,8 +100,8 @@
         <translation>Qidiruv toʻxtatildi, topildi: %1</translation>
     </message>
     <message>
-        <source>тўхтатилди, топилди: %1</source>
-        <translation>toʻxtatildi, topildi: %1</translation>
+        <source>тўхтатилди: %1</source>
+        <translation>toʻxtatildi: %1</translation>
     </message>
     <message>
         <source>%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.</source>
