@@ -32,11 +32,12 @@ QString FullPath(const std::string& path) {
   return QString::fromStdString(failed ? path : where.lexically_normal().string());
 }
 
-// A place on lines of its own, each as wide as the box's font lets it be.
+// A place on lines of its own, each as wide as the box's font lets it be; the lines that go on
+// with the same path are indented, so that two places read apart.
 QString PlaceLines(const std::string& path) {
   const QFontMetrics metrics(QApplication::font("QMessageBox"));
   return BreakPath(FullPath(path), PathLineWidth, [&](const QString& part) { return metrics.horizontalAdvance(part); })
-      .join(QChar('\n'));
+      .join(QStringLiteral("\n") + PathIndent);
 }
 
 // What to do about a failure, and who can do it; null where the place is all there is to say.
@@ -91,7 +92,10 @@ ErrorReport ReportFor(const std::exception& error, const QString& title) {
   } else {
     report.detail = Tr(texts::LookedIn) + QChar('\n') + PlaceLines(io->path());
   }
-  if (const char* help = HelpFor(*io, everywhere != nullptr); help != nullptr) report.detail += QChar('\n') + Tr(help);
+  // What to do stands apart from the places.
+  if (const char* help = HelpFor(*io, everywhere != nullptr); help != nullptr) {
+    report.detail += QStringLiteral("\n\n") + Tr(help);
+  }
   return report;
 }
 

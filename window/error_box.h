@@ -32,6 +32,9 @@ QString WithFullStop(const QString& message);
 /// the line again.
 inline constexpr int PathLineWidth = 240;
 
+/// What the lines of a path after its first begin with in the box.
+inline constexpr const char* PathIndent = "    ";
+
 /// A path cut into lines no wider than width as advance measures them, broken only after a
 /// slash; a folder name wider than width keeps a line of its own, whole.
 QStringList BreakPath(const QString& path, int width, const std::function<int(const QString&)>& advance);

@@ -42,8 +42,8 @@ TEST(ErrorBox, FullStopOnlyAfterACharacterThatSortsAfterIt) {
 TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
   const QString looked = QStringLiteral("Файл кидирилган жой:\n/srv/velmorin.tel");
   const QString notDirectory =
-      looked + QStringLiteral("\nБу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.");
-  const QString access = looked + QStringLiteral("\nФайлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.");
+      looked + QStringLiteral("\n\nБу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.");
+  const QString access = looked + QStringLiteral("\n\nФайлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.");
   const std::string path = "/srv/x/../velmorin.tel";
   // The help follows what failed: a read that fails with EOVERFLOW is no overlong record.
   const struct {
@@ -53,7 +53,7 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
   } cases[] = {
       {{Failure::Open, ENOENT, path},
        "File not found.",
-       looked + QStringLiteral("\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
+       looked + QStringLiteral("\n\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
                                "Уни у ерга администратор кўйиши мумкин.")},
       {DirectoryError::Overlong(7, 256, path), "Not a directory file.", notDirectory},
       {DirectoryError::NotDirectoryFile("the file is empty", path), "Not a directory file.", notDirectory},
@@ -74,7 +74,7 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
       ReportFor(MissingFromPlaces({Failure::Open, ENOENT, path}, {path, "/usr/share/velmorin-tel/velmorin.tel"}), "T");
   EXPECT_EQ(both.text, QStringLiteral("File not found."));
   EXPECT_EQ(both.detail,
-            QStringLiteral("Файл кидирилган жойлар:\n/srv/velmorin.tel\n/usr/share/velmorin-tel/velmorin.tel\n"
+            QStringLiteral("Файл кидирилган жойлар:\n/srv/velmorin.tel\n/usr/share/velmorin-tel/velmorin.tel\n\n"
                            "Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
                            "Уни у ерга администратор кўйиши мумкин."));
   const ErrorReport other = ReportFor(std::runtime_error("Out of memory"), "T");

@@ -69,10 +69,10 @@ TEST_F(WindowTest, WithoutAFileInTheWorkingDirectoryTheInstalledOneIsSearched) {
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_EQ(errors_[1].report.text, QStringLiteral("File not found."));
   // A path breaks only after a slash: joined again, each stands on a line of its own.
-  EXPECT_EQ(QString(errors_[1].report.detail).replace(QStringLiteral("/\n"), QStringLiteral("/")),
+  EXPECT_EQ(QString(errors_[1].report.detail).replace(QStringLiteral("/\n    "), QStringLiteral("/")),
             QStringLiteral("Файл кидирилган жойлар:\n") + QString::fromStdString(here) + QChar('\n') +
                 QString::fromStdString(installed) +
-                QStringLiteral("\nМаълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
+                QStringLiteral("\n\nМаълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
                                "Уни у ерга администратор кўйиши мумкин."));
   EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Кидирув бажарилмади: File not found."));
   EXPECT_TRUE(Shown().isEmpty());

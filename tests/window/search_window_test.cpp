@@ -145,7 +145,7 @@ TEST_F(WindowTest, MissingFileShowsTheErrorBoxAndTheNextSearchWorks) {
   const QString where = QString::fromStdString((std::filesystem::canonical(dir_.path()) / "velmorin.tel").string());
   // A long path breaks after a slash.
   EXPECT_TRUE(QString(errors_[0].report.detail)
-                  .replace(QStringLiteral("/\n"), QStringLiteral("/"))
+                  .replace(QStringLiteral("/\n    "), QStringLiteral("/"))
                   .startsWith(QStringLiteral("Файл кидирилган жой:\n") + where + QChar('\n')))
       << errors_[0].report.detail.toStdString();
   EXPECT_TRUE(errors_[0].buttonEnabled);

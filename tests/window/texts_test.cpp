@@ -185,15 +185,19 @@ TEST_F(WindowTest, TheBoxSitsOverTheWindowAndTheStatusKeepsANoteAfterIt) {
       << "box centred at " << seen.box.center().x() << "," << seen.box.center().y();
   // Each line of the path fits the box's detail as it is, so the toolkit breaks none again.
   const QFontMetrics metrics(seen.font);
+  // The heading, the path's lines (those after the first indented), a blank line, the help.
   const QStringList lines = seen.detail.split(QChar('\n'));
-  ASSERT_GE(lines.size(), 4);
+  ASSERT_GE(lines.size(), 5);
   EXPECT_EQ(lines[0], QStringLiteral("Файл кидирилган жой:"));
+  EXPECT_TRUE(lines[lines.size() - 2].isEmpty());
   QString path;
-  for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+  for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
     EXPECT_LE(metrics.horizontalAdvance(lines[i]), seen.detailWidth) << lines[i].toStdString();
-    EXPECT_TRUE(lines[i].endsWith(QChar('/')) || i + 2 == lines.size()) << lines[i].toStdString();
-    path += lines[i];
+    EXPECT_TRUE(lines[i].endsWith(QChar('/')) || i + 3 == lines.size()) << lines[i].toStdString();
+    EXPECT_EQ(lines[i].startsWith(QString::fromUtf8(PathIndent)), i > 1) << lines[i].toStdString();
+    path += i > 1 ? lines[i].sliced(qstrlen(PathIndent)) : lines[i];
   }
+  EXPECT_GT(lines.size(), 5) << "the path was not broken";
   EXPECT_EQ(path.toStdString(), (folder / "velmorin.tel").lexically_normal().string());
   EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Кидирув бажарилмади: File not found."));
   // Until the next search.
