@@ -274,6 +274,9 @@ TEST_F(WindowTest, ATextMissingFromATranslationShowsTheSourceText) {
   EXPECT_EQ(window.Label1.text(), QStringLiteral("Введите номер телефона, фамилию или адрес"));
   EXPECT_EQ(window.bSearch.text(), QStringLiteral("Кидириш"));
   EXPECT_EQ(window.mText.accessibleName(), QStringLiteral("Натижалар"));
+  // The error box's first line is then the system's message alone.
+  EXPECT_EQ(ReportFor(DirectoryError(Failure::Open, ENOENT, "/srv/velmorin.tel"), "T").text,
+            QStringLiteral("File not found."));
   window_.reset();
   QCoreApplication::removeTranslator(&partial);
 }

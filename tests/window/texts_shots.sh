@@ -66,6 +66,12 @@ for lang in C.UTF-8 en_GB.UTF-8 ru_RU.UTF-8 uz_UZ.UTF-8 uz_UZ.UTF-8@cyrillic; do
   query "Toshyorov Jasur Navbahor"; xdotool key Return; shot "similar-$name"
   query "норбоев азиз"; xdotool key Return; shot "found-$name"
 done
+# The result list's menu comes from the toolkit's translations where they are installed.
+start ru_RU.UTF-8 "$work/data"
+query "норбоев азиз"; xdotool key Return; sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 200)) $((Y + 140)) click 3; shot menu-ru_RU
+xdotool key Escape
 # Neither the working folder nor the installed place holds the file: the box names both.
 for lang in C.UTF-8 ru_RU.UTF-8 uz_UZ.UTF-8@cyrillic; do
   name=${lang%%.*}
