@@ -21,3 +21,18 @@ std::string DirectoryPlaces::Choose() const {
 }
 
 }  // namespace velmorin
+
+namespace velmorin {
+
+std::exception_ptr DirectoryPlaces::Told(std::exception_ptr error) const {
+  if (fallback.empty() || !error) return error;
+  try {
+    std::rethrow_exception(error);
+  } catch (const DirectoryError& failure) {
+    if (failure.missing()) return std::make_exception_ptr(MissingFromPlaces(failure, {first, fallback}));
+  } catch (...) {
+  }
+  return error;
+}
+
+}  // namespace velmorin

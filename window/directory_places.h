@@ -1,8 +1,12 @@
 #pragma once
 // Where the window looks for the directory file: the working directory, then the installed one.
 
+#include <exception>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "directory/base/error.h"
 
 namespace velmorin {
 
@@ -18,8 +22,24 @@ struct DirectoryPlaces {
   /// Looks at the file system: off the window's thread.
   std::string Choose() const;
 
+  /// A search's failure as the user is told of it: a file not found, with a place to fall back
+  /// on, was in neither place (Choose passes over only a place that holds nothing).
+  std::exception_ptr Told(std::exception_ptr error) const;
+
   std::string first;
   std::string fallback;  ///< empty: none
+};
+
+/// The directory file is in none of the places looked in: the open's failure, and the places.
+class MissingFromPlaces : public DirectoryError {
+ public:
+  MissingFromPlaces(const DirectoryError& missing, std::vector<std::string> places)
+      : DirectoryError(missing), places_(std::move(places)) {}
+
+  const std::vector<std::string>& places() const noexcept { return places_; }
+
+ private:
+  std::vector<std::string> places_;
 };
 
 }  // namespace velmorin

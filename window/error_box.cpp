@@ -1,37 +1,122 @@
 #include "window/error_box.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include <QApplication>
+#include <QFontMetrics>
+
 #include "directory/base/error.h"
+#include "window/directory_places.h"
 #include "window/texts.h"
 
 namespace velmorin {
+namespace {
+
+// The system's message for an error: the source text of the box's first line. A record's
+// offset tells the user nothing, so a file that is no directory file says just that.
+QByteArray SystemMessage(const std::exception& error) {
+  if (const auto* io = dynamic_cast<const DirectoryError*>(&error); io != nullptr) {
+    if (io->failure() == Failure::OverlongRecord || io->failure() == Failure::NotDirectoryFile) {
+      return texts::NotADirectoryFile;
+    }
+  }
+  return error.what();
+}
+
+// The full path tells the user where the file is expected, as the name alone does not.
+QString FullPath(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path where = std::filesystem::absolute(path, failed);
+  return QString::fromStdString(failed ? path : where.lexically_normal().string());
+}
+
+// A place on lines of its own, each as wide as the box's font lets it be; the lines that go on
+// with the same path are indented, so that two places read apart.
+QString PlaceLines(const std::string& path) {
+  const QFontMetrics metrics(QApplication::font("QMessageBox"));
+  return BreakPath(FullPath(path), PathLineWidth, [&](const QString& part) { return metrics.horizontalAdvance(part); })
+      .join(QStringLiteral("\n") + PathIndent);
+}
+
+// What to do about a failure, and who can do it; null where the place is all there is to say.
+const char* HelpFor(const DirectoryError& error, bool everyPlace) {
+  if (error.missing()) return everyPlace ? texts::MissingBothHelp : texts::MissingFileHelp;
+  switch (error.failure()) {
+    case Failure::OverlongRecord:
+    case Failure::NotDirectoryFile: return texts::NotDirectoryHelp;
+    default: break;
+  }
+  if (error.code() == EACCES || error.code() == EPERM) return texts::AccessHelp;
+  return nullptr;
+}
+
+}  // namespace
 
 QString WithFullStop(const QString& message) {
   if (message.isEmpty() || message.back() <= QChar('.')) return message;
   return message + QChar('.');
 }
 
-ErrorReport ReportFor(const std::exception& error, const QString& title) {
-  ErrorReport report{title, WithFullStop(QString::fromUtf8(error.what())), {}};
-  if (const auto* io = dynamic_cast<const DirectoryError*>(&error); io != nullptr && !io->path().empty()) {
-    // The full path tells the user where the file is expected, as the name alone does not.
-    std::error_code failed;
-    const std::filesystem::path where = std::filesystem::absolute(io->path(), failed);
-    const QString path = QString::fromStdString(failed ? io->path() : where.lexically_normal().string());
-    report.detail = Tr(texts::LookedFor).arg(path);
-    const Failure failure = io->failure();
-    if (io->missing()) report.detail += QChar('\n') + Tr(texts::MissingFileHelp);
-    if (failure == Failure::OverlongRecord || failure == Failure::NotDirectoryFile) {
-      report.detail += QChar('\n') + Tr(texts::NotDirectoryHelp);
+QStringList BreakPath(const QString& path, int width, const std::function<int(const QString&)>& advance) {
+  QStringList lines;
+  QString line;
+  qsizetype from = 0;
+  while (from < path.size()) {
+    const qsizetype slash = path.indexOf(QChar('/'), from);
+    const qsizetype end = slash < 0 ? path.size() : slash + 1;
+    const QString part = path.sliced(from, end - from);
+    from = end;
+    if (!line.isEmpty() && advance(line + part) > width) {
+      lines << line;
+      line.clear();
     }
+    line += part;
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines;
+}
+
+ErrorReport ReportFor(const std::exception& error, const QString& title) {
+  const QByteArray system = SystemMessage(error);
+  const QString english = WithFullStop(QString::fromUtf8(system));
+  const QString own = WithFullStop(QCoreApplication::translate(texts::Context, system.constData()));
+  ErrorReport report{title, own == english ? english : own + QChar('\n') + english, {}};
+  const auto* io = dynamic_cast<const DirectoryError*>(&error);
+  if (io == nullptr || io->path().empty()) return report;
+  const auto* everywhere = dynamic_cast<const MissingFromPlaces*>(io);
+  if (everywhere != nullptr) {
+    report.detail = Tr(texts::LookedInBoth);
+    for (const std::string& place : everywhere->places()) report.detail += QChar('\n') + PlaceLines(place);
+  } else {
+    report.detail = Tr(texts::LookedIn) + QChar('\n') + PlaceLines(io->path());
+  }
+  // What to do stands apart from the places.
+  if (const char* help = HelpFor(*io, everywhere != nullptr); help != nullptr) {
+    report.detail += QStringLiteral("\n\n") + Tr(help);
   }
   return report;
 }
 
+QString FailureNote(const ErrorReport& report) {
+  return Tr(texts::SearchFailed).arg(report.text.section(QChar('\n'), 0, 0));
+}
+
 std::unique_ptr<QMessageBox> MakeErrorBox(const ErrorReport& report, QWidget* parent) {
+  if (parent == nullptr) parent = QApplication::activeWindow();
+  if (parent == nullptr) {
+    // Started from a handler while another program had the focus: the box still belongs over
+    // the program's own window, never in the middle of the screen.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && top->windowType() == Qt::Window) {
+        parent = top;
+        break;
+      }
+    }
+  }
   auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, report.title, report.text, QMessageBox::Ok, parent);
+  box->setTextFormat(Qt::PlainText);
   box->setInformativeText(report.detail);
   box->setWindowModality(Qt::ApplicationModal);
   return box;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 
 #include "window/texts.h"
 
@@ -18,10 +19,12 @@ QString TranslationFor(std::string_view localeName) {
   const std::string_view name = localeName.substr(0, std::min(localeName.find('.'), at));
   const std::string_view language = name.substr(0, name.find_first_of("_-"));
   if (language == "ru") return QStringLiteral("ru");
+  if (language == "en") return QStringLiteral("en");
   if (language == "uz") {
     // glibc's uz_UZ is Latin and uz_UZ@cyrillic Cyrillic; a BCP 47 name may carry the script.
+    // The Cyrillic translation spells with Қ Ғ Ҳ, which the source texts' code page lacks.
     const bool cyrillic = modifier == "cyrillic" || name.find("Cyrl") != std::string_view::npos;
-    return cyrillic ? QString() : QStringLiteral("uz_Latn");
+    return cyrillic ? QStringLiteral("uz_Cyrl") : QStringLiteral("uz_Latn");
   }
   return {};
 }
@@ -40,8 +43,10 @@ WindowLanguage::WindowLanguage(std::string_view localeName) {
   // Compiled into the program at build time, so no installed file can be missing.
   windowOn_ = window_.load(QStringLiteral(":/i18n/velmorin-tel_") + name) &&
               QCoreApplication::installTranslator(&window_);
-  // The toolkit's texts (the list's menu, the box's buttons) where its translations are installed.
-  toolkitOn_ = toolkit_.load(QStringLiteral("qtbase_") + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+  // The toolkit's texts (the list's menu, the box's buttons) where its translations are
+  // installed; the locale's fall-backs find qtbase_ru for ru, and none for Uzbek today.
+  toolkitOn_ = toolkit_.load(QLocale(name), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
                QCoreApplication::installTranslator(&toolkit_);
 }
 

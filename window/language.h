@@ -10,8 +10,9 @@
 namespace velmorin {
 
 /// The translation a messages locale (as in LANG: language_TERRITORY.codeset@modifier) asks
-/// for: "ru", "uz_Latn", or empty for the source texts. Uzbek is Latin unless the modifier or
-/// a script says Cyrillic; every other language gets the source texts.
+/// for: "ru", "en", "uz_Latn", "uz_Cyrl", or empty for the source texts. Uzbek is Latin unless
+/// the modifier or a script says Cyrillic; every other language (C among them) gets the source
+/// texts.
 QString TranslationFor(std::string_view localeName);
 
 /// The locale of the process's messages: LC_ALL, else LC_MESSAGES, else LANG, as the C library

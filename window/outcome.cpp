@@ -35,7 +35,8 @@ QString CaptionAfter(const ResultFeed& feed) {
   if (feed.Cut() && !feed.Similar()) {
     return program + Tr(texts::FoundShown).arg(Grouped(feed.Lines()), Grouped(feed.Found()));
   }
-  const char* found = feed.Similar() ? (feed.Cut() ? texts::SimilarMoreThan : texts::SimilarCount) : texts::FoundCount;
+  const char* found = feed.Similar() ? (feed.Cut() ? texts::SimilarMoreThan : texts::SimilarCount)
+                                     : texts::FoundCaption;
   return program + Tr(found).arg(feed.Lines());
 }
 

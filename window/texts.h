@@ -19,13 +19,16 @@ inline constexpr const char* Prompt =
     QT_TRANSLATE_NOOP("VelmorinTel", "Телефон ракамини ёки фамилияни ёки адресни киритинг");
 /// bSearch: search.
 inline constexpr const char* SearchButton = QT_TRANSLATE_NOOP("VelmorinTel", "Кидириш");
-/// Caption and status after a search: found: N.
-inline constexpr const char* FoundCount = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1");
+/// Status after a search: found: N. Status texts begin with a capital, captions (after the
+/// program's name and a dash) with a small letter.
+inline constexpr const char* FoundCount = QT_TRANSLATE_NOOP("VelmorinTel", "Топилди: %1");
+/// Caption after a search: found: N.
+inline constexpr const char* FoundCaption = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %1");
 /// Status after a search past the bound: N of TOTAL entries are shown; narrow the query.
 inline constexpr const char* ShownOfTotal =
     QT_TRANSLATE_NOOP("VelmorinTel", "%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.");
-/// Caption after a search past the bound: found: TOTAL, shown: N.
-inline constexpr const char* FoundShown = QT_TRANSLATE_NOOP("VelmorinTel", "топилди: %2, кўрсатилди: %1");
+/// Caption after a search past the bound: shown: N / TOTAL.
+inline constexpr const char* FoundShown = QT_TRANSLATE_NOOP("VelmorinTel", "кўрсатилди: %1 / %2");
 /// Last line after a search past the bound: there are more entries, narrow the query.
 inline constexpr const char* MoreEntries = QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
 /// Status while a search runs: searching.
@@ -34,17 +37,19 @@ inline constexpr const char* Searching = QT_TRANSLATE_NOOP("VelmorinTel", "Ки�
 inline constexpr const char* SearchingShare = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда... %1 %");
 /// Status after a search that found nothing: nothing was found.
 inline constexpr const char* NothingFound = QT_TRANSLATE_NOOP("VelmorinTel", "Хеч нарса топилмади");
-/// Status when similar entries are shown: no entry for «query»; similar entries: N.
+/// Status when similar entries are shown: similar entries: N; none for «query». The count comes
+/// first, so that a long query, cut short, never hides it.
 inline constexpr const char* SimilarNote =
-    QT_TRANSLATE_NOOP("VelmorinTel", "«%1» бўйича ёзув топилмади. Ўхшаш ёзувлар: %2");
-/// Caption when similar entries are shown: similar entries found: N.
-inline constexpr const char* SimilarCount = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1");
-/// Caption when similar entries stopped at the bound: similar entries found: more than N.
-inline constexpr const char* SimilarMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар топилди: %1 дан кўп");
+    QT_TRANSLATE_NOOP("VelmorinTel", "Ўхшаш ёзувлар: %2. «%1» бўйича ёзув топилмади");
+/// Caption when similar entries are shown: similar: N. Captions stay short enough for the title
+/// bar of the designed width.
+inline constexpr const char* SimilarCount = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш: %1");
+/// Caption when similar entries stopped at the bound: similar: more than N.
+inline constexpr const char* SimilarMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш: %1 дан кўп");
 /// Status after Escape stopped a search: the search was stopped; found until then: N.
 inline constexpr const char* StoppedCount = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди, топилди: %1");
-/// Caption after Escape stopped a search: stopped, found: N.
-inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди, топилди: %1");
+/// Caption after Escape stopped a search: stopped: N found.
+inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди: %1");
 /// A count the bound cut short, inside the status: more than N.
 inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
 
@@ -74,13 +79,37 @@ inline constexpr const char* FileNotDirectory = QT_TRANSLATE_NOOP("VelmorinTel",
 inline constexpr const char* FileShiftUntold =
     QT_TRANSLATE_NOOP("VelmorinTel", "Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1");
 
-/// Error box: where the file was looked for.
-inline constexpr const char* LookedFor = QT_TRANSLATE_NOOP("VelmorinTel", "Файл кидирилган жой: %1");
+/// Error box, first line: the system's messages, the source texts here; a translated language
+/// shows its own above them.
+inline constexpr const char* FileNotFound = QT_TRANSLATE_NOOP("VelmorinTel", "File not found");
+inline constexpr const char* PathNotFound = QT_TRANSLATE_NOOP("VelmorinTel", "Path not found");
+inline constexpr const char* AccessDenied = QT_TRANSLATE_NOOP("VelmorinTel", "Access denied");
+inline constexpr const char* IsADirectory = QT_TRANSLATE_NOOP("VelmorinTel", "Is a directory, not a file");
+inline constexpr const char* TooManyOpenFiles = QT_TRANSLATE_NOOP("VelmorinTel", "Too many open files");
+inline constexpr const char* ReadError = QT_TRANSLATE_NOOP("VelmorinTel", "Read error");
+inline constexpr const char* UnknownError = QT_TRANSLATE_NOOP("VelmorinTel", "Unknown error");
+/// Error box, first line for an overlong record or a foreign file, in place of the record's offset.
+inline constexpr const char* NotADirectoryFile = QT_TRANSLATE_NOOP("VelmorinTel", "Not a directory file");
+
+/// Error box: where the file was looked for, the place on the lines below.
+inline constexpr const char* LookedIn = QT_TRANSLATE_NOOP("VelmorinTel", "Файл кидирилган жой:");
+/// Error box: the places the file was looked for, one a line below, when neither holds it.
+inline constexpr const char* LookedInBoth = QT_TRANSLATE_NOOP("VelmorinTel", "Файл кидирилган жойлар:");
 /// Error box, missing file: the directory file must be in that folder; the administrator can put it there.
 inline constexpr const char* MissingFileHelp = QT_TRANSLATE_NOOP(
     "VelmorinTel", "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.");
-/// Error box, overlong record: this file is not a directory file.
-inline constexpr const char* NotDirectoryHelp = QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас.");
+/// Error box, missing from both places: the file must be in one of those folders.
+inline constexpr const char* MissingBothHelp = QT_TRANSLATE_NOOP(
+    "VelmorinTel",
+    "Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.");
+/// Error box, access denied: reading the file needs permission, which the administrator can give.
+inline constexpr const char* AccessHelp =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.");
+/// Error box, overlong record: the administrator can put a directory file in this file's place.
+inline constexpr const char* NotDirectoryHelp =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.");
+/// Status after the error box: the last search failed, and why (the box's first line).
+inline constexpr const char* SearchFailed = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув бажарилмади: %1");
 
 /// Accessible names and descriptions of the controls.
 inline constexpr const char* PanelName = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув");

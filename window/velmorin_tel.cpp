@@ -68,7 +68,8 @@ constexpr qsizetype ShortestTypedQuery = 2;
 TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound, SourceOpener open,
                            QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), lStatus(&Panel1),
-      marks_(new LineMarks(mText)), keys_(*this, eSearch), runner_(mText, places, options, shownBound, std::move(open)),
+      marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
+      runner_(mText, places, options, shownBound, std::move(open)),
       watch_(places,
              [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); }) {
   Layout();
@@ -283,19 +284,26 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
       return;
     case SearchEnd::Failed: break;
   }
-  if (asked == Asked::ByPause) {
-    // Said where the typing goes on; Enter shows the whole report in the box.
+  // The status line keeps a short note of the failure until the next search: at once where
+  // the typing goes on (Enter shows the whole report in the box), after the box otherwise.
+  const std::exception_ptr told = places_.Told(error);
+  const auto note = [this, &told] {
     try {
-      std::rethrow_exception(error);
+      std::rethrow_exception(told);
     } catch (const std::exception& failure) {
-      lStatus.Show(ReportFor(failure, QString()).text);
+      lStatus.Show(FailureNote(ReportFor(failure, QString())));
     } catch (...) {
       lStatus.Show(QString());
     }
+  };
+  if (asked == Asked::ByPause) {
+    note();
     return;
   }
   lStatus.Show(QString());  // the error box tells what happened
-  TApplication::Handle([&error] { std::rethrow_exception(error); });
+  const std::uint64_t failed = asked_;
+  TApplication::Handle([&told] { std::rethrow_exception(told); });
+  if (asked_ == failed) note();
 }
 
 void TVelmorinTel::Searched(const std::string& file) {

@@ -99,8 +99,9 @@ class TVelmorinTel : public QWidget {
   void ButtonOff();
   void ButtonOn();
 
-  LineMarks* marks_;  // owned by mText
+  LineMarks* marks_;              // owned by mText
   FieldKeys keys_;
+  const DirectoryPlaces places_;  // what a failure names as looked in
   SearchRunner runner_;
   QTimer pause_;
   QTimer progress_;  // while a search runs: how far it has read

@@ -44,12 +44,11 @@ TEST_F(WindowTest, BoundEndsWhatABroadSearchShowsAndItsRealTotalIsSaid) {
     // Past the bound the search goes on counting: the real total.
     const QString count = QString::number(entries);
     const QString total = QString::number(c.entries);
-    EXPECT_EQ(window.windowTitle(), c.cut
-                                        ? QStringLiteral("Velmorin Tel — топилди: %1, кўрсатилди: %2").arg(total, count)
-                                        : QStringLiteral("Velmorin Tel — топилди: %1").arg(count));
+    EXPECT_EQ(window.windowTitle(), c.cut ? QStringLiteral("Velmorin Tel — кўрсатилди: %2 / %1").arg(total, count)
+                                          : QStringLiteral("Velmorin Tel — топилди: %1").arg(count));
     EXPECT_EQ(window.lStatus.Text(),
               c.cut ? QStringLiteral("%1 та ёзувдан %2 таси кўрсатилди; сўровни аниклаштиринг.").arg(total, count)
-                    : QStringLiteral("топилди: %1").arg(count));
+                    : QStringLiteral("Топилди: %1").arg(count));
     EXPECT_TRUE(window.bSearch.isEnabled());
   }
   EXPECT_TRUE(errors_.empty());

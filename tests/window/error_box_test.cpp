@@ -11,6 +11,7 @@
 
 #include "directory/base/error.h"
 #include "window/application.h"
+#include "window/directory_places.h"
 #include "window/error_box.h"
 #include "tests/window/print.h"
 
@@ -39,8 +40,10 @@ TEST(ErrorBox, FullStopOnlyAfterACharacterThatSortsAfterIt) {
 }
 
 TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
-  const QString looked = QStringLiteral("Файл кидирилган жой: /srv/velmorin.tel");
-  const QString notDirectory = looked + QStringLiteral("\nБу файл маълумотнома файли эмас.");
+  const QString looked = QStringLiteral("Файл кидирилган жой:\n/srv/velmorin.tel");
+  const QString notDirectory =
+      looked + QStringLiteral("\n\nБу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.");
+  const QString access = looked + QStringLiteral("\n\nФайлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.");
   const std::string path = "/srv/x/../velmorin.tel";
   // The help follows what failed: a read that fails with EOVERFLOW is no overlong record.
   const struct {
@@ -50,13 +53,12 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
   } cases[] = {
       {{Failure::Open, ENOENT, path},
        "File not found.",
-       looked + QStringLiteral("\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
+       looked + QStringLiteral("\n\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
                                "Уни у ерга администратор кўйиши мумкин.")},
-      {DirectoryError::Overlong(7, 256, path), "Record at byte 7 is longer than 256 bytes: not a directory file.",
-       notDirectory},
-      {DirectoryError::NotDirectoryFile("the file is empty", path), "not a directory file: the file is empty.",
-       notDirectory},
-      {{Failure::Open, EACCES, path}, "Access denied.", looked},
+      {DirectoryError::Overlong(7, 256, path), "Not a directory file.", notDirectory},
+      {DirectoryError::NotDirectoryFile("the file is empty", path), "Not a directory file.", notDirectory},
+      {{Failure::Open, EACCES, path}, "Access denied.", access},
+      {{Failure::Read, EPERM, path}, "Access denied.", access},
       {{Failure::Read, EIO, path}, "Read error.", looked},
       {{Failure::Read, EOVERFLOW, path}, "Value too large for defined data type.", looked},
   };
@@ -67,6 +69,14 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
     EXPECT_EQ(io.text, QString::fromUtf8(c.shown));
     EXPECT_EQ(io.detail, c.detail);
   }
+  // Missing from both places: the box names both.
+  const ErrorReport both =
+      ReportFor(MissingFromPlaces({Failure::Open, ENOENT, path}, {path, "/usr/share/velmorin-tel/velmorin.tel"}), "T");
+  EXPECT_EQ(both.text, QStringLiteral("File not found."));
+  EXPECT_EQ(both.detail,
+            QStringLiteral("Файл кидирилган жойлар:\n/srv/velmorin.tel\n/usr/share/velmorin-tel/velmorin.tel\n\n"
+                           "Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
+                           "Уни у ерга администратор кўйиши мумкин."));
   const ErrorReport other = ReportFor(std::runtime_error("Out of memory"), "T");
   EXPECT_EQ(other.text, QStringLiteral("Out of memory."));
   EXPECT_TRUE(other.detail.isEmpty());
@@ -84,7 +94,7 @@ TEST(ErrorBox, HandlerBoundaryStopsEveryError) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, QStringLiteral("Access denied."));
   EXPECT_EQ(shown[0].title, QStringLiteral("Boundary"));
-  EXPECT_TRUE(shown[0].detail.endsWith(QStringLiteral("/velmorin.tel"))) << shown[0].detail.toStdString();
+  EXPECT_TRUE(shown[0].detail.contains(QStringLiteral("velmorin.tel\n"))) << shown[0].detail.toStdString();
   EXPECT_EQ(shown[1].text, QStringLiteral("Unknown error."));
 }
 
@@ -112,7 +122,7 @@ TEST(ErrorBox, TheRealBoxIsModalWithErrorIconOkAndTitle) {
   ASSERT_NE(seen, nullptr) << "no modal box was open";
   EXPECT_EQ(title, QStringLiteral("Velmorin Tel"));
   EXPECT_EQ(text, QStringLiteral("File not found."));
-  EXPECT_TRUE(detail.startsWith(QStringLiteral("Файл кидирилган жой: /srv/velmorin.tel\n"))) << detail.toStdString();
+  EXPECT_TRUE(detail.startsWith(QStringLiteral("Файл кидирилган жой:\n/srv/velmorin.tel\n"))) << detail.toStdString();
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::Ok);
   EXPECT_TRUE(modal);

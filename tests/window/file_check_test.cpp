@@ -132,9 +132,9 @@ TEST_F(WindowTest, TheFileIsCheckedAgainWhenItChanged) {
   Type(QStringLiteral("норбоев"));
   PressEnter();
   WaitForCheck();
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 2"));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 2"));
   activated();
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 2")) << "unchanged: the count stays";
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 2")) << "unchanged: the count stays";
   EXPECT_EQ(window.Panel1.toolTip(), QStringLiteral("Маълумотнома файли: ") + Q(file_));
 
   // A file of no entries put in its place: its search lists what it lists, and says why.

@@ -25,8 +25,9 @@ TEST(Language, TranslationForEachLocaleName) {
       // clang-format off
       {"ru_RU.UTF-8", "ru"}, {"ru_UA", "ru"}, {"ru", "ru"},
       {"uz_UZ.UTF-8", "uz_Latn"}, {"uz_UZ", "uz_Latn"}, {"uz_UZ.utf8@latin", "uz_Latn"}, {"uz-Latn-UZ", "uz_Latn"},
-      {"uz_UZ.UTF-8@cyrillic", ""}, {"uz_UZ@cyrillic", ""}, {"uz-Cyrl", ""},
-      {"C.UTF-8", ""}, {"C", ""}, {"POSIX", ""}, {"", ""}, {"de_DE.UTF-8", ""}, {"en_US", ""}, {"rus", ""},
+      {"uz_UZ.UTF-8@cyrillic", "uz_Cyrl"}, {"uz_UZ@cyrillic", "uz_Cyrl"}, {"uz-Cyrl", "uz_Cyrl"},
+      {"en_US", "en"}, {"en_GB.UTF-8", "en"}, {"en", "en"}, {"eng", ""},
+      {"C.UTF-8", ""}, {"C", ""}, {"POSIX", ""}, {"", ""}, {"de_DE.UTF-8", ""}, {"rus", ""},
       // clang-format on
   };
   for (const auto& c : cases) {
@@ -72,6 +73,7 @@ struct Spoken {
   const char* prompt;
   const char* button;
   const char* found;
+  const char* foundCaption;
   const char* none;
   const char* help;
   const char* queryName;
@@ -81,20 +83,30 @@ struct Spoken {
 };
 
 const Spoken Languages[] = {
-    {"ru_RU.UTF-8", "Введите номер телефона, фамилию или адрес", "Найти", "найдено: 1", "Ничего не найдено",
+    {"ru_RU.UTF-8", "Введите номер телефона, фамилию или адрес", "Найти", "Найдено: 1", "найдено: 1",
+     "Ничего не найдено",
      "Файл справочника velmorin.tel должен лежать в этой папке. Положить его туда может администратор.", "Запрос",
-     "Поиск остановлен, найдено: 0", "остановлено, найдено: 0", "Файл справочника не найден: "},
-    {"uz_UZ.UTF-8", "Telefon raqamini yoki familiyani yoki manzilni kiriting", "Qidirish", "topildi: 1",
+     "Поиск остановлен, найдено: 0", "остановлено: 0", "Файл справочника не найден: "},
+    {"en_US.UTF-8", "Enter a telephone number, a surname or an address", "Search", "Found: 1", "found: 1",
+     "Nothing found", "The directory file velmorin.tel must be in this folder. The administrator can put it there.",
+     "Query", "Search stopped, found: 0", "stopped: 0", "Directory file not found: "},
+    {"uz_UZ.UTF-8", "Telefon raqamini yoki familiyani yoki manzilni kiriting", "Qidirish", "Topildi: 1", "topildi: 1",
      "Hech narsa topilmadi",
      "Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.", "Soʻrov",
-     "Qidiruv toʻxtatildi, topildi: 0", "toʻxtatildi, topildi: 0", "Maʼlumotnoma fayli topilmadi: "},
-    {"uz_UZ.UTF-8@cyrillic", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1",
+     "Qidiruv toʻxtatildi, topildi: 0", "toʻxtatildi: 0", "Maʼlumotnoma fayli topilmadi: "},
+    {"uz_UZ.UTF-8@cyrillic", "Телефон рақамини ёки фамилияни ёки манзилни киритинг", "Қидириш", "Топилди: 1",
+     "топилди: 1", "Ҳеч нарса топилмади",
+     "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор қўйиши мумкин.", "Сўров",
+     "Қидирув тўхтатилди, топилди: 0", "тўхтатилди: 0", "Маълумотнома файли топилмади: "},
+    // The source texts, for C and every language without a translation.
+    {"C.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "Топилди: 1", "топилди: 1",
      "Хеч нарса топилмади",
      "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
-     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0", "Маълумотнома файли топилмади: "},
-    {"C.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "топилди: 1", "Хеч нарса топилмади",
+     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди: 0", "Маълумотнома файли топилмади: "},
+    {"de_DE.UTF-8", "Телефон ракамини ёки фамилияни ёки адресни киритинг", "Кидириш", "Топилди: 1", "топилди: 1",
+     "Хеч нарса топилмади",
      "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.", "Сўров",
-     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди, топилди: 0", "Маълумотнома файли топилмади: "},
+     "Кидирув тўхтатилди, топилди: 0", "тўхтатилди: 0", "Маълумотнома файли топилмади: "},
 };
 
 TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
@@ -112,12 +124,12 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
     Type(QStringLiteral("норбоев"));
     PressEnter();
     EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(l.found));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — ") + QString::fromUtf8(l.found));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — ") + QString::fromUtf8(l.foundCaption));
     Type(QStringLiteral("йул"));
     PressEnter();
     EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(l.none));
     const ErrorReport report = ReportFor(DirectoryError(Failure::Open, ENOENT, "/srv/velmorin.tel"), "T");
-    EXPECT_EQ(report.text, QStringLiteral("File not found."));
+    EXPECT_TRUE(report.text.endsWith(QStringLiteral("File not found."))) << report.text.toStdString();
     EXPECT_TRUE(report.detail.endsWith(QString::fromUtf8(l.help))) << report.detail.toStdString();
     // Escape while the search waits at its first read.
     Gate gate;
@@ -137,34 +149,120 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
 
 // Every text of the window, for the check that each translation has them all.
 const char* const AllTexts[] = {
-    texts::Prompt,       texts::SearchButton,       texts::FoundCount,
-    texts::ShownOfTotal, texts::FoundShown,         texts::MoreEntries,
-    texts::Searching,    texts::NothingFound,       texts::SimilarNote,
-    texts::SimilarCount, texts::SimilarMoreThan,    texts::MoreThan,
-    texts::LookedFor,    texts::MissingFileHelp,    texts::NotDirectoryHelp,
-    texts::PanelName,    texts::PanelDescription,   texts::PromptDescription,
-    texts::QueryName,    texts::QueryDescription,   texts::ButtonDescription,
-    texts::ResultsName,  texts::ResultsDescription, texts::StatusName,
-    texts::StoppedCount, texts::StoppedCaption,     texts::StatusDescription,
+    texts::Prompt,
+    texts::SearchButton,
+    texts::FoundCount,
+    texts::FoundCaption,
+    texts::ShownOfTotal,
+    texts::FoundShown,
+    texts::MoreEntries,
+    texts::Searching,
+    texts::SearchingShare,
+    texts::NothingFound,
+    texts::SimilarNote,
+    texts::SimilarCount,
+    texts::SimilarMoreThan,
+    texts::StoppedCount,
+    texts::StoppedCaption,
+    texts::MoreThan,
+    texts::SearchedFile,
+    texts::FileReady,
+    texts::FileMissing,
+    texts::FileUnreadable,
+    texts::FileNotAFile,
+    texts::KindFolder,
+    texts::KindPipe,
+    texts::KindDevice,
+    texts::KindSocket,
+    texts::KindSpecial,
+    texts::FileEmpty,
+    texts::FileNotDirectory,
+    texts::FileShiftUntold,
+    texts::FileNotFound,
+    texts::PathNotFound,
+    texts::AccessDenied,
+    texts::IsADirectory,
+    texts::TooManyOpenFiles,
+    texts::ReadError,
+    texts::UnknownError,
+    texts::NotADirectoryFile,
+    texts::LookedIn,
+    texts::LookedInBoth,
+    texts::MissingFileHelp,
+    texts::MissingBothHelp,
+    texts::AccessHelp,
+    texts::NotDirectoryHelp,
+    texts::SearchFailed,
+    texts::PanelName,
+    texts::PanelDescription,
+    texts::PromptDescription,
+    texts::QueryName,
+    texts::QueryDescription,
+    texts::ButtonDescription,
+    texts::ResultsName,
+    texts::ResultsDescription,
+    texts::StatusName,
+    texts::StatusDescription,
 };
 
+// The Cyrillic Uzbek text with the letters the source's code page lacks written as the source
+// writes them, and the word the source borrows for the address.
+QString AsTheCodePageSpellsIt(QString text) {
+  const std::pair<char16_t, char16_t> letters[] = {{u'Қ', u'К'}, {u'қ', u'к'}, {u'Ғ', u'Г'},
+                                                   {u'ғ', u'г'}, {u'Ҳ', u'Х'}, {u'ҳ', u'х'}};
+  for (const auto& [proper, stand] : letters) text.replace(QChar(proper), QChar(stand));
+  return text.replace(QStringLiteral("манзил"), QStringLiteral("адрес"));
+}
+
+// Words Russian shares with the source.
+bool SameInRussian(const QString& language, const char* text) {
+  return language == QStringLiteral("ru") &&
+         (text == texts::KindFolder || text == texts::KindPipe || text == texts::KindSocket);
+}
+
 TEST(Language, EachTranslationHasEveryTextWithItsPlaceholders) {
-  for (const char* name : {"ru", "uz_Latn"}) {
+  for (const char* name : {"ru", "en", "uz_Latn", "uz_Cyrl"}) {
     SCOPED_TRACE(name);
+    const QString language = QString::fromUtf8(name);
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/velmorin-tel_") + QString::fromUtf8(name)));
+    ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/velmorin-tel_") + language));
     for (const char* text : AllTexts) {
       const QString source = QString::fromUtf8(text);
       const QString translated = translator.translate(texts::Context, text);
       EXPECT_FALSE(translated.isEmpty()) << text;
-      EXPECT_NE(translated, source) << text;
+      // The system's English messages are their own English translation.
+      const bool english = source.front() < QChar(0x80);
+      if (language == QStringLiteral("uz_Cyrl")) {
+        // Only the spelling differs from the source's, except for the system's messages.
+        if (!english) {
+          EXPECT_EQ(AsTheCodePageSpellsIt(translated), source) << translated.toStdString();
+        }
+      } else if ((!english || language != QStringLiteral("en")) && !SameInRussian(language, text)) {
+        EXPECT_NE(translated, source) << text;
+      }
       for (const QString& mark : {QStringLiteral("%1"), QStringLiteral("%2")}) {
         EXPECT_EQ(translated.contains(mark), source.contains(mark)) << text << " " << mark.toStdString();
       }
-      // The code page's letters stand in for Қ Ғ Ҳ in the source texts only.
-      EXPECT_FALSE(translated.contains(QChar(0x049A)) || translated.contains(QChar(0x0492))) << text;
     }
   }
+}
+
+TEST(Language, CyrillicUzbekSpellsTheLettersTheCodePageLacks) {
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/velmorin-tel_uz_Cyrl")));
+  const struct {
+    const char* text;
+    const char* spelt;
+  } cases[] = {
+      {texts::SearchButton, "Қидириш"},
+      {texts::Prompt, "Телефон рақамини ёки фамилияни ёки манзилни киритинг"},
+      {texts::ShownOfTotal, "%2 та ёзувдан %1 таси кўрсатилди; сўровни аниқлаштиринг."},
+      {texts::NothingFound, "Ҳеч нарса топилмади"},
+      {texts::Searching, "Қидирилмоқда..."},
+      {texts::FileNotFound, "Файл топилмади"},
+      {texts::AccessDenied, "Рухсат йўқ"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(translator.translate(texts::Context, c.text), QString::fromUtf8(c.spelt));
 }
 
 TEST_F(WindowTest, ATextMissingFromATranslationShowsTheSourceText) {
@@ -176,6 +274,9 @@ TEST_F(WindowTest, ATextMissingFromATranslationShowsTheSourceText) {
   EXPECT_EQ(window.Label1.text(), QStringLiteral("Введите номер телефона, фамилию или адрес"));
   EXPECT_EQ(window.bSearch.text(), QStringLiteral("Кидириш"));
   EXPECT_EQ(window.mText.accessibleName(), QStringLiteral("Натижалар"));
+  // The error box's first line is then the system's message alone.
+  EXPECT_EQ(ReportFor(DirectoryError(Failure::Open, ENOENT, "/srv/velmorin.tel"), "T").text,
+            QStringLiteral("File not found."));
   window_.reset();
   QCoreApplication::removeTranslator(&partial);
 }
@@ -219,7 +320,7 @@ TEST_F(WindowTest, StatusLineIsAStatusBarNamedByWhatItSays) {
   Type(QStringLiteral("норбоев"));
   PressEnter();
   EXPECT_EQ(heard.back(), QStringLiteral("Кидирилмокда..."));
-  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("топилди: 1"));
+  EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Топилди: 1"));
   window.lStatus.Show(QString());
   EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Холат")) << "named when it says nothing";
 }

@@ -157,7 +157,7 @@ TEST_F(WindowTest, ScreenshotOfSimilarEntries) {
     window.lStatus.Show(StatusAfter(feed, window.eSearch.text()));
     window.setWindowTitle(CaptionAfter(feed));
   }
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Ўхшаш ёзувлар: 4. «йул» бўйича ёзув топилмади"));
   const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window-similar.png");
   EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
 }

@@ -97,7 +97,7 @@ TEST_F(LiveSearchTest, LinesAppearWhileTheSearchRunsAndTheButtonIsOffExactlyThen
   WaitForSearch();
   EXPECT_EQ(Shown(), all);
   EXPECT_TRUE(window.bSearch.isEnabled());
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 40"));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 40"));
 }
 
 // The older search is held at each of its reads in turn while a newer one starts: not one of
@@ -133,7 +133,7 @@ TEST_F(LiveSearchTest, NewSearchStopsTheOldWithNoStaleLineAtEveryRead) {
     QObject::disconnect(connection);
     EXPECT_FALSE(stale);
     EXPECT_EQ(Shown(), newer);
-    EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 8"));
+    EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 8"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — топилди: 8"));
     EXPECT_TRUE(window.bSearch.isEnabled());
     EXPECT_EQ(log->alive, 0) << "a source was left open";
@@ -198,7 +198,7 @@ TEST_F(LiveSearchTest, EscapeStopsTheSearchAndSaysHowManyWereFound) {
     EXPECT_FALSE(window.Searching());
     EXPECT_TRUE(window.bSearch.isEnabled());
     EXPECT_EQ(window.lStatus.Text(), Stopped(shown.size()));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — тўхтатилди, топилди: %1").arg(shown.size()));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — тўхтатилди: %1").arg(shown.size()));
     if (!fromTheList) {
       const QString path = QStringLiteral(VELMORIN_SHOT_DIR "/window-stopped.png");
       EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
@@ -246,7 +246,7 @@ TEST_F(LiveSearchTest, ALongSearchShowsHowFarItHasRead) {
   EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
   gate.Open();
   WaitForSearch();
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 40"));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 40"));
   EXPECT_EQ(Shown(), Expected(QStringLiteral("норбоев"), bytes));
 }
 
@@ -323,7 +323,8 @@ TEST_F(LiveSearchTest, ButtonIsEnabledAgainOnEveryWayOut) {
   // A failure of a search that typing started is said in the status line, with no box.
   window.SetTypingPause(std::chrono::milliseconds(1));
   Type(QStringLiteral("азиз"));
-  ASSERT_TRUE(WaitUntil([&] { return window.lStatus.Text() == QStringLiteral("File not found."); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return window.lStatus.Text() == QStringLiteral("Кидирув бажарилмади: File not found."); }));
   WaitForSearch();
   EXPECT_EQ(errors_.size(), 1u);
   ended("failed after the typing pause");
@@ -388,7 +389,7 @@ TEST_F(LiveSearchTest, TypingSearchesAfterAPauseAndEnterAtOnce) {
   EXPECT_FALSE(window.Searching());
   EXPECT_EQ(starts, 0);
   EXPECT_TRUE(Shown().isEmpty());
-  ASSERT_TRUE(WaitUntil([&] { return window.lStatus.Text() == QStringLiteral("топилди: 8"); }));
+  ASSERT_TRUE(WaitUntil([&] { return window.lStatus.Text() == QStringLiteral("Топилди: 8"); }));
   EXPECT_EQ(Shown(), Expected(QStringLiteral("азиз"), bytes));
   EXPECT_EQ(starts, 1);
 
@@ -424,7 +425,7 @@ TEST_F(LiveSearchTest, OneCharacterWaitsForEnterAndABlankFieldClearsTheList) {
   EXPECT_EQ(window.lStatus.Text(), QString());
   PressEnter();
   EXPECT_EQ(Shown(), Expected(QStringLiteral("а"), bytes));
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 40"));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 40"));
 
   // Blank: cleared without a word, and the file is not even opened.
   std::filesystem::remove(file_);

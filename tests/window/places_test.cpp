@@ -63,14 +63,18 @@ TEST_F(WindowTest, WithoutAFileInTheWorkingDirectoryTheInstalledOneIsSearched) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].report.text, QStringLiteral("Is a directory, not a file."));
   std::filesystem::remove(here);
-  // With neither, the file is not found where the user is.
+  // With neither, the file is not found in either place, and the box names both.
   std::filesystem::remove(installed);
   PressEnter();
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_EQ(errors_[1].report.text, QStringLiteral("File not found."));
-  EXPECT_TRUE(
-      errors_[1].report.detail.startsWith(QStringLiteral("Файл кидирилган жой: ") + QString::fromStdString(here)))
-      << errors_[1].report.detail.toStdString();
+  // A path breaks only after a slash: joined again, each stands on a line of its own.
+  EXPECT_EQ(QString(errors_[1].report.detail).replace(QStringLiteral("/\n    "), QStringLiteral("/")),
+            QStringLiteral("Файл кидирилган жойлар:\n") + QString::fromStdString(here) + QChar('\n') +
+                QString::fromStdString(installed) +
+                QStringLiteral("\n\nМаълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
+                               "Уни у ерга администратор кўйиши мумкин."));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Кидирув бажарилмади: File not found."));
   EXPECT_TRUE(Shown().isEmpty());
 }
 

@@ -164,7 +164,10 @@ TEST_F(WindowTest, MissingFileShowsTheErrorBoxAndTheNextSearchWorks) {
   EXPECT_EQ(errors_[0].report.text, QStringLiteral("File not found."));
   EXPECT_EQ(errors_[0].report.title, QStringLiteral("Test Title"));
   const QString where = QString::fromStdString((std::filesystem::canonical(dir_.path()) / "velmorin.tel").string());
-  EXPECT_TRUE(errors_[0].report.detail.startsWith(QStringLiteral("Файл кидирилган жой: ") + where + QChar('\n')))
+  // A long path breaks after a slash.
+  EXPECT_TRUE(QString(errors_[0].report.detail)
+                  .replace(QStringLiteral("/\n    "), QStringLiteral("/"))
+                  .startsWith(QStringLiteral("Файл кидирилган жой:\n") + where + QChar('\n')))
       << errors_[0].report.detail.toStdString();
   EXPECT_TRUE(errors_[0].buttonEnabled);
   EXPECT_TRUE(window.bSearch.isEnabled());
@@ -185,7 +188,7 @@ TEST_F(WindowTest, FailureMidSearchKeepsTheLinesFoundSoFar) {
   ASSERT_EQ(errors_.size(), 1u);
   const QStringList before = {QString::fromUtf8(Entries[0]), QString::fromUtf8(Entries[3])};
   EXPECT_EQ(errors_[0].lines, before);
-  EXPECT_TRUE(errors_[0].report.text.endsWith(QStringLiteral("not a directory file.")))
+  EXPECT_TRUE(errors_[0].report.text == QStringLiteral("Not a directory file."))
       << errors_[0].report.text.toStdString();
   EXPECT_TRUE(errors_[0].buttonEnabled);
   EXPECT_EQ(Shown(), before);
@@ -222,7 +225,7 @@ TEST_F(WindowTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     PressEnter();
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].report.text, QString::fromUtf8(c.message));
-    EXPECT_TRUE(errors_[0].report.detail.startsWith(QStringLiteral("Файл кидирилган жой: ")));
+    EXPECT_TRUE(errors_[0].report.detail.startsWith(QStringLiteral("Файл кидирилган жой:\n")));
     EXPECT_TRUE(errors_[0].buttonEnabled);
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_TRUE(window.bSearch.isEnabled());

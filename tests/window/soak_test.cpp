@@ -83,9 +83,11 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
     WaitForSearch();
   };
   // Each kind does what it should.
-  const QString said[] = {QStringLiteral("топилди: 4"),
+  const QString said[] = {QStringLiteral("Топилди: 4"),
                           QStringLiteral("40 та ёзувдан 16 таси кўрсатилди; сўровни аниклаштиринг."),
-                          QStringLiteral("«norboev 7» бўйича ёзув топилмади. Ўхшаш ёзувлар: 4"), QString(), QString()};
+                          QStringLiteral("Ўхшаш ёзувлар: 4. «norboev 7» бўйича ёзув топилмади"),
+                          QStringLiteral("Кидирув бажарилмади: File not found."),
+                          QStringLiteral("Кидирув бажарилмади: Not a directory file.")};
   for (int i = 0; i < 5; ++i) {
     search(i);
     EXPECT_EQ(window.lStatus.Text(), said[i]) << "kind " << i;

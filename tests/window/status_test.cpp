@@ -26,14 +26,13 @@ TEST_F(WindowTest, StatusLineSaysWhatTheSearchFound) {
     const char* status;
     const char* caption;
   } cases[] = {
-      {"норбоев", "топилди: 2", "Velmorin Tel — топилди: 2"},
-      {"кодиров", "топилди: 1", "Velmorin Tel — топилди: 1"},
+      {"норбоев", "Топилди: 2", "Velmorin Tel — топилди: 2"},
+      {"кодиров", "Топилди: 1", "Velmorin Tel — топилди: 1"},
       {"йул", "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
       // Nothing exact, so the search's second pass finds what was meant.
-      {"norboev", "«norboev» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2", "Velmorin Tel — ўхшаш ёзувлар топилди: 2"},
-      {"+998 71 145 12 09", "«+998 71 145 12 09» бўйича ёзув топилмади. Ўхшаш ёзувлар: 1",
-       "Velmorin Tel — ўхшаш ёзувлар топилди: 1"},
-      {"rjlbhjd", "«rjlbhjd» бўйича ёзув топилмади. Ўхшаш ёзувлар: 1", "Velmorin Tel — ўхшаш ёзувлар топилди: 1"},
+      {"norboev", "Ўхшаш ёзувлар: 2. «norboev» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 2"},
+      {"+998 71 145 12 09", "Ўхшаш ёзувлар: 1. «+998 71 145 12 09» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 1"},
+      {"rjlbhjd", "Ўхшаш ёзувлар: 1. «rjlbhjd» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 1"},
       {"   ", "", "Velmorin Tel"},  // nothing searched, so nothing to say
   };
   for (const auto& c : cases) {
@@ -45,7 +44,7 @@ TEST_F(WindowTest, StatusLineSaysWhatTheSearchFound) {
   }
 }
 
-TEST_F(WindowTest, StatusLineSaysSearchingWhileLinesArriveAndNothingAfterAFailure) {
+TEST_F(WindowTest, StatusLineSaysSearchingWhileLinesArriveAndANoteAfterAFailure) {
   Store(StoredUtf8(Entries));
   TVelmorinTel& window = Open();
   QStringList seen;
@@ -54,12 +53,13 @@ TEST_F(WindowTest, StatusLineSaysSearchingWhileLinesArriveAndNothingAfterAFailur
   PressEnter();
   ASSERT_GE(seen.size(), 2);
   for (qsizetype i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], QStringLiteral("Кидирилмокда...")) << i;
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: 2"));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 2"));
 
   std::filesystem::remove(file_);
   PressEnter();
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(window.lStatus.Text(), QString()) << "the box, not the status line, tells of a failure";
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Кидирув бажарилмади: File not found."))
+      << "after the box, the status line keeps a note of the failure";
 }
 
 TEST_F(WindowTest, StatusLineSitsInThePanelsFreeRowAndCutsALongText) {
@@ -70,14 +70,14 @@ TEST_F(WindowTest, StatusLineSitsInThePanelsFreeRowAndCutsALongText) {
   EXPECT_LE(status.bottom(), window.Panel1.height() - 1);
   EXPECT_EQ(status.left(), 8);
   EXPECT_GE(status.height(), window.lStatus.fontMetrics().height());
-  const QString longText = QStringLiteral("«%1» бўйича ёзув топилмади. Ўхшаш ёзувлар: 3").arg(QString(200, QChar('x')));
+  const QString longText = QStringLiteral("Ўхшаш ёзувлар: 3. «%1» бўйича ёзув топилмади").arg(QString(200, QChar('x')));
   window.lStatus.Show(longText);
   EXPECT_EQ(window.lStatus.Text(), longText);
   EXPECT_LE(window.lStatus.fontMetrics().horizontalAdvance(window.lStatus.text()), status.width());
   EXPECT_TRUE(window.lStatus.text().endsWith(QChar(0x2026))) << window.lStatus.text().toStdString();
   EXPECT_EQ(window.lStatus.toolTip(), longText);
-  window.lStatus.Show(QStringLiteral("топилди: 2"));
-  EXPECT_EQ(window.lStatus.text(), QStringLiteral("топилди: 2"));
+  window.lStatus.Show(QStringLiteral("Топилди: 2"));
+  EXPECT_EQ(window.lStatus.text(), QStringLiteral("Топилди: 2"));
   EXPECT_TRUE(window.lStatus.toolTip().isEmpty());
 }
 
@@ -91,16 +91,12 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
     const char* status;
     const char* caption;
   } cases[] = {
-      {false, ShownCharsBound, 2, "топилди: 2", "Velmorin Tel — топилди: 2"},
+      {false, ShownCharsBound, 2, "Топилди: 2", "Velmorin Tel — топилди: 2"},
       {false, ShownCharsBound, 0, "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
-      {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.",
-       "Velmorin Tel — топилди: 5, кўрсатилди: 2"},
-      {true, ShownCharsBound, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 3",
-       "Velmorin Tel — ўхшаш ёзувлар топилди: 3"},
-      {true, ShownCharsBound, 0, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 0",
-       "Velmorin Tel — ўхшаш ёзувлар топилди: 0"},
-      {true, 21, 3, "«йул» бўйича ёзув топилмади. Ўхшаш ёзувлар: 2 дан кўп",
-       "Velmorin Tel — ўхшаш ёзувлар топилди: 2 дан кўп"},
+      {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.", "Velmorin Tel — кўрсатилди: 2 / 5"},
+      {true, ShownCharsBound, 3, "Ўхшаш ёзувлар: 3. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 3"},
+      {true, ShownCharsBound, 0, "Ўхшаш ёзувлар: 0. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 0"},
+      {true, 21, 3, "Ўхшаш ёзувлар: 2 дан кўп. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 2 дан кўп"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);

@@ -28,32 +28,32 @@
         <translation>Ничего не найдено</translation>
     </message>
     <message>
-        <source>«%1» бўйича ёзув топилмади. Ўхшаш ёзувлар: %2</source>
-        <translation>По запросу «%1» записей нет. Похожие записи: %2</translation>
+        <source>Ўхшаш ёзувлар: %2. «%1» бўйича ёзув топилмади</source>
+        <translation>Похожие записи: %2. По запросу «%1» записей нет</translation>
     </message>
     <message>
-        <source>ўхшаш ёзувлар топилди: %1</source>
-        <translation>найдено похожих записей: %1</translation>
+        <source>ўхшаш: %1</source>
+        <translation>похожих: %1</translation>
     </message>
     <message>
-        <source>ўхшаш ёзувлар топилди: %1 дан кўп</source>
-        <translation>найдено похожих записей: более %1</translation>
+        <source>ўхшаш: %1 дан кўп</source>
+        <translation>похожих: более %1</translation>
     </message>
     <message>
         <source>%1 дан кўп</source>
         <translation>более %1</translation>
     </message>
     <message>
-        <source>Файл кидирилган жой: %1</source>
-        <translation>Файл искали здесь: %1</translation>
+        <source>Файл кидирилган жой:</source>
+        <translation>Файл искали здесь:</translation>
     </message>
     <message>
         <source>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
         <translation>Файл справочника velmorin.tel должен лежать в этой папке. Положить его туда может администратор.</translation>
     </message>
     <message>
-        <source>Бу файл маълумотнома файли эмас.</source>
-        <translation>Этот файл — не файл справочника.</translation>
+        <source>Бу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.</source>
+        <translation>Положить на его место файл справочника может администратор.</translation>
     </message>
     <message>
         <source>Кидирув</source>
@@ -100,16 +100,16 @@
         <translation>Поиск остановлен, найдено: %1</translation>
     </message>
     <message>
-        <source>тўхтатилди, топилди: %1</source>
-        <translation>остановлено, найдено: %1</translation>
+        <source>тўхтатилди: %1</source>
+        <translation>остановлено: %1</translation>
     </message>
     <message>
         <source>%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.</source>
         <translation>Показано %1 из %2; уточните запрос.</translation>
     </message>
     <message>
-        <source>топилди: %2, кўрсатилди: %1</source>
-        <translation>найдено: %2, показано: %1</translation>
+        <source>кўрсатилди: %1 / %2</source>
+        <translation>показано: %1 из %2</translation>
     </message>
     <message>
         <source>Маълумотнома файли: %1</source>
@@ -166,6 +166,58 @@
     <message>
         <source>Кидирилмокда... %1 %</source>
         <translation>Идёт поиск... %1 %</translation>
+    </message>
+    <message>
+        <source>Топилди: %1</source>
+        <translation>Найдено: %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Путь не найден</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>Доступ запрещён</translation>
+    </message>
+    <message>
+        <source>Is a directory, not a file</source>
+        <translation>Это папка, а не файл</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Слишком много открытых файлов</translation>
+    </message>
+    <message>
+        <source>Read error</source>
+        <translation>Ошибка чтения</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Not a directory file</source>
+        <translation>Это не файл справочника</translation>
+    </message>
+    <message>
+        <source>Файл кидирилган жойлар:</source>
+        <translation>Файл искали в этих местах:</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
+        <translation>Файл справочника velmorin.tel должен лежать в одной из этих папок. Положить его туда может администратор.</translation>
+    </message>
+    <message>
+        <source>Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.</source>
+        <translation>Нужно право на чтение файла. Дать его может администратор.</translation>
+    </message>
+    <message>
+        <source>Кидирув бажарилмади: %1</source>
+        <translation>Поиск не удался: %1</translation>
     </message>
 </context>
 </TS>

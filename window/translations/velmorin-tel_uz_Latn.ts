@@ -28,32 +28,32 @@
         <translation>Hech narsa topilmadi</translation>
     </message>
     <message>
-        <source>«%1» бўйича ёзув топилмади. Ўхшаш ёзувлар: %2</source>
-        <translation>«%1» boʻyicha yozuv topilmadi. Oʻxshash yozuvlar: %2</translation>
+        <source>Ўхшаш ёзувлар: %2. «%1» бўйича ёзув топилмади</source>
+        <translation>Oʻxshash yozuvlar: %2. «%1» boʻyicha yozuv topilmadi</translation>
     </message>
     <message>
-        <source>ўхшаш ёзувлар топилди: %1</source>
-        <translation>oʻxshash yozuvlar topildi: %1</translation>
+        <source>ўхшаш: %1</source>
+        <translation>oʻxshash: %1</translation>
     </message>
     <message>
-        <source>ўхшаш ёзувлар топилди: %1 дан кўп</source>
-        <translation>oʻxshash yozuvlar topildi: %1 dan koʻp</translation>
+        <source>ўхшаш: %1 дан кўп</source>
+        <translation>oʻxshash: %1 dan koʻp</translation>
     </message>
     <message>
         <source>%1 дан кўп</source>
         <translation>%1 dan koʻp</translation>
     </message>
     <message>
-        <source>Файл кидирилган жой: %1</source>
-        <translation>Fayl qidirilgan joy: %1</translation>
+        <source>Файл кидирилган жой:</source>
+        <translation>Fayl qidirilgan joy:</translation>
     </message>
     <message>
         <source>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
         <translation>Maʼlumotnoma fayli velmorin.tel shu papkada boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.</translation>
     </message>
     <message>
-        <source>Бу файл маълумотнома файли эмас.</source>
-        <translation>Bu fayl maʼlumotnoma fayli emas.</translation>
+        <source>Бу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.</source>
+        <translation>Bu fayl oʻrniga maʼlumotnoma faylini administrator qoʻyishi mumkin.</translation>
     </message>
     <message>
         <source>Кидирув</source>
@@ -100,16 +100,16 @@
         <translation>Qidiruv toʻxtatildi, topildi: %1</translation>
     </message>
     <message>
-        <source>тўхтатилди, топилди: %1</source>
-        <translation>toʻxtatildi, topildi: %1</translation>
+        <source>тўхтатилди: %1</source>
+        <translation>toʻxtatildi: %1</translation>
     </message>
     <message>
         <source>%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.</source>
         <translation>%2 ta yozuvdan %1 tasi koʻrsatildi; soʻrovni aniqlashtiring.</translation>
     </message>
     <message>
-        <source>топилди: %2, кўрсатилди: %1</source>
-        <translation>topildi: %2, koʻrsatildi: %1</translation>
+        <source>кўрсатилди: %1 / %2</source>
+        <translation>koʻrsatildi: %1 / %2</translation>
     </message>
     <message>
         <source>Маълумотнома файли: %1</source>
@@ -166,6 +166,58 @@
     <message>
         <source>Кидирилмокда... %1 %</source>
         <translation>Qidirilmoqda... %1 %</translation>
+    </message>
+    <message>
+        <source>Топилди: %1</source>
+        <translation>Topildi: %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Fayl topilmadi</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Yoʻl topilmadi</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>Ruxsat yoʻq</translation>
+    </message>
+    <message>
+        <source>Is a directory, not a file</source>
+        <translation>Bu fayl emas, papka</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Ochiq fayllar juda koʻp</translation>
+    </message>
+    <message>
+        <source>Read error</source>
+        <translation>Oʻqish xatosi</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Nomaʼlum xato</translation>
+    </message>
+    <message>
+        <source>Not a directory file</source>
+        <translation>Maʼlumotnoma fayli emas</translation>
+    </message>
+    <message>
+        <source>Файл кидирилган жойлар:</source>
+        <translation>Fayl qidirilgan joylar:</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
+        <translation>Maʼlumotnoma fayli velmorin.tel shu papkalardan birida boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.</translation>
+    </message>
+    <message>
+        <source>Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.</source>
+        <translation>Faylni oʻqish uchun ruxsat kerak. Uni administrator berishi mumkin.</translation>
+    </message>
+    <message>
+        <source>Кидирув бажарилмади: %1</source>
+        <translation>Qidiruv bajarilmadi: %1</translation>
     </message>
 </context>
 </TS>

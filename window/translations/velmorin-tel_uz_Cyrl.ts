@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="uz">
+<context>
+    <name>VelmorinTel</name>
+    <message>
+        <source>Телефон ракамини ёки фамилияни ёки адресни киритинг</source>
+        <translation>Телефон рақамини ёки фамилияни ёки манзилни киритинг</translation>
+    </message>
+    <message>
+        <source>Кидириш</source>
+        <translation>Қидириш</translation>
+    </message>
+    <message>
+        <source>Топилди: %1</source>
+        <translation>Топилди: %1</translation>
+    </message>
+    <message>
+        <source>топилди: %1</source>
+        <translation>топилди: %1</translation>
+    </message>
+    <message>
+        <source>%2 та ёзувдан %1 таси кўрсатилди; сўровни аниклаштиринг.</source>
+        <translation>%2 та ёзувдан %1 таси кўрсатилди; сўровни аниқлаштиринг.</translation>
+    </message>
+    <message>
+        <source>кўрсатилди: %1 / %2</source>
+        <translation>кўрсатилди: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Яна ёзувлар бор: сўровни аниклаштиринг.</source>
+        <translation>Яна ёзувлар бор: сўровни аниқлаштиринг.</translation>
+    </message>
+    <message>
+        <source>Кидирилмокда...</source>
+        <translation>Қидирилмоқда...</translation>
+    </message>
+    <message>
+        <source>Кидирилмокда... %1 %</source>
+        <translation>Қидирилмоқда... %1 %</translation>
+    </message>
+    <message>
+        <source>Хеч нарса топилмади</source>
+        <translation>Ҳеч нарса топилмади</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %2. «%1» бўйича ёзув топилмади</source>
+        <translation>Ўхшаш ёзувлар: %2. «%1» бўйича ёзув топилмади</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1</source>
+        <translation>ўхшаш: %1</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 дан кўп</source>
+        <translation>ўхшаш: %1 дан кўп</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди, топилди: %1</source>
+        <translation>Қидирув тўхтатилди, топилди: %1</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1</source>
+        <translation>тўхтатилди: %1</translation>
+    </message>
+    <message>
+        <source>%1 дан кўп</source>
+        <translation>%1 дан кўп</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли: %1</source>
+        <translation>Маълумотнома файли: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли (%2): %1</source>
+        <translation>Маълумотнома файли (%2): %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли топилмади: %1</source>
+        <translation>Маълумотнома файли топилмади: %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файлини ўкиб бўлмайди (%2): %1</source>
+        <translation>Маълумотнома файлини ўқиб бўлмайди (%2): %1</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файл эмас, балки %2: %1</source>
+        <translation>Маълумотнома файл эмас, балки %2: %1</translation>
+    </message>
+    <message>
+        <source>папка</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>канал</source>
+        <translation>канал</translation>
+    </message>
+    <message>
+        <source>курилма</source>
+        <translation>қурилма</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>сокет</translation>
+    </message>
+    <message>
+        <source>махсус файл</source>
+        <translation>махсус файл</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли бўш: %1</source>
+        <translation>Маълумотнома файли бўш: %1</translation>
+    </message>
+    <message>
+        <source>Бу файл маълумотнома файли эмас: %1</source>
+        <translation>Бу файл маълумотнома файли эмас: %1</translation>
+    </message>
+    <message>
+        <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
+        <translation>Файл қандай ёзилгани аниқланмади (velmorin-pack --check билан текширинг): %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Файл топилмади</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Йўл топилмади</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>Рухсат йўқ</translation>
+    </message>
+    <message>
+        <source>Is a directory, not a file</source>
+        <translation>Бу файл эмас, папка</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Очиқ файллар жуда кўп</translation>
+    </message>
+    <message>
+        <source>Read error</source>
+        <translation>Ўқиш хатоси</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Номаълум хато</translation>
+    </message>
+    <message>
+        <source>Not a directory file</source>
+        <translation>Маълумотнома файли эмас</translation>
+    </message>
+    <message>
+        <source>Файл кидирилган жой:</source>
+        <translation>Файл қидирилган жой:</translation>
+    </message>
+    <message>
+        <source>Файл кидирилган жойлар:</source>
+        <translation>Файл қидирилган жойлар:</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
+        <translation>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор қўйиши мумкин.</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
+        <translation>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор қўйиши мумкин.</translation>
+    </message>
+    <message>
+        <source>Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.</source>
+        <translation>Файлни ўқиш учун рухсат керак. Уни администратор бериши мумкин.</translation>
+    </message>
+    <message>
+        <source>Бу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.</source>
+        <translation>Бу файл ўрнига маълумотнома файлини администратор қўйиши мумкин.</translation>
+    </message>
+    <message>
+        <source>Кидирув бажарилмади: %1</source>
+        <translation>Қидирув бажарилмади: %1</translation>
+    </message>
+    <message>
+        <source>Кидирув</source>
+        <translation>Қидирув</translation>
+    </message>
+    <message>
+        <source>Сўров майдони ва кидириш тугмаси</source>
+        <translation>Сўров майдони ва қидириш тугмаси</translation>
+    </message>
+    <message>
+        <source>Сўров майдонига нима ёзиш кераклиги</source>
+        <translation>Сўров майдонига нима ёзиш кераклиги</translation>
+    </message>
+    <message>
+        <source>Сўров</source>
+        <translation>Сўров</translation>
+    </message>
+    <message>
+        <source>Телефон раками, фамилия, адрес ёки уларнинг бўлаклари</source>
+        <translation>Телефон рақами, фамилия, манзил ёки уларнинг бўлаклари</translation>
+    </message>
+    <message>
+        <source>Сўровнинг барча сўзлари бор ёзувларни топади</source>
+        <translation>Сўровнинг барча сўзлари бор ёзувларни топади</translation>
+    </message>
+    <message>
+        <source>Натижалар</source>
+        <translation>Натижалар</translation>
+    </message>
+    <message>
+        <source>Топилган ёзувлар, хар бир сатрда биттадан</source>
+        <translation>Топилган ёзувлар, ҳар бир сатрда биттадан</translation>
+    </message>
+    <message>
+        <source>Холат</source>
+        <translation>Ҳолат</translation>
+    </message>
+    <message>
+        <source>Охирги кидирув натижаси</source>
+        <translation>Охирги қидирув натижаси</translation>
+    </message>
+</context>
+</TS>
