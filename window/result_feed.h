@@ -68,8 +68,9 @@ class ResultFeed final : public ResultSink {
 
   /// Entries in the list: exact ones, or similar ones when Similar().
   std::size_t Lines() const noexcept { return lines_; }
-  /// Entries found: those in the list, and those counted past the bound.
-  std::size_t Found() const noexcept { return lines_ + beyond_; }
+  /// Entries found: those in the list, those kept for it at the last Take, and those counted
+  /// past the bound.
+  std::size_t Found() const noexcept { return lines_ + waiting_ + beyond_; }
   /// True when an entry was left out because of the bound.
   bool Cut() const noexcept { return cut_; }
   /// True when nothing exact was found and the lines are similar entries.
@@ -101,15 +102,16 @@ class ResultFeed final : public ResultSink {
   bool similarLines_ = false;
   bool cutting_ = false;  // past the bound: counting only
 
-  std::mutex mutex_;  // guards the four below
+  std::mutex mutex_;  // guards the three below
   std::deque<Batch> kept_;
   bool cutSeen_ = false;
   bool similarSeen_ = false;
-  std::size_t beyondSeen_ = 0;
+  std::atomic<std::size_t> beyondSeen_{0};  // written by the searching thread alone
 
   // The window's thread's own.
   std::size_t lines_ = 0;
   std::size_t beyond_ = 0;
+  std::size_t waiting_ = 0;  // kept for the list at the last Take
   bool cut_ = false;
   bool similar_ = false;
 };

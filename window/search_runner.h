@@ -59,7 +59,7 @@ class SearchRunner final : public QObject {
   /// before, with none running, or when its source has no size.
   std::optional<double> Share(std::chrono::milliseconds after) const;
   /// True when no search thread is left, the stopped ones included.
-  bool Idle() const noexcept { return current_ == nullptr && stopping_.empty(); }
+  bool Idle() const noexcept;
 
  private:
   struct Run;
@@ -68,6 +68,10 @@ class SearchRunner final : public QObject {
   void Over(std::uint64_t generation);
   // Once a frame: the lines found since move into the list, for a part of the frame at most.
   void Frame();
+  // Once a frame after Stop: the stopped search's lines found until then go on into the list.
+  void Drain();
+  // The stopped search's lines are not wanted any more: a new search, or none.
+  void DropDraining();
 
   QPlainTextEdit& list_;
   const DirectoryPlaces places_;
@@ -78,6 +82,7 @@ class SearchRunner final : public QObject {
   std::uint64_t generation_ = 0;
   std::unique_ptr<Run> current_;
   std::vector<std::unique_ptr<Run>> stopping_;  // told to stop; gone when their threads end
+  std::unique_ptr<Run> draining_;               // stopped by Stop; its lines still go into the list
 };
 
 }  // namespace velmorin

@@ -236,10 +236,8 @@ void TVelmorinTel::StartSearch(Asked asked) {
   // A blank query searches nothing and finds nothing, and so does a one-character one that
   // typing alone asked for.
   if (SearchWords(query).empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
-    if (wasRunning) {
-      runner_.Abandon();
-      ButtonOn();
-    }
+    runner_.Abandon();  // also the lines of a stopped search, still going into the list
+    if (wasRunning) ButtonOn();
     lStatus.Show(QString());
     return;
   }
