@@ -109,7 +109,9 @@ double UntilIdle(const velmorin::TVelmorinTel& window, Clock::time_point from) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: velmorin-window-bench [--rounds N] [--stop-after MS] [--ahead-kib K] [--range-kib K] FILE QUERY\n");
+  std::fprintf(
+      stderr,
+      "usage: velmorin-window-bench [--rounds N] [--stop-after MS] [--ahead-kib K] [--range-kib K] FILE QUERY\n");
   return 2;
 }
 

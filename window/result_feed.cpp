@@ -87,6 +87,18 @@ void ResultFeed::BeginSimilar() {
   similarSeen_ = true;
 }
 
+void ResultFeed::ShiftUntold(unsigned char used) { shiftNote_.store(used + 1u, std::memory_order_relaxed); }
+
+void ResultFeed::SimilarNeedRewind() { needRewind_.store(true, std::memory_order_relaxed); }
+
+void ResultFeed::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed); }
+
+SearchNotes ResultFeed::Notes() const noexcept {
+  const unsigned shift = shiftNote_.load(std::memory_order_relaxed);
+  return {shift != 0, static_cast<unsigned char>(shift != 0 ? shift - 1 : 0),
+          needRewind_.load(std::memory_order_relaxed), noSimilar_.load(std::memory_order_relaxed)};
+}
+
 bool ResultFeed::Take(std::size_t maxLines) {
   std::vector<Batch> taken;
   bool more = false;

@@ -32,6 +32,14 @@ struct Highlight {
   SpanFunction similar;
 };
 
+/// What a search told of the file and of its similar entries, beside the lines.
+struct SearchNotes {
+  bool shiftUntold = false;  // the file's shift could not be told; it was read with shiftUsed
+  unsigned char shiftUsed = 0;
+  bool needRewind = false;  // nothing exact, and similar entries not sought: no second read
+  bool noSimilar = false;   // nothing exact, and no similar entry either
+};
+
 /// A code-page entry as the list shows it: control characters (but tab) as their visible
 /// pictures, so that each entry is one line and nothing in it acts on the screen.
 QString ShownLine(std::string_view codePageLine);
@@ -52,6 +60,10 @@ class ResultFeed final : public ResultSink {
   SinkReply Record(std::string_view line) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
+  /// Kept for Notes.
+  void ShiftUntold(unsigned char used) override;
+  void SimilarNeedRewind() override;
+  void NoSimilar() override;
   /// Answers Stop once the feed is stopped, so that a search that finds nothing ends too.
   SinkReply Progress() override { return Stopped() ? SinkReply::Stop : SinkReply::GoOn; }
 
@@ -73,6 +85,8 @@ class ResultFeed final : public ResultSink {
   std::size_t Found() const noexcept { return lines_ + waiting_ + beyond_; }
   /// True when an entry was left out because of the bound.
   bool Cut() const noexcept { return cut_; }
+  /// From any thread: what the search told so far besides its lines.
+  SearchNotes Notes() const noexcept;
   /// True when nothing exact was found and the lines are similar entries.
   bool Similar() const noexcept { return similar_; }
 
@@ -107,6 +121,10 @@ class ResultFeed final : public ResultSink {
   bool cutSeen_ = false;
   bool similarSeen_ = false;
   std::atomic<std::size_t> beyondSeen_{0};  // written by the searching thread alone
+  // The notes, written by the searching thread: the shift used plus one once it is untold.
+  std::atomic<unsigned> shiftNote_{0};
+  std::atomic<bool> needRewind_{false};
+  std::atomic<bool> noSimilar_{false};
 
   // The window's thread's own.
   std::size_t lines_ = 0;

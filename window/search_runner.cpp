@@ -137,6 +137,8 @@ void SearchRunner::Abandon() {
   current_.reset();
 }
 
+SearchNotes SearchRunner::CurrentNotes() const noexcept { return current_->feed.Notes(); }
+
 bool SearchRunner::Idle() const noexcept {
   return current_ == nullptr && stopping_.empty() && (draining_ == nullptr || draining_->over);
 }
@@ -189,7 +191,6 @@ void SearchRunner::Frame() {
   run->feed.Finish();
   run->ended(run->feed, run->end, run->error, run->file);
 }
-
 
 void SearchRunner::Drain() {
   if (!draining_) return;

@@ -58,6 +58,8 @@ class SearchRunner final : public QObject {
   /// How far the running search has read, 0 to 1, once it has run for at least after; empty
   /// before, with none running, or when its source has no size.
   std::optional<double> Share(std::chrono::milliseconds after) const;
+  /// What the running search told so far besides its lines; none when none runs.
+  SearchNotes Notes() const noexcept { return current_ ? CurrentNotes() : SearchNotes{}; }
   /// True when no search thread is left, the stopped ones included.
   bool Idle() const noexcept;
 
@@ -68,6 +70,7 @@ class SearchRunner final : public QObject {
   void Over(std::uint64_t generation);
   // Once a frame: the lines found since move into the list, for a part of the frame at most.
   void Frame();
+  SearchNotes CurrentNotes() const noexcept;
   // Once a frame after Stop: the stopped search's lines found until then go on into the list.
   void Drain();
   // The stopped search's lines are not wanted any more: a new search, or none.

@@ -101,7 +101,8 @@ struct RangeState {
 // What the workers and the calling thread share; every field but the atomics under mutex.
 struct Hub {
   Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers, std::size_t ahead)
-      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)) {}
+      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)) {
+  }
   std::mutex mutex;
   std::condition_variable toWorkers;  // the lookahead moved, a range failed, or cancelled
   std::size_t startWaiters = 0;       // workers waiting on toWorkers
