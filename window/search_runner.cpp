@@ -140,16 +140,16 @@ void SearchRunner::Abandon() {
 SearchNotes SearchRunner::CurrentNotes() const noexcept { return current_->feed.Notes(); }
 
 bool SearchRunner::Idle() const noexcept {
-  return current_ == nullptr && stopping_.empty() && (draining_ == nullptr || draining_->over);
+  return current_ == nullptr && stopping_.empty() && draining_ == nullptr;
 }
 
 std::optional<double> SearchRunner::Share(std::chrono::milliseconds after) const {
   if (!current_ || Clock::now() - current_->started < after) return std::nullopt;
-  const std::uint64_t size = current_->progress.size.load(std::memory_order_relaxed);
-  if (size == 0) return std::nullopt;
-  const std::uint64_t done = current_->progress.Done();
-  // Ranges read a little past their ends, and a second pass at offsets counts on.
-  return static_cast<double>(std::min(done, size)) / static_cast<double>(size);
+  return current_->progress.Share();
+}
+
+unsigned SearchRunner::Pass() const noexcept {
+  return current_ ? current_->progress.pass.load(std::memory_order_relaxed) : 0;
 }
 
 void SearchRunner::Over(std::uint64_t generation) {

@@ -55,12 +55,16 @@ class SearchRunner final : public QObject {
   bool Running() const noexcept { return current_ != nullptr; }
   /// How many searches were started.
   std::uint64_t Started() const noexcept { return generation_; }
-  /// How far the running search has read, 0 to 1, once it has run for at least after; empty
+  /// How far the running search's pass has read, 0 to 1, once it has run for at least after; empty
   /// before, with none running, or when its source has no size.
   std::optional<double> Share(std::chrono::milliseconds after) const;
+  /// The running search's pass over the file, from 1 (the later ones seek similar entries); 0
+  /// when none runs.
+  unsigned Pass() const noexcept;
   /// What the running search told so far besides its lines; none when none runs.
   SearchNotes Notes() const noexcept { return current_ ? CurrentNotes() : SearchNotes{}; }
-  /// True when no search thread is left, the stopped ones included.
+  /// True when no search thread is left, the stopped ones included, and a stopped search's
+  /// lines are all in the list.
   bool Idle() const noexcept;
 
  private:

@@ -48,6 +48,9 @@ inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "
 /// A count the bound cut short, inside the status: more than N.
 inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
 
+/// Status while a long search reads the file again for similar entries: this share of it read.
+inline constexpr const char* SearchingSimilarShare =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Ўхшаш ёзувлар кидирилмокда... %1 %");
 /// What the search told of the file, after the status and the caption in brackets (the
 /// caption's text the shorter, and only for what bears on the entries listed). The file's shift could not be told: it was read with 0xNN.
 inline constexpr const char* NoteShiftUntold =

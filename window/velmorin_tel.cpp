@@ -314,8 +314,9 @@ void TVelmorinTel::ShowProgress() {
   // A shift that could not be told is said as soon as it is known, before any share.
   const SearchNotes notes = WorthTelling(runner_.Notes(), watch_.Last());
   if (!share && !notes.shiftUntold) return;
-  const QString searching = share ? Tr(texts::SearchingShare).arg(static_cast<int>(*share * 100))
-                                  : Tr(texts::Searching);
+  // Each pass over the file has its own share; those after the first seek similar entries.
+  const char* passText = runner_.Pass() > 1 ? texts::SearchingSimilarShare : texts::SearchingShare;
+  const QString searching = share ? Tr(passText).arg(static_cast<int>(*share * 100)) : Tr(texts::Searching);
   lStatus.Show(WithNotes(searching, notes));
 }
 

@@ -168,6 +168,10 @@
         <translation>Идёт поиск... %1 %</translation>
     </message>
     <message>
+        <source>Ўхшаш ёзувлар кидирилмокда... %1 %</source>
+        <translation>Идёт поиск похожих записей... %1 %</translation>
+    </message>
+    <message>
         <source>файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди</source>
         <translation>не удалось определить, как записан файл; он прочитан с 0x%1</translation>
     </message>

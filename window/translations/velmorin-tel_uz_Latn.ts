@@ -168,6 +168,10 @@
         <translation>Qidirilmoqda... %1 %</translation>
     </message>
     <message>
+        <source>Ўхшаш ёзувлар кидирилмокда... %1 %</source>
+        <translation>Oʻxshash yozuvlar qidirilmoqda... %1 %</translation>
+    </message>
+    <message>
         <source>файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди</source>
         <translation>fayl qanday yozilgani aniqlanmadi, 0x%1 bilan oʻqildi</translation>
     </message>
