@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   const long idleKiB = PeakKiB();
 
   const QString query = QString::fromStdString(args[1]);
-  std::vector<double> whole, waits, escape, escapeGone, key, keyGone;
+  std::vector<double> whole, waits, starts, escape, escapeGone, key, keyGone;
   for (int round = 0; round < rounds; ++round) {
     // A whole search: the longest wait of the loop through it.
     window.eSearch.setText(query);
@@ -158,9 +158,11 @@ int main(int argc, char** argv) {
     waits.push_back(LongestWait([&] { return !window.Searching() && window.SearchesIdle(); }));
     whole.push_back(Ms(Clock::now() - start));
 
-    // Escape partway.
+    // Escape partway. The search starts with the list of the last one full: Enter clears it.
     std::size_t before = Threads();
+    const Clock::time_point enter = Clock::now();
     QTest::keyClick(&window.eSearch, Qt::Key_Return);
+    starts.push_back(Ms(Clock::now() - enter));
     Run(std::chrono::milliseconds(stopAfter));
     if (window.Searching()) {
       const Clock::time_point pressed = Clock::now();
@@ -182,12 +184,12 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "query=%s search_ms=%.1f longest_wait_ms=%.1f (max %.1f) "
+      "query=%s search_ms=%.1f longest_wait_ms=%.1f (max %.1f) enter_on_a_full_list_ms=%.1f (max %.1f) "
       "escape_to_thread_end_ms=%.2f (max %.2f, %zu of %d) escape_to_idle_ms=%.2f (max %.2f) "
       "key_to_thread_end_ms=%.2f (max %.2f, %zu of %d) key_to_idle_ms=%.2f (max %.2f) idle_peak_kib=%ld "
       "peak_kib=%ld\n",
-      args[1].c_str(), Median(whole), Median(waits), Max(waits), Median(escapeGone), Max(escapeGone), escape.size(),
-      rounds, Median(escape), Max(escape), Median(keyGone), Max(keyGone), key.size(), rounds, Median(key), Max(key),
-      idleKiB, PeakKiB());
+      args[1].c_str(), Median(whole), Median(waits), Max(waits), Median(starts), Max(starts), Median(escapeGone),
+      Max(escapeGone), escape.size(), rounds, Median(escape), Max(escape), Median(keyGone), Max(keyGone), key.size(),
+      rounds, Median(key), Max(key), idleKiB, PeakKiB());
   return 0;
 }
