@@ -3,6 +3,8 @@
 # Installs what it needs, builds Release in build-bench, caches the demo files there, runs one
 # hyperfine pass over every command and prints the table (bench/README.md shows the latest).
 # `bash scripts/bench.sh similar` runs only the similar rows, with the text tools beside them.
+# `bash scripts/bench.sh window` runs only the window's stage: its event loop, its stop and its
+# memory while it searches the 2 GiB file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +30,7 @@ mkdir -p "$data"
 declare -A entries=([64]=1462000 [128]=2924000 [256]=5848000 [2048]=46784000)
 sizes="64 128 256 2048"
 [ "${1:-}" = similar ] && sizes=256
+[ "${1:-}" = window ] && sizes=2048
 for mb in $sizes; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
@@ -135,6 +138,21 @@ table() {
 }
 
 big=$data/demo-2048.tel
+# The window under Qt's offscreen platform, on four cores as a desktop may have, its thread
+# sharing them with the search's: the longest wait of its event loop through a whole search,
+# from Escape or a new key to the old search's thread end, and its peak memory (VmHWM). The
+# rare word ends within about 100 ms, so it is stopped 20 ms in.
+if [ "${1:-}" = window ]; then
+  wbuild=build-bench-window
+  cmake -S . -B "$wbuild" -DCMAKE_BUILD_TYPE=Release -DVELMORIN_BENCH=ON -DVELMORIN_TESTS=OFF >/dev/null
+  cmake --build "$wbuild" -j"$(nproc)" --target velmorin-window-bench >/dev/null
+  wbench=$PWD/$wbuild/bench/velmorin-window-bench
+  for run in "300|1" "20|НОРБОЕВ"; do
+    QT_QPA_PLATFORM=offscreen taskset -c 0-3 "$wbench" --rounds "${WINDOW_ROUNDS:-7}" --stop-after "${run%%|*}" \
+      "$big" "${run#*|}"
+  done
+  exit 0
+fi
 # The similar rows alone: ours, ugrep in the same run; tre-agrep, seconds a run, in a short one.
 if [ "${1:-}" = similar ]; then
   add_similar

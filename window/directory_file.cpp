@@ -1,5 +1,6 @@
 #include "window/directory_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <fcntl.h>
@@ -50,15 +51,33 @@ std::size_t CountingSource::Read(char* dest, std::size_t size) {
 
 std::size_t CountingSource::ReadAt(char* dest, std::size_t size, std::uint64_t offset) {
   const std::size_t got = positional_->ReadAt(dest, size, offset);
-  progress_.doneAt.fetch_add(got, std::memory_order_relaxed);
-  return got;
+  const std::uint64_t whole = progress_.size.load(std::memory_order_relaxed);
+  const bool nearStart = whole > 0 && offset < whole / 4;
+  // Several threads read at once: one of them, alone, starts the next pass's count.
+  std::uint64_t done = progress_.doneAt.load(std::memory_order_relaxed);
+  while (true) {
+    const bool anotherPass = nearStart && done > whole - whole / 4;
+    if (progress_.doneAt.compare_exchange_weak(done, anotherPass ? got : done + got, std::memory_order_relaxed)) {
+      if (anotherPass) progress_.pass.fetch_add(1, std::memory_order_relaxed);
+      return got;
+    }
+  }
 }
 
 bool CountingSource::Rewind() {
   if (!inner_->Rewind()) return false;
+  // A pass in sequence that read on from the file's start reads it again.
+  if (progress_.done.load(std::memory_order_relaxed) > 0) progress_.pass.fetch_add(1, std::memory_order_relaxed);
   progress_.done.store(0, std::memory_order_relaxed);
   progress_.doneAt.store(0, std::memory_order_relaxed);
   return true;
+}
+
+std::optional<double> ReadProgress::Share() const {
+  const std::uint64_t whole = size.load(std::memory_order_relaxed);
+  if (whole == 0) return std::nullopt;
+  // Ranges read a little past their ends.
+  return static_cast<double>(std::min(Done(), whole)) / static_cast<double>(whole);
 }
 
 std::unique_ptr<ByteSource> OpenDirectoryFile(const std::string& fileName) {

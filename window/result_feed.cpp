@@ -106,11 +106,14 @@ SinkReply ResultFeed::Record(std::string_view line) {
   if (cutting_ || line.size() > bound_ - chars_) {
     // From the first entry that would pass the bound on, entries are counted, not shown, so
     // the list stays a run of the file's first ones and the total is the real one.
-    cutting_ = true;
-    const std::lock_guard lock(mutex_);
-    cutSeen_ = true;
+    if (!cutting_) {
+      cutting_ = true;
+      const std::lock_guard lock(mutex_);
+      cutSeen_ = true;
+    }
     if (similarLines_) return SinkReply::Stop;
-    ++beyondSeen_;
+    // No lock for the count: a broad query brings millions of records here, one at a time.
+    beyondSeen_.store(beyondSeen_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return SinkReply::GoOn;
   }
   chars_ += line.size();
@@ -118,6 +121,8 @@ SinkReply ResultFeed::Record(std::string_view line) {
   Spans spans;
   if (const SpanFunction& find = similarLines_ ? highlight_.similar : highlight_.exact) spans = find(line);
   const std::lock_guard lock(mutex_);
+  // Told to stop since the look above: the count said when it stopped holds this line no more.
+  if (Stopped()) return SinkReply::Stop;
   if (kept_.empty() || kept_.back().lines >= BatchLines) kept_.emplace_back();
   Batch& batch = kept_.back();
   if (batch.lines > 0) batch.text += QChar('\n');
@@ -133,6 +138,18 @@ void ResultFeed::BeginSimilar() {
   similarSeen_ = true;
 }
 
+void ResultFeed::ShiftUntold(unsigned char used) { shiftNote_.store(used + 1u, std::memory_order_relaxed); }
+
+void ResultFeed::SimilarNeedRewind() { needRewind_.store(true, std::memory_order_relaxed); }
+
+void ResultFeed::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed); }
+
+SearchNotes ResultFeed::Notes() const noexcept {
+  const unsigned shift = shiftNote_.load(std::memory_order_relaxed);
+  return {shift != 0, static_cast<unsigned char>(shift != 0 ? shift - 1 : 0),
+          needRewind_.load(std::memory_order_relaxed), noSimilar_.load(std::memory_order_relaxed)};
+}
+
 bool ResultFeed::Take(std::size_t maxLines) {
   std::vector<Batch> taken;
   bool more = false;
@@ -144,9 +161,11 @@ bool ResultFeed::Take(std::size_t maxLines) {
       kept_.pop_front();
     }
     more = !kept_.empty();
+    waiting_ = 0;
+    for (const Batch& batch : kept_) waiting_ += batch.lines;
     cut_ = cutSeen_;
     similar_ = similarSeen_;
-    beyond_ = beyondSeen_;
+    beyond_ = beyondSeen_.load(std::memory_order_relaxed);
   }
   if (taken.empty()) return more;
   // One edit for all of them: each edit of the list costs its layout and its signals.

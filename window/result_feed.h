@@ -44,6 +44,14 @@ ControlMarks MarksFor(const QFont& font);
 /// A code-page entry as the list shows it.
 QString ShownLine(std::string_view codePageLine, ControlMarks marks = ControlMarks::Pictures);
 
+/// What a search told of the file and of its similar entries, beside the lines.
+struct SearchNotes {
+  bool shiftUntold = false;  // the file's shift could not be told; it was read with shiftUsed
+  unsigned char shiftUsed = 0;
+  bool needRewind = false;  // nothing exact, and similar entries not sought: no second read
+  bool noSimilar = false;   // nothing exact, and no similar entry either
+};
+
 /// Takes found lines on the searching thread and keeps them, converted and with their
 /// highlights, until the window's thread moves them into the list: the scan never waits for
 /// the screen, and the list takes many lines in one edit.
@@ -60,6 +68,10 @@ class ResultFeed final : public ResultSink {
   SinkReply Record(std::string_view line) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
+  /// Kept for Notes.
+  void ShiftUntold(unsigned char used) override;
+  void SimilarNeedRewind() override;
+  void NoSimilar() override;
   /// Answers Stop once the feed is stopped, so that a search that finds nothing ends too.
   SinkReply Progress() override { return Stopped() ? SinkReply::Stop : SinkReply::GoOn; }
 
@@ -76,10 +88,13 @@ class ResultFeed final : public ResultSink {
 
   /// Entries in the list: exact ones, or similar ones when Similar().
   std::size_t Lines() const noexcept { return lines_; }
-  /// Entries found: those in the list, and those counted past the bound.
-  std::size_t Found() const noexcept { return lines_ + beyond_; }
+  /// Entries found: those in the list, those kept for it at the last Take, and those counted
+  /// past the bound.
+  std::size_t Found() const noexcept { return lines_ + waiting_ + beyond_; }
   /// True when an entry was left out because of the bound.
   bool Cut() const noexcept { return cut_; }
+  /// From any thread: what the search told so far besides its lines.
+  SearchNotes Notes() const noexcept;
   /// True when nothing exact was found and the lines are similar entries.
   bool Similar() const noexcept { return similar_; }
 
@@ -110,15 +125,20 @@ class ResultFeed final : public ResultSink {
   bool similarLines_ = false;
   bool cutting_ = false;  // past the bound: counting only
 
-  std::mutex mutex_;  // guards the four below
+  std::mutex mutex_;  // guards the three below
   std::deque<Batch> kept_;
   bool cutSeen_ = false;
   bool similarSeen_ = false;
-  std::size_t beyondSeen_ = 0;
+  std::atomic<std::size_t> beyondSeen_{0};  // written by the searching thread alone
+  // The notes, written by the searching thread: the shift used plus one once it is untold.
+  std::atomic<unsigned> shiftNote_{0};
+  std::atomic<bool> needRewind_{false};
+  std::atomic<bool> noSimilar_{false};
 
   // The window's thread's own.
   std::size_t lines_ = 0;
   std::size_t beyond_ = 0;
+  std::size_t waiting_ = 0;  // kept for the list at the last Take
   bool cut_ = false;
   bool similar_ = false;
 };

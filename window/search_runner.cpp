@@ -21,6 +21,23 @@ constexpr std::chrono::milliseconds FrameBudget{8};
 // Lines moved between two looks at the clock.
 constexpr std::size_t LinesPerTake = 1024;
 
+// Lines found that a search in ranges holds ahead of the list: the list itself and the toolkit
+// take most of the window's memory, and a broad query, counted on past the list's bound, fills
+// any room ahead (16 MiB by default, and as much again kept for reuse) while the window only
+// counts. With less room, ranges shorter than the library's (up to 16 MiB) keep the threads
+// busy: a range of a broad query holds most of its bytes as lines found, and a thread whose
+// range does not fit in the room ahead waits until the ranges before it are delivered. Chosen
+// on the 2 GiB demo with the one-letter query (bench/window_live.cpp): as fast as with the
+// library's room, and 12 MB less at the peak.
+constexpr std::size_t WindowAheadBytes = 4 << 20;
+constexpr std::uint64_t WindowRangeSize = 2 << 20;
+
+SearchOptions ForTheWindow(SearchOptions options) {
+  if (options.aheadBytes == 0) options.aheadBytes = WindowAheadBytes;
+  if (options.rangeSize == 0) options.rangeSize = WindowRangeSize;
+  return options;
+}
+
 // The path as the user can find the file by it, whatever the working directory.
 std::string WholePath(const std::string& path) {
   std::error_code failed;
@@ -53,7 +70,7 @@ struct SearchRunner::Run {
 
 SearchRunner::SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
                            SourceOpener open)
-    : list_(list), places_(std::move(places)), options_(options), shownBound_(shownBound),
+    : list_(list), places_(std::move(places)), options_(ForTheWindow(options)), shownBound_(shownBound),
       open_(open ? std::move(open) : SourceOpener(OpenDirectoryFile)) {
   frame_.setSingleShot(true);
   connect(&frame_, &QTimer::timeout, this, [this] { Frame(); });
@@ -62,6 +79,7 @@ SearchRunner::SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchO
 SearchRunner::~SearchRunner() {
   // All are told at once, so their threads wind down together.
   if (current_) current_->feed.Stop();
+  draining_.reset();  // told already
   for (const auto& run : stopping_) run->feed.Stop();
   current_.reset();
   stopping_.clear();
@@ -95,27 +113,43 @@ bool SearchRunner::Stop() {
   frame_.stop();
   std::unique_ptr<Run> run = std::move(current_);
   run->feed.Stop();
-  run->feed.Take();  // what it found until now
+  // What it found until now is told at once; those lines follow into the list a frame's share
+  // at a time, as while it ran: a broad query holds thousands, a long wait for the window.
+  run->feed.Take(LinesPerTake);
   run->ended(run->feed, SearchEnd::Stopped, nullptr, std::string());
-  if (!run->over) stopping_.push_back(std::move(run));
+  draining_ = std::move(run);
+  frame_.start(0);
   return true;
+}
+
+void SearchRunner::DropDraining() {
+  if (!draining_) return;
+  if (!draining_->over) stopping_.push_back(std::move(draining_));
+  draining_.reset();
 }
 
 void SearchRunner::Abandon() {
   frame_.stop();
+  DropDraining();
   if (!current_) return;
   current_->feed.Stop();
   if (!current_->over) stopping_.push_back(std::move(current_));
   current_.reset();
 }
 
+SearchNotes SearchRunner::CurrentNotes() const noexcept { return current_->feed.Notes(); }
+
+bool SearchRunner::Idle() const noexcept {
+  return current_ == nullptr && stopping_.empty() && draining_ == nullptr;
+}
+
 std::optional<double> SearchRunner::Share(std::chrono::milliseconds after) const {
   if (!current_ || Clock::now() - current_->started < after) return std::nullopt;
-  const std::uint64_t size = current_->progress.size.load(std::memory_order_relaxed);
-  if (size == 0) return std::nullopt;
-  const std::uint64_t done = current_->progress.Done();
-  // Ranges read a little past their ends, and a second pass at offsets counts on.
-  return static_cast<double>(std::min(done, size)) / static_cast<double>(size);
+  return current_->progress.Share();
+}
+
+unsigned SearchRunner::Pass() const noexcept {
+  return current_ ? current_->progress.pass.load(std::memory_order_relaxed) : 0;
 }
 
 void SearchRunner::Over(std::uint64_t generation) {
@@ -125,12 +159,21 @@ void SearchRunner::Over(std::uint64_t generation) {
     Frame();
     return;
   }
+  if (draining_ && draining_->generation == generation) {
+    draining_->thread.join();
+    draining_->over = true;
+    Frame();
+    return;
+  }
   // A stopped one: its thread is at its end.
   std::erase_if(stopping_, [generation](const std::unique_ptr<Run>& run) { return run->generation == generation; });
 }
 
 void SearchRunner::Frame() {
-  if (!current_) return;
+  if (!current_) {
+    Drain();
+    return;
+  }
   const Clock::time_point start = Clock::now();
   bool more = false;
   do {
@@ -147,6 +190,21 @@ void SearchRunner::Frame() {
   std::unique_ptr<Run> run = std::move(current_);
   run->feed.Finish();
   run->ended(run->feed, run->end, run->error, run->file);
+}
+
+void SearchRunner::Drain() {
+  if (!draining_) return;
+  const Clock::time_point start = Clock::now();
+  bool more = false;
+  do {
+    more = draining_->feed.Take(LinesPerTake);
+  } while (more && Clock::now() - start < FrameBudget);
+  if (more) {
+    frame_.start(0);
+  } else if (draining_->over) {
+    draining_.reset();
+  }
+  // Else its thread ends soon, with nothing more kept; its end comes to Over.
 }
 
 }  // namespace velmorin

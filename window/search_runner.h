@@ -55,11 +55,17 @@ class SearchRunner final : public QObject {
   bool Running() const noexcept { return current_ != nullptr; }
   /// How many searches were started.
   std::uint64_t Started() const noexcept { return generation_; }
-  /// How far the running search has read, 0 to 1, once it has run for at least after; empty
+  /// How far the running search's pass has read, 0 to 1, once it has run for at least after; empty
   /// before, with none running, or when its source has no size.
   std::optional<double> Share(std::chrono::milliseconds after) const;
-  /// True when no search thread is left, the stopped ones included.
-  bool Idle() const noexcept { return current_ == nullptr && stopping_.empty(); }
+  /// The running search's pass over the file, from 1 (the later ones seek similar entries); 0
+  /// when none runs.
+  unsigned Pass() const noexcept;
+  /// What the running search told so far besides its lines; none when none runs.
+  SearchNotes Notes() const noexcept { return current_ ? CurrentNotes() : SearchNotes{}; }
+  /// True when no search thread is left, the stopped ones included, and a stopped search's
+  /// lines are all in the list.
+  bool Idle() const noexcept;
 
  private:
   struct Run;
@@ -68,6 +74,11 @@ class SearchRunner final : public QObject {
   void Over(std::uint64_t generation);
   // Once a frame: the lines found since move into the list, for a part of the frame at most.
   void Frame();
+  SearchNotes CurrentNotes() const noexcept;
+  // Once a frame after Stop: the stopped search's lines found until then go on into the list.
+  void Drain();
+  // The stopped search's lines are not wanted any more: a new search, or none.
+  void DropDraining();
 
   QPlainTextEdit& list_;
   const DirectoryPlaces places_;
@@ -78,6 +89,7 @@ class SearchRunner final : public QObject {
   std::uint64_t generation_ = 0;
   std::unique_ptr<Run> current_;
   std::vector<std::unique_ptr<Run>> stopping_;  // told to stop; gone when their threads end
+  std::unique_ptr<Run> draining_;               // stopped by Stop; its lines still go into the list
 };
 
 }  // namespace velmorin

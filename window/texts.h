@@ -53,6 +53,21 @@ inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "
 /// A count the bound cut short, inside the status: more than N.
 inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
 
+/// Status while a long search reads the file again for similar entries: this share of it read.
+inline constexpr const char* SearchingSimilarShare =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Ўхшаш ёзувлар кидирилмокда... %1 %");
+/// What the search told of the file, after the status and the caption in brackets (the
+/// caption's text the shorter, and only for what bears on the entries listed). The file's shift could not be told: it was read with 0xNN.
+inline constexpr const char* NoteShiftUntold =
+    QT_TRANSLATE_NOOP("VelmorinTel", "файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди");
+inline constexpr const char* NoteShiftUntoldBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ёзилиши аникланмади");
+/// Nothing exact was found, and similar entries were not sought: the file cannot be read again.
+inline constexpr const char* NoteNeedRewind =
+    QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди");
+inline constexpr const char* NoteNeedRewindBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшашлар изланмади");
+/// Nothing exact was found, and no similar entry either.
+inline constexpr const char* NoteNoSimilar = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар хам топилмади");
+
 /// Tool tip of the query's panel: the directory file searched.
 inline constexpr const char* SearchedFile = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли: %1");
 

@@ -13,6 +13,7 @@
 #include "window/line_marks.h"
 #include "window/number_select.h"
 #include "window/outcome.h"
+#include "window/search_notes.h"
 #include "window/texts.h"
 #include "window/word_spans.h"
 
@@ -242,10 +243,8 @@ void TVelmorinTel::StartSearch(Asked asked) {
   // A blank query searches nothing and finds nothing, and so does a one-character one that
   // typing alone asked for.
   if (SearchWords(query).empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
-    if (wasRunning) {
-      runner_.Abandon();
-      ButtonOn();
-    }
+    runner_.Abandon();  // also the lines of a stopped search, still going into the list
+    if (wasRunning) ButtonOn();
     lStatus.Show(QString());
     return;
   }
@@ -268,8 +267,9 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
   ButtonOn();
   switch (end) {
     case SearchEnd::Done: {
-      lStatus.Show(StatusAfter(feed, typed));
-      setWindowTitle(CaptionAfter(feed));
+      const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
+      lStatus.Show(WithNotes(StatusAfter(feed, typed), notes));
+      setWindowTitle(CaptionWithNotes(CaptionAfter(feed), notes));
       lastDone_ = true;
       // What was listed is no entries: the status line says so in place of the count.
       const std::optional<FileVerdict>& verdict = watch_.Last();
@@ -278,10 +278,12 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
       }
       return;
     }
-    case SearchEnd::Stopped:
-      lStatus.Show(StoppedStatus(feed));
-      setWindowTitle(StoppedCaption(feed));
+    case SearchEnd::Stopped: {
+      const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
+      lStatus.Show(WithNotes(StoppedStatus(feed), notes));
+      setWindowTitle(CaptionWithNotes(StoppedCaption(feed), notes));
       return;
+    }
     case SearchEnd::Failed: break;
   }
   // The status line keeps a short note of the failure until the next search: at once where
@@ -323,8 +325,13 @@ void TVelmorinTel::ButtonOff() {
 
 void TVelmorinTel::ShowProgress() {
   const std::optional<double> share = runner_.Share(ProgressAfter);
-  if (!share) return;
-  lStatus.Show(Tr(texts::SearchingShare).arg(static_cast<int>(*share * 100)));
+  // A shift that could not be told is said as soon as it is known, before any share.
+  const SearchNotes notes = WorthTelling(runner_.Notes(), watch_.Last());
+  if (!share && !notes.shiftUntold) return;
+  // Each pass over the file has its own share; those after the first seek similar entries.
+  const char* passText = runner_.Pass() > 1 ? texts::SearchingSimilarShare : texts::SearchingShare;
+  const QString searching = share ? Tr(passText).arg(static_cast<int>(*share * 100)) : Tr(texts::Searching);
+  lStatus.Show(WithNotes(searching, notes));
 }
 
 void TVelmorinTel::ButtonOn() {

@@ -35,6 +35,10 @@ struct SearchOptions {
   std::uint64_t rangeSize = 0;
   /// A file below this many bytes, or one that cannot be read at an offset, is scanned in sequence.
   std::uint64_t parallelFrom = ParallelFrom;
+  /// Bytes of found lines a search in ranges may hold ready ahead of the sink, and as many
+  /// again kept for reuse: what lets its threads scan on while the sink is slow. A caller that
+  /// holds much memory of its own gives less; 0: 16 MiB.
+  std::size_t aheadBytes = 0;
   /// Called on the calling thread before each thread of a search in ranges is started, with
   /// its number from 0; a throw of std::system_error there stands for a thread the system
   /// would not start (a test's way to reach that path). Empty: nothing is called.

@@ -24,9 +24,9 @@ namespace {
 // Lines go from a worker to the calling thread in chunks of about this many bytes, so the
 // hand-over costs one lock per chunk, not per line.
 constexpr std::size_t ChunkSize = 128 << 10;
-// Bytes of chunks all ranges ahead of the one being delivered may hold ready together: the
-// memory that lets workers scan ahead of a slow sink, whatever matches. A worker that finds
-// it spent waits until the range being delivered moves on.
+// Bytes of chunks all ranges ahead of the one being delivered may hold ready together, unless
+// the options say otherwise: the memory that lets workers scan ahead of a slow sink, whatever
+// matches. A worker that finds it spent waits until the range being delivered moves on.
 constexpr std::size_t AheadBytes = 16 << 20;
 // Bytes of chunks the range being delivered may hold ready: its worker runs just ahead of the
 // sink, and waits until half is taken, so the two do not wake each other for every chunk.
@@ -35,7 +35,7 @@ constexpr std::size_t HeadBytes = 4 * ChunkSize;
 // freed. As many as may be ready at once: a chunk freed and allocated again costs fresh pages,
 // a fault each (the one-letter query faulted 8 000 times with 4 MiB here), and the spares never
 // hold more than was ready before.
-constexpr std::size_t SpareBytes = AheadBytes + HeadBytes;
+std::size_t SpareBytesFor(std::size_t ahead) { return ahead + HeadBytes; }
 // Ranges of a file per thread, within these sizes: several, so a thread that finishes early
 // takes another and a range's results mostly fit in the room ahead; not so small that the
 // work of starting one (a lookup of its first record, a matcher) counts beside its scan.
@@ -100,8 +100,9 @@ struct RangeState {
 
 // What the workers and the calling thread share; every field but the atomics under mutex.
 struct Hub {
-  Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers)
-      : ranges(ranges), workers(workers), lookahead(lookahead) {}
+  Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers, std::size_t ahead)
+      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)) {
+  }
   std::mutex mutex;
   std::condition_variable toWorkers;  // the lookahead moved, a range failed, or cancelled
   std::size_t startWaiters = 0;       // workers waiting on toWorkers
@@ -123,6 +124,8 @@ struct Hub {
   std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
   const std::size_t lookahead;
+  const std::size_t aheadBytes;
+  const std::size_t spareBytesMax;
 
   bool Unwanted(std::size_t k) const {
     return cancelled.load(std::memory_order_relaxed) || k > lastWanted.load(std::memory_order_relaxed);
@@ -134,11 +137,11 @@ struct Hub {
   // Under mutex: whether range k may take one more chunk now.
   bool HasRoom(std::size_t k) const {
     const std::size_t h = head.load(std::memory_order_relaxed);
-    return k == h ? ranges[k].readyBytes < HeadBytes : queuedAhead < AheadBytes;
+    return k == h ? ranges[k].readyBytes < HeadBytes : queuedAhead < aheadBytes;
   }
   // Under mutex: keeps a taken chunk for reuse, or frees it.
   void Recycle(Chunk&& chunk) {
-    if (spareBytes + chunk.capacity <= SpareBytes) {
+    if (spareBytes + chunk.capacity <= spareBytesMax) {
       chunk.Clear();
       spareBytes += chunk.capacity;
       spare.push_back(std::move(chunk));
@@ -584,7 +587,8 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner) {
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
-  Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads);
+  Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
+          options.aheadBytes != 0 ? options.aheadBytes : AheadBytes);
   std::uint64_t delivered = 0;
   // Declared after the hub, so the threads are joined before it goes.
   Workers workers(hub, threads, plan, options, makeScanner);

@@ -28,7 +28,8 @@ TEST_F(WindowTest, StatusLineSaysWhatTheSearchFound) {
   } cases[] = {
       {"норбоев", "Топилди: 2", "Velmorin Tel — топилди: 2"},
       {"кодиров", "Топилди: 1", "Velmorin Tel — топилди: 1"},
-      {"йул", "Хеч нарса топилмади", "Velmorin Tel — топилди: 0"},
+      // Nothing exact, and the second pass found nothing either: the status line says both.
+      {"йул", "Хеч нарса топилмади (ўхшаш ёзувлар хам топилмади)", "Velmorin Tel — топилди: 0"},
       // Nothing exact, so the search's second pass finds what was meant.
       {"norboev", "Ўхшаш ёзувлар: 2. «norboev» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 2"},
       {"+998 71 145 12 09", "Ўхшаш ёзувлар: 1. «+998 71 145 12 09» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 1"},

@@ -219,5 +219,29 @@
         <source>Охирги кидирув натижаси</source>
         <translation>The outcome of the last search</translation>
     </message>
+    <message>
+        <source>Ўхшаш ёзувлар кидирилмокда... %1 %</source>
+        <translation>Searching for similar entries... %1 %</translation>
+    </message>
+    <message>
+        <source>файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди</source>
+        <translation>how the file was written could not be told; read with 0x%1</translation>
+    </message>
+    <message>
+        <source>ёзилиши аникланмади</source>
+        <translation>file's form not told</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
+        <translation>similar entries not sought: the file cannot be read again</translation>
+    </message>
+    <message>
+        <source>ўхшашлар изланмади</source>
+        <translation>similar not sought</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар хам топилмади</source>
+        <translation>no similar entries either</translation>
+    </message>
 </context>
 </TS>

@@ -219,5 +219,29 @@
         <source>Кидирув бажарилмади: %1</source>
         <translation>Поиск не удался: %1</translation>
     </message>
+    <message>
+        <source>Ўхшаш ёзувлар кидирилмокда... %1 %</source>
+        <translation>Идёт поиск похожих записей... %1 %</translation>
+    </message>
+    <message>
+        <source>файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди</source>
+        <translation>не удалось определить, как записан файл; он прочитан с 0x%1</translation>
+    </message>
+    <message>
+        <source>ёзилиши аникланмади</source>
+        <translation>запись файла не определена</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
+        <translation>похожие записи не искались: файл нельзя прочитать заново</translation>
+    </message>
+    <message>
+        <source>ўхшашлар изланмади</source>
+        <translation>похожие не искались</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар хам топилмади</source>
+        <translation>похожих записей тоже нет</translation>
+    </message>
 </context>
 </TS>

@@ -219,5 +219,29 @@
         <source>Охирги кидирув натижаси</source>
         <translation>Охирги қидирув натижаси</translation>
     </message>
+    <message>
+        <source>Ўхшаш ёзувлар кидирилмокда... %1 %</source>
+        <translation>Ўхшаш ёзувлар қидирилмоқда... %1 %</translation>
+    </message>
+    <message>
+        <source>файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди</source>
+        <translation>файл қандай ёзилгани аниқланмади, 0x%1 билан ўқилди</translation>
+    </message>
+    <message>
+        <source>ёзилиши аникланмади</source>
+        <translation>ёзилиши аниқланмади</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
+        <translation>ўхшаш ёзувлар изланмади: файлни қайта ўқиб бўлмайди</translation>
+    </message>
+    <message>
+        <source>ўхшашлар изланмади</source>
+        <translation>ўхшашлар изланмади</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар хам топилмади</source>
+        <translation>ўхшаш ёзувлар ҳам топилмади</translation>
+    </message>
 </context>
 </TS>

@@ -219,5 +219,29 @@
         <source>Кидирув бажарилмади: %1</source>
         <translation>Qidiruv bajarilmadi: %1</translation>
     </message>
+    <message>
+        <source>Ўхшаш ёзувлар кидирилмокда... %1 %</source>
+        <translation>Oʻxshash yozuvlar qidirilmoqda... %1 %</translation>
+    </message>
+    <message>
+        <source>файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди</source>
+        <translation>fayl qanday yozilgani aniqlanmadi, 0x%1 bilan oʻqildi</translation>
+    </message>
+    <message>
+        <source>ёзилиши аникланмади</source>
+        <translation>yozilishi aniqlanmadi</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
+        <translation>oʻxshash yozuvlar izlanmadi: faylni qayta oʻqib boʻlmaydi</translation>
+    </message>
+    <message>
+        <source>ўхшашлар изланмади</source>
+        <translation>oʻxshashlar izlanmadi</translation>
+    </message>
+    <message>
+        <source>ўхшаш ёзувлар хам топилмади</source>
+        <translation>oʻxshash yozuvlar ham topilmadi</translation>
+    </message>
 </context>
 </TS>
