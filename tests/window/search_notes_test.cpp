@@ -78,10 +78,10 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
        {},
        plain,
        "норбоев",
-       "топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
+       "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
        "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
       // The check found that the default reads it as entries, as the packer's --check does.
-      {"shift untold, the file checked well", true, {}, plain, "норбоев", "топилди: 1", "Velmorin Tel — топилди: 1"},
+      {"shift untold, the file checked well", true, {}, plain, "норбоев", "Топилди: 1", "Velmorin Tel — топилди: 1"},
       {"similar entries not sought",
        false,
        {.shift = CodecShift},
@@ -94,7 +94,7 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
        {.shift = CodecShift},
        once,
        "норбоев",
-       "топилди: 1",
+       "Топилди: 1",
        "Velmorin Tel — топилди: 1"},
       {"no similar entry either",
        true,
@@ -177,7 +177,7 @@ TEST_F(WindowTest, ANewSearchCutsTheCountPastTheBoundWithoutSayingIt) {
   WaitForSearch();
   const QStringList expected = Expected(QStringLiteral("норбоев 17"), bytes);
   EXPECT_EQ(Shown(), expected);
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("топилди: %1").arg(expected.size()));
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: %1").arg(expected.size()));
   EXPECT_TRUE(errors_.empty());
 }
 

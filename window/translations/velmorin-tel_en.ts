@@ -229,7 +229,7 @@
     </message>
     <message>
         <source>ёзилиши аникланмади</source>
-        <translation>file's form not told</translation>
+        <translation>file&apos;s form not told</translation>
     </message>
     <message>
         <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
