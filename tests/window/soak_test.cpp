@@ -17,7 +17,10 @@
 namespace velmorin::testing {
 namespace {
 
+// Freed memory goes back to the system first: what stays resident is then what is held, not
+// where the allocator's free pieces happened to lie when counted.
 long ResidentKiB() {
+  ::malloc_trim(0);
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
