@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   char buffer[1 << 16];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) data.append(buffer, n);
   std::fclose(in);
-  const unsigned char shift = velmorin::DetectShift(std::string_view(data).substr(0, velmorin::ShiftSampleSize)).shift;
+  const unsigned char shift = velmorin::DetectShift(std::string_view(data).substr(0, velmorin::ShiftHeadSize)).shift;
   std::string line, converted;
   // A record is reported only with its separator, so an unclosed last one is left out here too.
   for (std::size_t start = 0, end; (end = data.find(velmorin::RecordSeparator, start)) != std::string::npos;
