@@ -104,20 +104,101 @@ std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char 
   return Minimal(std::move(stored));
 }
 
-FinderSet::FinderSet(const std::vector<std::string>& needles) {
-  for (const std::string& n : needles) {
-    finders_.emplace_back(n);
-    maxSize_ = std::max(maxSize_, n.size());
-  }
-  known_.assign(finders_.size(), Known{NoHit, 0});
+FinderSet::FinderSet(const std::vector<std::string>& needles, Way way) {
+  for (const std::string& n : needles) finders_.emplace_back(n);
+  Build(way);
 }
 
-FinderSet::FinderSet(std::vector<Finder> finders) : finders_(std::move(finders)) {
+FinderSet::FinderSet(std::vector<Finder> finders, Way way) : finders_(std::move(finders)) { Build(way); }
+
+FinderSet::FinderSet(const FinderSet& other)
+    : finders_(other.finders_), known_(other.known_), hitSize_(other.hitSize_), hitIndex_(other.hitIndex_),
+      maxSize_(other.maxSize_), tables_(other.tables_), bucket_(other.bucket_) {
+  View();
+}
+
+// The needles' bytes as the kernel reads them, where this set's copies live.
+void FinderSet::View() {
+  views_.clear();
+  if (bucket_.empty()) return;
+  for (const Finder& f : finders_) views_.push_back({f.needle().data(), f.size(), f.gap()});
+}
+
+void FinderSet::Build(Way way) {
   for (const Finder& f : finders_) maxSize_ = std::max(maxSize_, f.size());
   known_.assign(finders_.size(), Known{NoHit, 0});
+  if (way == Way::EachOnItsOwn || finders_.empty() || !simd::Avx2Supported()) return;
+  // Each needle is tested at its first, middle and last bytes, as its own filter tests
+  // them (the middle moved off a gap): its first bytes alone are often a common ending (the
+  // words are stored reversed), shared by most of the needles. A vector's loads are the
+  // offsets of all of them, so too many of those leave each needle to its own filter.
+  constexpr std::size_t Buckets = simd::NibbleTables::Buckets;
+  std::vector<std::vector<std::size_t>> tested;
+  std::vector<std::size_t> offsets;
+  for (const Finder& f : finders_) {
+    const std::size_t last = f.size() - 1;
+    std::size_t mid = f.size() / 2;
+    if (mid == f.gap()) mid = f.gap() + 1 < last ? f.gap() + 1 : f.gap() - 1;
+    std::vector<std::size_t>& mine = tested.emplace_back(std::vector<std::size_t>{0, mid, last});
+    std::sort(mine.begin(), mine.end());
+    mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+    offsets.insert(offsets.end(), mine.begin(), mine.end());
+  }
+  std::sort(offsets.begin(), offsets.end());
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  // A vector costs about what one needle's own filter costs per offset tested: the one pass
+  // pays when it loads fewer offsets than there are needles (or is asked for).
+  if (offsets.size() > simd::NibbleTables::MostOffsets || (way == Way::Best && offsets.size() >= finders_.size())) {
+    return;
+  }
+  tables_.offsets = offsets.size();
+  std::copy(offsets.begin(), offsets.end(), tables_.offset);
+  // Needles alike in their tested bytes share a bucket, so a bucket of several passes few
+  // places that none of its needles has: sorted by those bytes, then cut in equal runs.
+  std::vector<std::size_t> order(finders_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto key = [&](std::size_t i) {
+    std::string bytes;
+    for (const std::size_t o : tested[i]) bytes += finders_[i].needle()[o];
+    return bytes;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  bucket_.assign(finders_.size(), 0);
+  for (std::size_t r = 0; r < order.size(); ++r) {
+    const std::size_t i = order[r];
+    const auto b = static_cast<std::uint8_t>(r * Buckets / order.size());
+    const auto bit = static_cast<std::uint8_t>(1U << b);
+    bucket_[i] = b;
+    for (std::size_t j = 0; j < tables_.offsets; ++j) {
+      const std::size_t o = tables_.offset[j];
+      if (std::find(tested[i].begin(), tested[i].end(), o) == tested[i].end()) {  // any byte
+        for (std::size_t x = 0; x < 16; ++x) {
+          tables_.lo[j][x] |= bit;
+          tables_.hi[j][x] |= bit;
+        }
+        continue;
+      }
+      const auto c = static_cast<unsigned char>(finders_[i].needle()[o]);
+      tables_.lo[j][c & 15U] |= bit;
+      tables_.hi[j][c >> 4U] |= bit;
+    }
+  }
+  View();
 }
 
 const char* FinderSet::Find(const RollingWindow& window, const char* begin, const char* end) {
+  if (bucket_.empty()) return FindEach(window, begin, end);
+  std::size_t which = 0;
+  const char* const hit =
+      simd::FindAnyAvx2(tables_, views_.data(), bucket_.data(), finders_.size(), begin, end, which);
+  if (hit != nullptr) {
+    hitSize_ = finders_[which].size();
+    hitIndex_ = which;
+  }
+  return hit;
+}
+
+const char* FinderSet::FindEach(const RollingWindow& window, const char* begin, const char* end) {
   const std::uint64_t from = window.OffsetOf(begin), to = window.OffsetOf(end);
   std::uint64_t best = NoHit;
   std::size_t bestSize = 0, bestIndex = 0;
