@@ -336,12 +336,12 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
   lead_ = Lead::Number;
 }
 
-bool SimilarWords::Holds(std::string_view record) {
+bool SimilarWords::Holds(std::string_view record, bool leadHit) {
   for (std::size_t i = 0; i < words_.size(); ++i) {
     const Word& w = words_[i];
     if (w.number.digits.empty()) {
       // The lead's hit is one of its readings, inside the record, unless it is a part.
-      if (i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
+      if (leadHit && i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
       if (std::none_of(w.readings.begin(), w.readings.end(), [&](const Finder& f) { return f.In(record); })) {
         return false;
       }

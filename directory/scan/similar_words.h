@@ -126,8 +126,9 @@ class SimilarWords {
   }
   std::size_t HitSize() const { return lead_ == Lead::Number ? 1 : set_->hitSize(); }
   std::size_t Overlap() const { return lead_ == Lead::Number ? 0 : set_->maxSize() - 1; }
-  /// Whether a candidate record (stored form) holds every word not already proved by its hit.
-  bool Holds(std::string_view record);
+  /// Whether a candidate record (stored form) holds every word not already proved by its hit
+  /// (leadHit false: the record was found otherwise, so nothing is proved).
+  bool Holds(std::string_view record, bool leadHit = true);
   /// The index of the word that leads; for tests.
   std::size_t leadWord() const { return leadWord_; }
 

@@ -1,0 +1,56 @@
+#pragma once
+// The exact pass that also learns, from the same bytes, whether the similar pass would find
+// anything: a query that finds nothing as typed and nothing in any reading then goes to the
+// typo pass without reading the file once more for the readings.
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "directory/scan/finder.h"
+#include "directory/scan/record_matcher.h"
+#include "directory/scan/rolling_window.h"
+#include "directory/scan/similar_words.h"
+
+namespace velmorin {
+
+/// What the scans of one pass learnt, on every thread: whether a record held the words as
+/// typed, and whether one held them in one of their readings.
+struct ReadingsFound {
+  std::atomic<bool> exact{false};
+  std::atomic<bool> readings{false};
+};
+
+/// The exact words as the matcher's lead and record test, reporting exactly what ExactWords
+/// reports; with readings given, their lead is sought too until a record holds the words as
+/// typed or in a reading, so found.readings tells whether the similar pass would find one.
+/// Without readings it is ExactWords.
+class ExactAndReadings {
+ public:
+  ExactAndReadings(ExactWords exact, std::optional<SimilarWords> readings, ReadingsFound& found);
+
+  bool HasLead() const { return exact_.HasLead() || Wanted(); }
+  const char* Find(const RollingWindow& window, const char* begin, const char* end);
+  std::size_t HitSize() const { return hitExact_ ? exact_.HitSize() : readings_->HitSize(); }
+  std::size_t Overlap() const { return overlap_; }
+  void Restart();
+  /// Whether the record holds the words as typed; whether it holds them in a reading is noted.
+  bool Holds(std::string_view record);
+
+ private:
+  // Whether the readings are still sought: none was found yet, nor the words as typed.
+  bool Wanted() const {
+    return readings_ && readings_->HasLead() && !found_->exact.load(std::memory_order_relaxed) &&
+           !found_->readings.load(std::memory_order_relaxed);
+  }
+
+  ExactWords exact_;
+  std::optional<SimilarWords> readings_;
+  std::optional<FinderSet> exactLead_;  // the exact lead, keeping its next hit while readings hit between
+  ReadingsFound* found_;
+  std::size_t overlap_ = 0;
+  bool hitExact_ = true;  // which lead the last hit is of
+};
+
+}  // namespace velmorin
