@@ -178,24 +178,26 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
                 : Pass(source, path, passSink, options, makeMatch, shift);
   };
 
-  // When similar entries are taken and the query has other readings, the exact pass also
-  // learns whether a record holds the words in a reading: when none does, the similar pass
-  // is left out, and the file read once less.
-  const bool takesSimilar = sink.TakesSimilar();
-  const Readings readings = takesSimilar ? QueryReadings(query) : Readings();
+  // A sink that takes no similar entries gets the exact pass alone.
+  if (!sink.TakesSimilar()) {
+    pass(sink, [&](unsigned char fileShift, std::string_view sample) {
+      return ExactWords(StoredWords(words, fileShift), sample);
+    });
+    return;
+  }
+  // When the query has other readings, the exact pass also learns whether a record holds the
+  // words in one: when none does, the similar pass is left out, and the file read once less.
+  const Readings readings = QueryReadings(query);
   ReadingsFound found;
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
     std::optional<SimilarWords> similar;
-    if (takesSimilar && HasOtherReadings(readings, fileShift)) {
-      similar.emplace(readings, fileShift, sample, options.maxRecordSize);
-    }
+    if (HasOtherReadings(readings, fileShift)) similar.emplace(readings, fileShift, sample, options.maxRecordSize);
     return ExactAndReadings(ExactWords(StoredWords(words, fileShift), sample), std::move(similar), found);
   };
   if (pass(sink, exact)) return;
 
-  // Nothing as typed: similar entries, when the sink takes them, the query may mean something
-  // else and the source can be read again (in ranges it is read at offsets).
-  if (!takesSimilar) return;
+  // Nothing as typed: similar entries, the query may mean something else and the source can
+  // be read again (in ranges it is read at offsets).
   const bool other = HasOtherReadings(readings, *shift), typo = MayHaveTypo(readings, *shift);
   if (!other && !typo) return;
   if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
