@@ -15,11 +15,7 @@ ExactAndReadings::ExactAndReadings(ExactWords exact, std::optional<SimilarWords>
   if (readings_ && readings_->HasLead()) overlap_ = std::max(overlap_, readings_->Overlap());
 }
 
-const char* ExactAndReadings::Find(const RollingWindow& window, const char* begin, const char* end) {
-  if (!Wanted()) {
-    hitExact_ = true;
-    return exact_.Find(window, begin, end);
-  }
+const char* ExactAndReadings::FindBoth(const RollingWindow& window, const char* begin, const char* end) {
   // The exact lead's search keeps its next hit, so the readings' hits between cost it nothing.
   const char* const exact = exact_.HasLead() ? exactLead_->Find(window, begin, end) : nullptr;
   const char* const similar = readings_->Find(window, begin, end);
@@ -32,11 +28,11 @@ void ExactAndReadings::Restart() {
   if (readings_) readings_->Restart();
 }
 
-bool ExactAndReadings::Holds(std::string_view record) {
+bool ExactAndReadings::HoldsBoth(std::string_view record) {
   // A record found by a reading's hit may hold the exact lead too, further on: the matcher
   // passes over the whole record, so it is tested whole here.
   if (exact_.HasLead() && (hitExact_ || exact_.lead().In(record)) && exact_.Holds(record)) {
-    if (readings_) found_->exact.store(true, std::memory_order_relaxed);
+    if (Wanted()) found_->exact.store(true, std::memory_order_relaxed);
     return true;
   }
   if (Wanted() && readings_->Holds(record, !hitExact_)) found_->readings.store(true, std::memory_order_relaxed);

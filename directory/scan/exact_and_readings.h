@@ -31,18 +31,34 @@ class ExactAndReadings {
   ExactAndReadings(ExactWords exact, std::optional<SimilarWords> readings, ReadingsFound& found);
 
   bool HasLead() const { return exact_.HasLead() || Wanted(); }
-  const char* Find(const RollingWindow& window, const char* begin, const char* end);
+  /// In line, as ExactWords' own: once the readings are no longer sought, every hit and
+  /// candidate record passes here.
+  [[gnu::always_inline]] const char* Find(const RollingWindow& window, const char* begin, const char* end) {
+    if (!Wanted()) {
+      hitExact_ = true;
+      return exact_.Find(window, begin, end);
+    }
+    return FindBoth(window, begin, end);
+  }
   std::size_t HitSize() const { return hitExact_ ? exact_.HitSize() : readings_->HitSize(); }
   std::size_t Overlap() const { return overlap_; }
   void Restart();
   /// Whether the record holds the words as typed; whether it holds them in a reading is noted.
-  bool Holds(std::string_view record);
+  [[gnu::always_inline]] bool Holds(std::string_view record) {
+    if (done_ && hitExact_) return exact_.Holds(record);
+    return HoldsBoth(record);
+  }
 
  private:
-  // Whether the readings are still sought: none was found yet, nor the words as typed.
+  const char* FindBoth(const RollingWindow& window, const char* begin, const char* end);
+  bool HoldsBoth(std::string_view record);
+  // Whether the readings are still sought: none was found yet, nor the words as typed. Once
+  // not, never again, and no thread writes or reads the shared flags more.
   bool Wanted() const {
-    return readings_ && readings_->HasLead() && !found_->exact.load(std::memory_order_relaxed) &&
-           !found_->readings.load(std::memory_order_relaxed);
+    if (done_) return false;
+    done_ = !readings_ || !readings_->HasLead() || found_->exact.load(std::memory_order_relaxed) ||
+            found_->readings.load(std::memory_order_relaxed);
+    return !done_;
   }
 
   ExactWords exact_;
@@ -51,6 +67,7 @@ class ExactAndReadings {
   ReadingsFound* found_;
   std::size_t overlap_ = 0;
   bool hitExact_ = true;  // which lead the last hit is of
+  mutable bool done_ = false;  // the readings are no longer sought
 };
 
 }  // namespace velmorin
