@@ -1,6 +1,5 @@
 #include "directory/scan/any_find_avx2.h"
 
-#include <cstring>
 
 #include "directory/base/avx2.h"
 
@@ -8,9 +7,17 @@ namespace velmorin::simd {
 
 namespace {
 
+// Byte by byte: the needles are a few letters, shorter than a call of memcmp costs.
+inline bool Same(const char* a, const char* b, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
 inline bool StandsAt(const NeedleBytes& n, const char* p) {
-  if (n.gap == SIZE_MAX) return std::memcmp(p, n.bytes, n.size) == 0;
-  return std::memcmp(p, n.bytes, n.gap) == 0 && std::memcmp(p + n.gap + 1, n.bytes + n.gap + 1, n.size - n.gap - 1) == 0;
+  if (n.gap == SIZE_MAX) return Same(p, n.bytes, n.size);
+  return Same(p, n.bytes, n.gap) && Same(p + n.gap + 1, n.bytes + n.gap + 1, n.size - n.gap - 1);
 }
 
 // The longest needle of the buckets in bits standing wholly inside at p, or count.

@@ -10,16 +10,26 @@ ExactAndReadings::ExactAndReadings(ExactWords exact, std::optional<SimilarWords>
     : exact_(std::move(exact)), readings_(std::move(readings)), found_(&found) {
   if (exact_.HasLead()) {
     overlap_ = exact_.Overlap();
-    if (readings_) exactLead_.emplace(std::vector<Finder>{exact_.lead()});
+    // A word typed in Latin is one of its own readings: the readings' lead then seeks the
+    // exact lead too, and its hits of it are the exact lead's.
+    shared_ = readings_ && readings_->LeadSeeks(exact_.lead());
+    if (readings_ && !shared_) exactLead_.emplace(std::vector<Finder>{exact_.lead()});
   }
   if (readings_ && readings_->HasLead()) overlap_ = std::max(overlap_, readings_->Overlap());
 }
 
 const char* ExactAndReadings::FindBoth(const RollingWindow& window, const char* begin, const char* end) {
+  if (shared_) {
+    const char* const hit = readings_->Find(window, begin, end);
+    byReadings_ = true;
+    hitExact_ = hit == nullptr || readings_->LastHitIs(exact_.lead());
+    return hit;
+  }
   // The exact lead's search keeps its next hit, so the readings' hits between cost it nothing.
   const char* const exact = exact_.HasLead() ? exactLead_->Find(window, begin, end) : nullptr;
   const char* const similar = readings_->Find(window, begin, end);
   hitExact_ = similar == nullptr || (exact != nullptr && exact <= similar);
+  byReadings_ = !hitExact_;
   return hitExact_ ? exact : similar;
 }
 

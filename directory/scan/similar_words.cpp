@@ -336,6 +336,14 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
   lead_ = Lead::Number;
 }
 
+bool SimilarWords::LeadSeeks(const Finder& needle) const {
+  if (lead_ != Lead::Readings) return false;
+  for (std::size_t i = 0; i < set_->size(); ++i) {
+    if (set_->finder(i) == needle) return true;
+  }
+  return false;
+}
+
 bool SimilarWords::Holds(std::string_view record, bool leadHit) {
   for (std::size_t i = 0; i < words_.size(); ++i) {
     const Word& w = words_[i];

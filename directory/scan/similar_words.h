@@ -131,6 +131,11 @@ class SimilarWords {
   bool Holds(std::string_view record, bool leadHit = true);
   /// The index of the word that leads; for tests.
   std::size_t leadWord() const { return leadWord_; }
+  /// Whether the lead seeks needle among its own, and whether its last hit is of it.
+  bool LeadSeeks(const Finder& needle) const;
+  bool LastHitIs(const Finder& needle) const {
+    return lead_ == Lead::Readings && set_->finder(set_->hitIndex()) == needle;
+  }
 
  private:
   struct Word {
