@@ -131,25 +131,35 @@ void FinderSet::Build(Way way) {
   // Each needle is tested at its first, middle and last bytes, as its own filter tests
   // them (the middle moved off a gap): its first bytes alone are often a common ending (the
   // words are stored reversed), shared by most of the needles. A vector's loads are the
-  // offsets of all of them, so too many of those leave each needle to its own filter.
-  constexpr std::size_t Buckets = simd::NibbleTables::Buckets;
+  // offsets of all of them; when those are as many as the needles (each costs about what a
+  // needle's own filter does), every needle is tested at the shortest one's first, middle
+  // and last bytes instead, when that one is long enough for those to lie apart.
+  constexpr std::size_t Buckets = simd::NibbleTables::Buckets, MostOffsets = simd::NibbleTables::MostOffsets;
+  std::size_t shortest = SIZE_MAX;
+  for (const Finder& f : finders_) shortest = std::min(shortest, f.size());
   std::vector<std::vector<std::size_t>> tested;
   std::vector<std::size_t> offsets;
-  for (const Finder& f : finders_) {
-    const std::size_t last = f.size() - 1;
-    std::size_t mid = f.size() / 2;
-    if (mid == f.gap()) mid = f.gap() + 1 < last ? f.gap() + 1 : f.gap() - 1;
-    std::vector<std::size_t>& mine = tested.emplace_back(std::vector<std::size_t>{0, mid, last});
-    std::sort(mine.begin(), mine.end());
-    mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
-    offsets.insert(offsets.end(), mine.begin(), mine.end());
-  }
-  std::sort(offsets.begin(), offsets.end());
-  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-  // A vector costs about what one needle's own filter costs per offset tested: the one pass
-  // pays when it loads fewer offsets than there are needles (or is asked for).
-  if (offsets.size() > simd::NibbleTables::MostOffsets || (way == Way::Best && offsets.size() >= finders_.size())) {
-    return;
+  const auto test = [&](bool own) {
+    tested.clear();
+    offsets.clear();
+    for (const Finder& f : finders_) {
+      const std::size_t size = own ? f.size() : std::max<std::size_t>(shortest, 3);
+      std::size_t mid = size / 2;
+      if (own && mid == f.gap()) mid = f.gap() + 1 < size - 1 ? f.gap() + 1 : f.gap() - 1;
+      std::vector<std::size_t>& mine = tested.emplace_back(std::vector<std::size_t>{0, mid, size - 1});
+      std::erase_if(mine, [&](std::size_t o) { return o >= f.size() || o == f.gap(); });  // any byte there
+      std::sort(mine.begin(), mine.end());
+      mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+      offsets.insert(offsets.end(), mine.begin(), mine.end());
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  };
+  constexpr std::size_t ApartFrom = 5;
+  test(true);
+  if (offsets.size() > MostOffsets || (way == Way::Best && offsets.size() >= finders_.size())) {
+    if (way == Way::Best && (shortest < ApartFrom || finders_.size() <= 3)) return;
+    test(false);
   }
   tables_.offsets = offsets.size();
   std::copy(offsets.begin(), offsets.end(), tables_.offset);

@@ -212,7 +212,8 @@ struct NoSink final : ResultSink {
 // The one pass over all needles against each needle on its own: the same hits, lengths and
 // needles, in turn, over ranges that move forward as a scan moves them. Needles of one to 12
 // bytes, some with a gap, one to 16 of them, from a small alphabet (or cut from the bytes, so
-// they are found): buckets shared, many places passing the tables, hits near the range's end.
+// they are found): buckets shared, many places passing the tables, hits near the range's end;
+// each needle tested at its own bytes, or (too many offsets) all at the shortest one's.
 TEST(FinderSet, OnePassAgreesWithEachNeedleOnItsOwn) {
   if (!Avx2Supported()) GTEST_SKIP() << "the one pass needs AVX2";
   const std::string_view alphabets[] = {"ab"sv, "abc\0\xBB"sv, "\xC0\xC1\xC2\xD0\xE1\x1B"sv};
@@ -235,7 +236,7 @@ TEST(FinderSet, OnePassAgreesWithEachNeedleOnItsOwn) {
     NoSink sink;
     RollingWindow window(source, sink, {.blockSize = hay.size(), .readSize = hay.size(), .maxRecordSize = hay.size()});
     window.Fill(0);
-    if (!once.allAtOnce()) continue;  // more offsets than the one pass loads
+    ASSERT_TRUE(once.allAtOnce());
     const char* const begin = window.At(0);
     const char* const end = begin + hay.size();
     const char* from = begin;
