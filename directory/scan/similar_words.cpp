@@ -155,30 +155,66 @@ void FinderSet::Build(Way way) {
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
   };
+  // Needles share a bucket only with needles tested at the same offsets (where one tests
+  // none, its bucket passes any byte), each such group in a bucket or more by its size; in a
+  // group, needles alike in their tested bytes share, so a bucket passes few places that
+  // none of its needles has: sorted by those bytes, then cut in equal runs. False when there
+  // are more groups than buckets.
+  const auto share = [&] {
+    std::vector<std::vector<std::size_t>> groups;  // needles, by their tested offsets
+    for (std::size_t i = 0; i < finders_.size(); ++i) {
+      const auto at = std::find_if(groups.begin(), groups.end(),
+                                   [&](const std::vector<std::size_t>& g) { return tested[g.front()] == tested[i]; });
+      if (at == groups.end()) {
+        groups.push_back({i});
+      } else {
+        at->push_back(i);
+      }
+    }
+    if (groups.size() > Buckets) return false;
+    std::vector<std::size_t> buckets(groups.size(), 1);
+    for (std::size_t spare = Buckets - groups.size(); spare > 0; --spare) {
+      std::size_t most = 0;  // the group of the most needles a bucket
+      for (std::size_t g = 1; g < groups.size(); ++g) {
+        if (groups[g].size() * buckets[most] > groups[most].size() * buckets[g]) most = g;
+      }
+      ++buckets[most];
+    }
+    const auto key = [&](std::size_t i) {
+      std::string bytes;
+      for (const std::size_t o : tested[i]) bytes += finders_[i].needle()[o];
+      return bytes;
+    };
+    bucket_.assign(finders_.size(), 0);
+    std::size_t first = 0;  // the group's first bucket
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      std::vector<std::size_t>& order = groups[g];
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return key(x) < key(y); });
+      const std::size_t n = std::min(buckets[g], order.size());
+      for (std::size_t r = 0; r < order.size(); ++r) bucket_[order[r]] = static_cast<std::uint8_t>(first + r * n / order.size());
+      first += buckets[g];
+    }
+    return true;
+  };
   constexpr std::size_t ApartFrom = 5;
   test(true);
-  if (offsets.size() > MostOffsets || (way == Way::Best && offsets.size() >= finders_.size())) {
+  bool shared = offsets.size() <= MostOffsets && (way == Way::AllAtOnce || offsets.size() < finders_.size()) && share();
+  if (!shared) {
     if (way == Way::Best && (shortest < ApartFrom || finders_.size() <= 3)) return;
     test(false);
+    shared = share();
+  }
+  if (!shared) {
+    if (way == Way::Best) return;
+    // Asked for all the same: buckets of needles tested at different offsets, each passing
+    // any byte where one of its needles tests none.
+    bucket_.assign(finders_.size(), 0);
+    for (std::size_t i = 0; i < finders_.size(); ++i) bucket_[i] = static_cast<std::uint8_t>(i * Buckets / finders_.size());
   }
   tables_.offsets = offsets.size();
   std::copy(offsets.begin(), offsets.end(), tables_.offset);
-  // Needles alike in their tested bytes share a bucket, so a bucket of several passes few
-  // places that none of its needles has: sorted by those bytes, then cut in equal runs.
-  std::vector<std::size_t> order(finders_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto key = [&](std::size_t i) {
-    std::string bytes;
-    for (const std::size_t o : tested[i]) bytes += finders_[i].needle()[o];
-    return bytes;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
-  bucket_.assign(finders_.size(), 0);
-  for (std::size_t r = 0; r < order.size(); ++r) {
-    const std::size_t i = order[r];
-    const auto b = static_cast<std::uint8_t>(r * Buckets / order.size());
-    const auto bit = static_cast<std::uint8_t>(1U << b);
-    bucket_[i] = b;
+  for (std::size_t i = 0; i < finders_.size(); ++i) {
+    const auto bit = static_cast<std::uint8_t>(1U << bucket_[i]);
     for (std::size_t j = 0; j < tables_.offsets; ++j) {
       const std::size_t o = tables_.offset[j];
       if (std::find(tested[i].begin(), tested[i].end(), o) == tested[i].end()) {  // any byte
