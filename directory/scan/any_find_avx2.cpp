@@ -1,6 +1,5 @@
 #include "directory/scan/any_find_avx2.h"
 
-
 #include "directory/base/avx2.h"
 
 namespace velmorin::simd {
@@ -21,8 +20,8 @@ inline bool StandsAt(const NeedleBytes& n, const char* p) {
 }
 
 // The longest needle of the buckets in bits standing wholly inside at p, or count.
-inline std::size_t Standing(const NeedleBytes* needles, const std::uint8_t* bucket, std::size_t count,
-                            unsigned bits, const char* p, const char* end) {
+inline std::size_t Standing(const NeedleBytes* needles, const std::uint8_t* bucket, std::size_t count, unsigned bits,
+                            const char* p, const char* end) {
   std::size_t best = count, bestSize = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const NeedleBytes& n = needles[i];
@@ -60,8 +59,8 @@ VELMORIN_AVX2 inline __attribute__((always_inline)) __m256i Passing(const __m256
 }  // namespace
 
 VELMORIN_AVX2 const char* FindAnyAvx2(const NibbleTables& tables, const NeedleBytes* needles,
-                                      const std::uint8_t* bucket, std::size_t count, const char* begin,
-                                      const char* end, std::size_t& which) {
+                                      const std::uint8_t* bucket, std::size_t count, const char* begin, const char* end,
+                                      std::size_t& which) {
   const std::size_t J = tables.offsets;
   __m256i lo[NibbleTables::MostOffsets], hi[NibbleTables::MostOffsets];
   for (std::size_t j = 0; j < J; ++j) {

@@ -67,9 +67,9 @@ class ExactAndReadings {
   std::optional<FinderSet> exactLead_;  // the exact lead, keeping its next hit while readings hit between
   ReadingsFound* found_;
   std::size_t overlap_ = 0;
-  bool shared_ = false;   // the readings' lead seeks the exact lead among its needles
-  bool hitExact_ = true;  // which lead the last hit is of
-  bool byReadings_ = false;  // whether the readings' lead found it
+  bool shared_ = false;        // the readings' lead seeks the exact lead among its needles
+  bool hitExact_ = true;       // which lead the last hit is of
+  bool byReadings_ = false;    // whether the readings' lead found it
   mutable bool done_ = false;  // the readings are no longer sought
 };
 

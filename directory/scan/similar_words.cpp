@@ -191,7 +191,8 @@ void FinderSet::Build(Way way) {
       std::vector<std::size_t>& order = groups[g];
       std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return key(x) < key(y); });
       const std::size_t n = std::min(buckets[g], order.size());
-      for (std::size_t r = 0; r < order.size(); ++r) bucket_[order[r]] = static_cast<std::uint8_t>(first + r * n / order.size());
+      for (std::size_t r = 0; r < order.size(); ++r)
+        bucket_[order[r]] = static_cast<std::uint8_t>(first + r * n / order.size());
       first += buckets[g];
     }
     return true;
@@ -209,7 +210,8 @@ void FinderSet::Build(Way way) {
     // Asked for all the same: buckets of needles tested at different offsets, each passing
     // any byte where one of its needles tests none.
     bucket_.assign(finders_.size(), 0);
-    for (std::size_t i = 0; i < finders_.size(); ++i) bucket_[i] = static_cast<std::uint8_t>(i * Buckets / finders_.size());
+    for (std::size_t i = 0; i < finders_.size(); ++i)
+      bucket_[i] = static_cast<std::uint8_t>(i * Buckets / finders_.size());
   }
   tables_.offsets = offsets.size();
   std::copy(offsets.begin(), offsets.end(), tables_.offset);
@@ -235,8 +237,7 @@ void FinderSet::Build(Way way) {
 const char* FinderSet::Find(const RollingWindow& window, const char* begin, const char* end) {
   if (bucket_.empty()) return FindEach(window, begin, end);
   std::size_t which = 0;
-  const char* const hit =
-      simd::FindAnyAvx2(tables_, views_.data(), bucket_.data(), finders_.size(), begin, end, which);
+  const char* const hit = simd::FindAnyAvx2(tables_, views_.data(), bucket_.data(), finders_.size(), begin, end, which);
   if (hit != nullptr) {
     hitSize_ = finders_[which].size();
     hitIndex_ = which;

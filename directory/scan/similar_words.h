@@ -25,8 +25,9 @@ namespace velmorin {
 class FinderSet {
  public:
   /// How the set searches: each needle on its own (the reference), or all in one pass
-  /// (AllAtOnce, where the CPU has AVX2 and the needles test at most 8 offsets; Best takes it
-  /// when the needles test fewer offsets than there are needles).
+  /// (AllAtOnce, where the CPU has AVX2). Best takes the one pass when the needles' own
+  /// first, middle and last bytes lie at fewer offsets than there are needles, or when there
+  /// are more than three and the shortest is five bytes or more (each tested at its offsets).
   enum class Way { Best, EachOnItsOwn, AllAtOnce };
   explicit FinderSet(const std::vector<std::string>& needles, Way way = Way::Best);
   explicit FinderSet(std::vector<Finder> finders, Way way = Way::Best);

@@ -297,14 +297,14 @@ TEST_F(SimilarEntries, TheReadingsPassRunsOnlyWhenItFindsSomething) {
     std::string query;
     unsigned rewound;
   } cases[] = {
-      {Cp("НОРБОЕВ"), 0},             // found as typed
-      {Cp("тошеров"), 1},             // in a reading
-      {"Norboev jasur", 1},           // in a reading, two words
-      {Cp("бахтхнов"), 1},            // only with a typo, no other reading
-      {Cp("НОРБОВЕ ЖАСУР"), 1},       // only with a typo, though Е reads as Ё: no readings pass
-      {"Bakhtkhnov", 1},              // the same in Latin
-      {Cp("ПАХТАКОР"), 1},            // nowhere: the typo pass still looks
-      {Cp("йул 8985049"), 1},         // a reading of each word, never in one entry
+      {Cp("НОРБОЕВ"), 0},        // found as typed
+      {Cp("тошеров"), 1},        // in a reading
+      {"Norboev jasur", 1},      // in a reading, two words
+      {Cp("бахтхнов"), 1},       // only with a typo, no other reading
+      {Cp("НОРБОВЕ ЖАСУР"), 1},  // only with a typo, though Е reads as Ё: no readings pass
+      {"Bakhtkhnov", 1},         // the same in Latin
+      {Cp("ПАХТАКОР"), 1},       // nowhere: the typo pass still looks
+      {Cp("йул 8985049"), 1},    // a reading of each word, never in one entry
   };
   for (const auto& c : cases) {
     testing::ShapedSource source(file_);
