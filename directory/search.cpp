@@ -12,6 +12,7 @@
 #include "directory/ranges/parallel_search.h"
 #include "directory/query/readings.h"
 #include "directory/text/record_decoder.h"
+#include "directory/scan/exact_and_readings.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/rolling_window.h"
 #include "directory/text/shift.h"
@@ -182,15 +183,26 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
                 : Pass(source, path, passSink, options, makeMatch, shift);
   };
 
+  // A sink that takes no similar entries gets the exact pass alone.
+  if (!sink.TakesSimilar()) {
+    pass(sink, [&](unsigned char fileShift, std::string_view sample) {
+      return ExactWords(StoredWords(words, fileShift), sample);
+    });
+    return;
+  }
+  // When the query has other readings, the exact pass also learns whether a record holds the
+  // words in one: when none does, the similar pass is left out, and the file read once less.
+  const Readings readings = QueryReadings(query);
+  ReadingsFound found;
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
-    return ExactWords(StoredWords(words, fileShift), sample);
+    std::optional<SimilarWords> similar;
+    if (HasOtherReadings(readings, fileShift)) similar.emplace(readings, fileShift, sample, options.maxRecordSize);
+    return ExactAndReadings(ExactWords(StoredWords(words, fileShift), sample), std::move(similar), found);
   };
   if (!endedAtStart && pass(sink, exact)) return;
 
-  // Nothing as typed: similar entries, when the sink takes them, the query may mean something
-  // else and the source can be read again (in ranges it is read at offsets).
-  if (!sink.TakesSimilar()) return;
-  const Readings readings = QueryReadings(query);
+  // Nothing as typed: similar entries, the query may mean something else and the source can
+  // be read again (in ranges it is read at offsets).
   const bool other = HasOtherReadings(readings, *shift), typo = MayHaveTypo(readings, *shift);
   if (!other && !typo) return;
   if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
@@ -198,12 +210,13 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
     return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  if (other && pass(similarSink, similar)) return;
+  const bool readingsPass = other && found.readings.load();
+  if (readingsPass && pass(similarSink, similar)) return;
   // Nothing in any reading either: the words with one typo, as a last pass.
   const auto typos = [&](unsigned char fileShift, std::string_view sample) {
     return TypoWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  if (typo && (!other || plan || source.Rewind()) && pass(similarSink, typos)) return;
+  if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return;
   sink.NoSimilar();
 }
 

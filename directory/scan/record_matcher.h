@@ -49,6 +49,8 @@ class ExactWords {
   std::size_t Overlap() const { return lead_->size() - 1; }
   /// Nothing to forget between ranges: each Find searches afresh.
   void Restart() {}
+  /// The lead word; only when HasLead.
+  const Finder& lead() const { return *lead_; }
   /// Whether a candidate record (stored form) holds every other word. In line in the scan:
   /// every candidate record passes here.
   [[gnu::always_inline]] bool Holds(std::string_view record) const {

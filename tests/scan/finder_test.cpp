@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "directory/scan/finder.h"
+#include "directory/scan/rolling_window.h"
 #include "directory/scan/separators.h"
+#include "directory/scan/similar_words.h"
 #include "tests/support/guarded.h"
+#include "tests/support/sources.h"
 #include "tests/support/support.h"
 
 namespace velmorin {
@@ -194,6 +197,69 @@ TEST(Finder, EmptyAndTooShortRanges) {
     EXPECT_FALSE(finder.In("")) << Name(kernel);
     EXPECT_TRUE(finder.In("xxabc")) << Name(kernel);
   }
+}
+
+}  // namespace
+}  // namespace velmorin
+
+namespace velmorin {
+namespace {
+
+struct NoSink final : ResultSink {
+  SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+};
+
+// The one pass over all needles against each needle on its own: the same hits, lengths and
+// needles, in turn, over ranges that move forward as a scan moves them. Needles of one to 12
+// bytes, some with a gap, one to 16 of them, from a small alphabet (or cut from the bytes, so
+// they are found): buckets shared, many places passing the tables, hits near the range's end;
+// each needle tested at its own bytes, or (too many offsets) all at the shortest one's.
+TEST(FinderSet, OnePassAgreesWithEachNeedleOnItsOwn) {
+  if (!Avx2Supported()) GTEST_SKIP() << "the one pass needs AVX2";
+  const std::string_view alphabets[] = {"ab"sv, "abc\0\xBB"sv, "\xC0\xC1\xC2\xD0\xE1\x1B"sv};
+  std::mt19937 random(20261223);
+  std::size_t hits = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string_view alphabet = alphabets[round % 3];
+    const std::string hay = RandomBytes(random, 1 + random() % (round % 10 == 0 ? 4000 : 400), alphabet);
+    std::vector<Finder> needles;
+    for (std::size_t n = 1 + random() % 16; needles.size() < n;) {
+      const std::size_t length = 1 + random() % (random() % 4 == 0 ? 12 : 6);
+      std::string needle = RandomBytes(random, length, alphabet);
+      if (random() % 2 == 0 && length <= hay.size()) needle = hay.substr(random() % (hay.size() - length + 1), length);
+      Finder f = length >= 3 && random() % 3 == 0 ? Finder(needle, 1 + random() % (length - 2)) : Finder(needle);
+      if (std::find(needles.begin(), needles.end(), f) == needles.end()) needles.push_back(std::move(f));
+    }
+    FinderSet each(needles, FinderSet::Way::EachOnItsOwn), once(needles, FinderSet::Way::AllAtOnce);
+    ASSERT_FALSE(each.allAtOnce());
+    testing::ShapedSource source(hay);
+    NoSink sink;
+    RollingWindow window(source, sink, {.blockSize = hay.size(), .readSize = hay.size(), .maxRecordSize = hay.size()});
+    window.Fill(0);
+    ASSERT_TRUE(once.allAtOnce());
+    const char* const begin = window.At(0);
+    const char* const end = begin + hay.size();
+    const char* from = begin;
+    const char* to = begin + random() % (hay.size() + 1);
+    while (true) {
+      const std::string label = "round " + std::to_string(round) + " from " + std::to_string(from - begin) + " to " +
+                                std::to_string(to - begin);
+      const char* const expected = each.Find(window, from, to);
+      ASSERT_EQ(once.Find(window, from, to), expected) << label;
+      if (expected != nullptr) {
+        ++hits;
+        ASSERT_EQ(once.hitSize(), each.hitSize()) << label;
+        ASSERT_EQ(once.hitIndex(), each.hitIndex()) << label;
+        from = std::min(end, expected + 1 + random() % 3);
+      } else {
+        if (to == end) break;
+        from = std::max(from, to - std::min<std::ptrdiff_t>(to - from, random() % 12));
+        to += std::min<std::ptrdiff_t>(end - to, 1 + random() % 100);
+      }
+      if (from > to) to = from;
+    }
+  }
+  EXPECT_GT(hits, 10000U);
 }
 
 }  // namespace

@@ -290,6 +290,29 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
   }
 }
 
+// The exact pass learns from the same bytes whether a reading would find an entry: when none
+// would, the file is read once more for the typos, not twice.
+TEST_F(SimilarEntries, TheReadingsPassRunsOnlyWhenItFindsSomething) {
+  const struct {
+    std::string query;
+    unsigned rewound;
+  } cases[] = {
+      {Cp("НОРБОЕВ"), 0},        // found as typed
+      {Cp("тошеров"), 1},        // in a reading
+      {"Norboev jasur", 1},      // in a reading, two words
+      {Cp("бахтхнов"), 1},       // only with a typo, no other reading
+      {Cp("НОРБОВЕ ЖАСУР"), 1},  // only with a typo, though Е reads as Ё: no readings pass
+      {"Bakhtkhnov", 1},         // the same in Latin
+      {Cp("ПАХТАКОР"), 1},       // nowhere: the typo pass still looks
+      {Cp("йул 8985049"), 1},    // a reading of each word, never in one entry
+  };
+  for (const auto& c : cases) {
+    testing::ShapedSource source(file_);
+    Events(c.query, source);
+    EXPECT_EQ(source.rewound(), c.rewound) << Cp1251ToUtf8(c.query);
+  }
+}
+
 TEST(Similar, TheFilesShiftDecidesWhichWordsMatchNothing) {
   // Written with shift 0x01, a record holds no 0x01 but may hold 0x05, the program's shift.
   constexpr unsigned char Shift = 0x01;

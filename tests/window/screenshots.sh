@@ -21,9 +21,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir "$work/data" "$work/empty" "$work/foreign" "$work/big"
+mkdir "$work/data" "$work/empty" "$work/foreign" "$work/big" "$work/marks"
 "$build/tools/velmorin-pack" --demo 100000 "$work/data/velmorin.tel"
 cp /bin/ls "$work/foreign/velmorin.tel"
+# Entries with control characters and one long enough to wrap in a narrow window.
+printf '%s\n' "234-56-78 НОРБОЕВ АЗИЗ $(printf '\033')[2J ESC $(printf '\177') DEL" \
+  "236-11-45 НОРБОЕВА ДИЛНОЗА ХОНАДОН ЧИЛОНЗОР ТУМАНИ КАТОРТОЛ КЎЧАСИ 45-УЙ 12-ХОНАДОН" \
+  "145-12-09 КОДИРОВ ЖАХОНГИР НАВОИЙ 3" >"$work/marks.txt"
+"$build/tools/velmorin-pack" "$work/marks.txt" "$work/marks/velmorin.tel"
 # About a gigabyte, for a search that runs past the half second on one core.
 "$build/tools/velmorin-pack" --demo 22000000 "$work/big/velmorin.tel"
 
@@ -81,9 +86,18 @@ start C.UTF-8 "$work/data"; query "Toshyorov"; xdotool key Return; shot similar-
 start C.UTF-8 "$work/data"; query "+998 71 898 50 49"; xdotool key Return; shot similar-number
 start C.UTF-8 "$work/data"; xdotool windowsize "$window" 10 10; sleep 0.3
 query "норбоев"; xdotool key Return; shot small
+start en_GB.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; shot english
 start ru_RU.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; shot russian
 start uz_UZ.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; shot latin-uzbek
 start uz_UZ.UTF-8@cyrillic "$work/data"; query "норбоев азиз"; xdotool key Return; shot cyrillic-uzbek
 start C.UTF-8 "$work/empty"; query "норбоев"; xdotool key Return; shot error-box
 xdotool key Return; sleep 0.3
 start ru_RU.UTF-8 "$work/empty"; query "норбоев"; xdotool key Return; shot error-box-russian
+# Maximized by the title bar's button (the window manager's): the field grows, the button at
+# its right.
+start C.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH - 27)) $((Y - 10)) click 1; shot maximized
+# Narrow: a wrapped entry indents its second line; ESC and DEL show as marks.
+start C.UTF-8 "$work/marks"; query "норбоев"; xdotool key Return
+xdotool windowsize "$window" 250 260; shot narrow-marks
