@@ -185,6 +185,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
 
   // A sink that takes no similar entries gets the exact pass alone.
   if (!sink.TakesSimilar()) {
+    if (endedAtStart) return;
     pass(sink, [&](unsigned char fileShift, std::string_view sample) {
       return ExactWords(StoredWords(words, fileShift), sample);
     });

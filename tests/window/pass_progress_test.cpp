@@ -59,8 +59,9 @@ TEST(PassProgress, EachPassReadsFromNoneToAllOfTheFile) {
     const char* typed;
     unsigned passes;
   };
-  // Found as typed: one pass. Nothing as typed, nor in a reading, nor with a typo: three.
-  const Query queries[] = {{"ХАСАНОВ", 1}, {"norboev", 3}};
+  // Found as typed: one pass. Nothing as typed, nor in a reading (which the first pass looks
+  // for too), nor with a typo: two.
+  const Query queries[] = {{"ХАСАНОВ", 1}, {"norboev", 2}};
   for (const Mode& mode : modes) {
     for (const Query& query : queries) {
       SCOPED_TRACE(std::string(mode.name) + ", " + query.typed);
