@@ -96,8 +96,8 @@ start ru_RU.UTF-8 "$work/empty"; query "норбоев"; xdotool key Return; sho
 # Maximized by the title bar's button (the window manager's): the field grows, the button at
 # its right.
 start C.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH - 27)) $((Y - 10)) click 1; shot maximized
+# (The designed place puts that button here under openbox's default theme.)
+sleep 0.5; xdotool mousemove 548 126 sleep 0.2 click 1; settle=1 shot maximized
 # Narrow: a wrapped entry indents its second line; ESC and DEL show as marks.
 start C.UTF-8 "$work/marks"; query "норбоев"; xdotool key Return
 xdotool windowsize "$window" 250 260; shot narrow-marks
