@@ -139,9 +139,7 @@ void SearchRunner::Abandon() {
 
 SearchNotes SearchRunner::CurrentNotes() const noexcept { return current_->feed.Notes(); }
 
-bool SearchRunner::Idle() const noexcept {
-  return current_ == nullptr && stopping_.empty() && draining_ == nullptr;
-}
+bool SearchRunner::Idle() const noexcept { return current_ == nullptr && stopping_.empty() && draining_ == nullptr; }
 
 std::optional<double> SearchRunner::Share(std::chrono::milliseconds after) const {
   if (!current_ || Clock::now() - current_->started < after) return std::nullopt;

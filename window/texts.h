@@ -57,7 +57,8 @@ inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 д�
 inline constexpr const char* SearchingSimilarShare =
     QT_TRANSLATE_NOOP("VelmorinTel", "Ўхшаш ёзувлар кидирилмокда... %1 %");
 /// What the search told of the file, after the status and the caption in brackets (the
-/// caption's text the shorter, and only for what bears on the entries listed). The file's shift could not be told: it was read with 0xNN.
+/// caption's text the shorter, and only for what bears on the entries listed). The file's shift could not be told: it
+/// was read with 0xNN.
 inline constexpr const char* NoteShiftUntold =
     QT_TRANSLATE_NOOP("VelmorinTel", "файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди");
 inline constexpr const char* NoteShiftUntoldBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ёзилиши аникланмади");

@@ -99,7 +99,7 @@ class TVelmorinTel : public QWidget {
   void ButtonOff();
   void ButtonOn();
 
-  LineMarks* marks_;              // owned by mText
+  LineMarks* marks_;  // owned by mText
   FieldKeys keys_;
   const DirectoryPlaces places_;  // what a failure names as looked in
   SearchRunner runner_;

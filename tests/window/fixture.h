@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include "tests/support/support.h"
 #include "tests/window/print.h"
@@ -16,6 +19,17 @@
 #include "window/velmorin_tel.h"
 
 namespace velmorin::testing {
+
+// Runs the event loop until done() holds; false when a minute passed first.
+template <class Done>
+bool WaitUntil(const Done& done) {
+  QDeadlineTimer deadline(std::chrono::minutes(1));
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(1);
+  }
+  return true;
+}
 
 /// Stored file bytes of entries written in UTF-8.
 std::string StoredUtf8(const std::vector<const char*>& entries);

@@ -47,17 +47,6 @@ void Spin(int ms) {
   while (!deadline.hasExpired()) QTest::qWait(1);
 }
 
-// Runs the event loop until done() holds; false when a minute passed first.
-template <class Done>
-bool WaitUntil(const Done& done) {
-  QDeadlineTimer deadline(std::chrono::minutes(1));
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(1);
-  }
-  return true;
-}
-
 class LiveSearchTest : public WindowTest {
  protected:
   // Starts the search of query with Enter and does not wait for it.

@@ -16,17 +16,6 @@
 namespace velmorin::testing {
 namespace {
 
-// Runs the event loop until done() holds; false when a minute passed first.
-template <class Done>
-bool WaitUntil(const Done& done) {
-  QDeadlineTimer deadline(std::chrono::minutes(1));
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(1);
-  }
-  return true;
-}
-
 // The thread waits at the gate; the window's thread is left alone meanwhile, so that nothing
 // found moves into the list.
 void AwaitOffTheLoop(const Gate& gate) {
