@@ -2,10 +2,13 @@
 // one row wide, and gone before the end or a refusal. The terminal is a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <poll.h>
-#include <regex>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -91,6 +94,30 @@ struct FakeClock {
 };
 
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+// The first number of a drawn line that matches pattern: there '#' stands for one or more
+// digits, '~' for one or more digits and points, anything else for itself; nothing when the
+// line does not match.
+std::optional<unsigned long> DrawnCount(const std::string& line, std::string_view pattern) {
+  std::optional<unsigned long> first;
+  std::size_t at = 0;
+  for (const char want : pattern) {
+    if (want != '#' && want != '~') {
+      if (at == line.size() || line[at] != want) return std::nullopt;
+      ++at;
+      continue;
+    }
+    const std::size_t start = at;
+    while (at < line.size() &&
+           (std::isdigit(static_cast<unsigned char>(line[at])) || (want == '~' && line[at] == '.'))) {
+      ++at;
+    }
+    if (at == start) return std::nullopt;
+    if (want == '#' && !first) first = std::stoul(line.substr(start, at - start));
+  }
+  if (at != line.size()) return std::nullopt;
+  return first;
+}
 
 TEST(Progress, Text) {
   const struct {
@@ -179,18 +206,14 @@ TEST(Progress, PackOnATerminal) {
   }();
   const struct {
     std::vector<std::string> args;
-    std::regex drawn;
+    std::string drawn;  // as DrawnCount reads it
     std::string after;  // what follows the cleared line
   } cases[] = {
-      {{dir / "list.txt", dir / "out.tel"},
-       std::regex("velmorin-pack: ([0-9]+) lines, [0-9]+\\.[0-9] of " + size + " MB \\([0-9]+ %\\)"),
-       ""},
+      {{dir / "list.txt", dir / "out.tel"}, "velmorin-pack: # lines, #.# of " + size + " MB (# %)", ""},
       {{dir / "bad.txt", dir / "out.tel"},
-       std::regex("velmorin-pack: ([0-9]+) lines, [0-9]+\\.[0-9] of [0-9.]+ MB \\([0-9]+ %\\)"),
+       "velmorin-pack: # lines, #.# of ~ MB (# %)",
        "velmorin-pack: " + (dir / "bad.txt") + ":20001: refused at column 4: byte 0xFF is not UTF-8\n"},
-      {{"--demo", "20000", dir / "demo.tel"},
-       std::regex("velmorin-pack: ([0-9]+) of 20000 entries, [0-9]+\\.[0-9] MB \\([0-9]+ %\\)"),
-       ""},
+      {{"--demo", "20000", dir / "demo.tel"}, "velmorin-pack: # of 20000 entries, #.# MB (# %)", ""},
   };
   for (const auto& c : cases) {
     Terminal terminal;
@@ -212,9 +235,9 @@ TEST(Progress, PackOnATerminal) {
     EXPECT_EQ(parts[parts.size() - 2], Blanks(lastDrawn.size())) << screen;
     unsigned long before = 0;
     for (std::size_t i = 1; i + 2 < parts.size(); ++i) {
-      std::smatch match;
-      ASSERT_TRUE(std::regex_match(parts[i], match, c.drawn)) << parts[i];
-      const unsigned long count = std::stoul(match[1]);
+      const std::optional<unsigned long> drawn = DrawnCount(parts[i], c.drawn);
+      ASSERT_TRUE(drawn) << parts[i];
+      const unsigned long count = *drawn;
       EXPECT_GT(count, before) << parts[i];
       EXPECT_LE(count, 20001u) << parts[i];
       before = count;
