@@ -120,7 +120,7 @@ SinkReply ResultFeed::Record(std::string_view line) {
   // The highlights are found here, off the window's thread, before the lock.
   Spans spans;
   if (const SpanFunction& find = similarLines_ ? highlight_.similar : highlight_.exact) spans = find(line);
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   // Told to stop since the look above: the count said when it stopped holds this line no more.
   if (Stopped()) return SinkReply::Stop;
   if (kept_.empty() || kept_.back().lines >= BatchLines) kept_.emplace_back();
@@ -129,6 +129,10 @@ SinkReply ResultFeed::Record(std::string_view line) {
   if (AppendShown(line, controls_, batch.text) > 0 && controls_ == ControlMarks::Carets) CaretSpans(line, spans);
   for (const auto& [start, length] : spans) batch.marks.push_back({batch.lines, start, length});
   ++batch.lines;
+  if (++keptLines_ < wakeLines_ || woken_ || !wake_) return SinkReply::GoOn;
+  woken_ = true;
+  lock.unlock();
+  wake_();
   return SinkReply::GoOn;
 }
 

@@ -62,6 +62,14 @@ class ResultFeed final : public ResultSink {
   ResultFeed(const ResultFeed&) = delete;
   ResultFeed& operator=(const ResultFeed&) = delete;
 
+  /// Before the search starts: wake is called (on the searching thread) once, when the lines
+  /// kept for the list first reach lines; so the list need not wait for its first frame while
+  /// a take's worth of lines is ready.
+  void WakeWhenReady(std::function<void()> wake, std::size_t lines) {
+    wake_ = std::move(wake);
+    wakeLines_ = lines;
+  }
+
   // The searching thread's side.
   /// Keeps the line; past the bound, only counts it. Answers Stop once the feed is stopped,
   /// and for a similar entry past the bound: those are not counted.
@@ -125,8 +133,13 @@ class ResultFeed final : public ResultSink {
   bool similarLines_ = false;
   bool cutting_ = false;  // past the bound: counting only
 
-  std::mutex mutex_;  // guards the three below
+  std::function<void()> wake_;
+  std::size_t wakeLines_ = 0;
+
+  std::mutex mutex_;  // guards the five below
   std::deque<Batch> kept_;
+  std::size_t keptLines_ = 0;
+  bool woken_ = false;  // wake_ called
   bool cutSeen_ = false;
   bool similarSeen_ = false;
   std::atomic<std::size_t> beyondSeen_{0};  // written by the searching thread alone

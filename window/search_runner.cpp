@@ -17,9 +17,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds FrameInterval{16};
 // The part of a frame spent moving lines into the list; the rest stays for typing and painting.
 // Lines still kept then follow as soon as the events waiting have been handled.
-constexpr std::chrono::milliseconds FrameBudget{8};
-// Lines moved between two looks at the clock.
-constexpr std::size_t LinesPerTake = 1024;
+constexpr std::chrono::milliseconds FrameBudget{5};
+// Lines moved between two looks at the clock: few enough that a frame ends near its budget,
+// so that two frames in a row (the timer can run them so) still leave the loop within one.
+constexpr std::size_t LinesPerTake = 512;
 
 // Lines found that a search in ranges holds ahead of the list: the list itself and the toolkit
 // take most of the window's memory, and a broad query, counted on past the list's bound, fills
@@ -89,6 +90,14 @@ void SearchRunner::Start(const std::string& query, Highlight highlight, Ended en
   Abandon();
   auto run = std::make_unique<Run>(++generation_, list_, std::move(highlight), shownBound_, std::move(ended));
   Run& r = *run;
+  // The first take's worth of lines goes into the list at once, not at the first frame: a broad
+  // query starts filling the list as soon as it can. (The thread posts, as at its end.)
+  r.feed.WakeWhenReady(
+      [this, generation = r.generation] {
+        QMetaObject::invokeMethod(
+            this, [this, generation] { Ready(generation); }, Qt::QueuedConnection);
+      },
+      LinesPerTake);
   r.thread = std::jthread([this, &r, query] {
     try {
       // Chosen at each search, so that a file put in place meanwhile is found.
@@ -165,6 +174,11 @@ void SearchRunner::Over(std::uint64_t generation) {
   }
   // A stopped one: its thread is at its end.
   std::erase_if(stopping_, [generation](const std::unique_ptr<Run>& run) { return run->generation == generation; });
+}
+
+void SearchRunner::Ready(std::uint64_t generation) {
+  // Through the frame's timer: a frame already due keeps its turn among the other events.
+  if (current_ && current_->generation == generation && frame_.remainingTime() != 0) frame_.start(0);
 }
 
 void SearchRunner::Frame() {

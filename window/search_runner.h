@@ -74,6 +74,8 @@ class SearchRunner final : public QObject {
   void Over(std::uint64_t generation);
   // Once a frame: the lines found since move into the list, for a part of the frame at most.
   void Frame();
+  // On the window's thread: the search's first take's worth of lines is kept.
+  void Ready(std::uint64_t generation);
   SearchNotes CurrentNotes() const noexcept;
   // Once a frame after Stop: the stopped search's lines found until then go on into the list.
   void Drain();
