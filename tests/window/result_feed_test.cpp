@@ -78,6 +78,33 @@ TEST_F(ResultFeedTest, TakeMovesWholeBatchesUpToTheLinesAskedFor) {
   EXPECT_EQ(Listed().size(), 1000);
 }
 
+// The window is woken once, when the first take's worth of lines is kept; lines past the bound
+// are not kept, so they wake nothing.
+TEST_F(ResultFeedTest, WakesTheWindowOnceWhenTheFirstTakesWorthIsKept) {
+  ResultFeed feed(list_, {}, 100);
+  int wakes = 0;
+  feed.WakeWhenReady([&] { ++wakes; }, 3);
+  feed.Record("A 1");
+  feed.Record("A 2");
+  EXPECT_EQ(wakes, 0);
+  feed.Record("A 3");
+  EXPECT_EQ(wakes, 1);
+  feed.Record("A 4");
+  feed.Take();
+  for (int i = 5; i < 12; ++i) feed.Record("A " + std::to_string(i));
+  EXPECT_EQ(wakes, 1) << "the frames take the rest";
+  EXPECT_EQ(feed.Take(), false);
+  EXPECT_EQ(feed.Lines(), 11u);
+
+  ResultFeed cut(list_, {}, 5);
+  cut.WakeWhenReady([&] { ++wakes; }, 2);
+  for (int i = 0; i < 10; ++i) cut.Record("B " + std::to_string(i));
+  EXPECT_EQ(wakes, 1) << "past the bound from its first line on";
+  EXPECT_EQ(cut.Found(), 0u);
+  cut.Take();
+  EXPECT_EQ(cut.Found(), 10u);
+}
+
 TEST_F(ResultFeedTest, StoppedFeedKeepsNothingMoreAndEndsTheReads) {
   ResultFeed feed(list_);
   feed.Record("A 1");
