@@ -34,6 +34,18 @@ mode_t ModeFor(const OutputTarget& target) {
   return 0666 & ~mask;
 }
 
+// A fresh temporary name beside name that make (an exclusive create or a link) took; empty, with
+// make's errno, when make failed but for a name taken, or every name tried was taken.
+template <class Make>
+std::string FreshName(const std::string& name, Make make) {
+  for (int i = 0; i < NameTries; ++i) {
+    std::string temp = TempName(name);
+    if (make(temp.c_str())) return temp;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
 std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool namedOnly = false;
@@ -51,15 +63,12 @@ AtomicFile::AtomicFile(const OutputTarget& target, WriteCall write)
   if (!unnamed_) {
     // Where the filesystem has no unnamed files: a named one, registered for the signals.
     const SignalsHeld held;
-    for (int i = 0; i < NameTries && !fd_; ++i) {
-      std::string name = TempName(target.name());
-      fd_ = Descriptor(::openat(target.folder(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-      if (!fd_ && errno != EEXIST) break;
-      if (fd_) temp_ = std::move(name);
-    }
+    temp_ = FreshName(target.name(), [&](const char* name) {
+      fd_ = Descriptor(::openat(target.folder(), name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+      return static_cast<bool>(fd_);
+    });
     if (!fd_) throw DirectoryError(Failure::Write, errno, target.path());
-    registered_ = {target.folder(), temp_.c_str()};
-    RegisterTemporary(&registered_);
+    Register();
   }
   // Made private; it becomes the old file's, with the old file's mode, or gets a new file's mode.
   const auto& old = target.existing();
@@ -104,17 +113,17 @@ void AtomicFile::Flush() {
 void AtomicFile::Name() {
   const SignalsHeld held;
   const std::string proc = ProcPath(fd_.get());
-  for (int i = 0; i < NameTries; ++i) {
-    std::string name = TempName(target_.name());
-    if (::linkat(AT_FDCWD, proc.c_str(), target_.folder(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temp_ = std::move(name);
-      registered_ = {target_.folder(), temp_.c_str()};
-      RegisterTemporary(&registered_);
-      return;
-    }
-    if (errno != EEXIST) break;
-  }
-  Fail(errno);
+  temp_ = FreshName(target_.name(), [&](const char* name) {
+    return ::linkat(AT_FDCWD, proc.c_str(), target_.folder(), name, AT_SYMLINK_FOLLOW) == 0;
+  });
+  if (temp_.empty()) Fail(errno);
+  Register();
+}
+
+// Makes the named temporary the one the signals remove. Call with the signals held.
+void AtomicFile::Register() {
+  registered_ = {target_.folder(), temp_.c_str()};
+  RegisterTemporary(&registered_);
 }
 
 void AtomicFile::Commit() {

@@ -44,6 +44,7 @@ class AtomicFile {
   void Flush();
   void Fail(int code);
   void Name();
+  void Register();
   void Discard() noexcept;
   const OutputTarget& target_;
   WriteCall write_;

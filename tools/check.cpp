@@ -56,16 +56,16 @@ unsigned char ChooseShift(const std::string& path, const ShiftSample& counts, st
   if (forced) {
     const double forcedShare = TextShare(histogram, *forced);
     if (guess.detected && guess.shift != *forced) {
-      throw DirectoryError::NotDirectoryFile("written with shift 0x" + Hex(guess.shift, 2) + " (" +
-                                                 Percent(guess.bestShare) + " text), not 0x" + Hex(*forced, 2) + " (" +
+      throw DirectoryError::NotDirectoryFile("written with shift " + ShiftHex(guess.shift) + " (" +
+                                                 Percent(guess.bestShare) + " text), not " + ShiftHex(*forced) + " (" +
                                                  Percent(forcedShare) + ")",
                                              path);
     }
     if (forcedShare < MinTextShare) {
       throw DirectoryError::NotDirectoryFile(
-          "shift 0x" + Hex(*forced, 2) + " decodes only " + Percent(forcedShare) + " of it to text", path);
+          "shift " + ShiftHex(*forced) + " decodes only " + Percent(forcedShare) + " of it to text", path);
     }
-    line = "shift: 0x" + Hex(*forced, 2) + ", forced (" + Percent(forcedShare) + " text)";
+    line = "shift: " + ShiftHex(*forced) + ", forced (" + Percent(forcedShare) + " text)";
     return *forced;
   }
   if (guess.detected) {

@@ -149,16 +149,15 @@ class Printer final : public ResultSink {
 }  // namespace
 
 int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, bool flushEachLine) {
-  static const std::string usage = UsageText();
   const Tool tool{"velmorin-find", out, err};
   return tool.Run([&] {
     // Run bare, it says how it is used.
     if (args.empty()) {
-      std::fputs(usage.c_str(), err);
+      std::fputs(UsageText().c_str(), err);
       return 2;
     }
     const Options options = Parse(args);
-    if (options.help) return tool.Print(usage);
+    if (options.help) return tool.Print(UsageText());
     if (options.version) return tool.PrintVersion();
     if (options.words.empty()) return tool.Refuse("no WORD to look for");
     std::string typed;

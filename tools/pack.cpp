@@ -99,14 +99,14 @@ void PutRecord(AtomicFile& out, std::string_view entry, unsigned char shift) {
 // blanks around it. A longer line is refused when it passes this, before it is read whole.
 constexpr std::size_t LineBound = 4 * MaxRecordSize;
 
-// Why nothing is written to target, or empty.
+// The message saying why nothing is written to target, or empty.
 std::string Refusal(const OutputTarget& target, const struct stat* input) {
-  if (!target.refusal().empty()) return target.refusal();
+  std::string why = target.refusal();
   const auto& old = target.existing();
-  if (input != nullptr && old && old->st_dev == input->st_dev && old->st_ino == input->st_ino) {
-    return "the output is the input file";
+  if (why.empty() && input != nullptr && old && old->st_dev == input->st_dev && old->st_ino == input->st_ino) {
+    why = "the output is the input file";
   }
-  return {};
+  return why.empty() ? why : target.path() + ": " + why + "; nothing was written";
 }
 
 // What PackList and PackDemo are given besides their own arguments.
@@ -126,9 +126,7 @@ int PackList(const Run& run, const std::string& input, const std::string& output
   // Compared on what was opened and what the output's name was resolved to, once: a path
   // changed in between changes neither.
   const OutputTarget target(output);
-  if (const std::string why = Refusal(target, &inputNode); !why.empty()) {
-    return tool.Fail(output + ": " + why + "; nothing was written");
-  }
+  if (const std::string why = Refusal(target, &inputNode); !why.empty()) return tool.Fail(why);
   AtomicFile out(target, run.write);
   LineReader lines(in.get(), LineBound);
   const std::uint64_t size = S_ISREG(inputNode.st_mode) ? static_cast<std::uint64_t>(inputNode.st_size) : 0;
@@ -169,9 +167,7 @@ int PackList(const Run& run, const std::string& input, const std::string& output
 
 int PackDemo(const Run& run, std::uint64_t count, const std::string& output) {
   const OutputTarget target(output);
-  if (const std::string why = Refusal(target, nullptr); !why.empty()) {
-    return run.tool.Fail(output + ": " + why + "; nothing was written");
-  }
+  if (const std::string why = Refusal(target, nullptr); !why.empty()) return run.tool.Fail(why);
   AtomicFile out(target, run.write);
   ProgressLine progress(run.tool.name, run.tool.err, {.items = "entries", .totalItems = count}, run.now);
   std::uint64_t entries = 0, bytes = 0;

@@ -51,8 +51,9 @@ void ProgressLine::Look(std::uint64_t items, std::uint64_t bytes) {
   if (now < due_) return;
   due_ = now + Every;
   std::string line = std::string(name_) + ": " + Text(counted_, items, bytes);
-  const std::size_t columns = std::min(line.size(), Columns());
-  line.resize(std::max(columns, std::min(shown_, Columns())), ' ');  // cut, or blanks over a longer one
+  const std::size_t room = Columns();
+  const std::size_t columns = std::min(line.size(), room);
+  line.resize(std::max(columns, std::min(shown_, room)), ' ');  // cut, or blanks over a longer one
   std::fprintf(err_, "\r%s", line.c_str());
   std::fflush(err_);
   shown_ = columns;
