@@ -224,31 +224,6 @@ bool ShiftSample::Row(unsigned char previous) const {
 
 bool IsTextByte(unsigned char byte) { return TheModel().text[byte]; }
 
-void CountBytes(std::string_view bytes, ByteHistogram& histogram) {
-  // Four tables in turn: a run of one byte value then waits on no count just written.
-  std::array<std::array<std::uint32_t, 256>, 4> part{};
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    // Up to 2^30 bytes a round, so no 32-bit count overflows.
-    const std::size_t round = std::min<std::size_t>(n, std::size_t{1} << 30);
-    std::size_t i = 0;
-    for (; i + 4 <= round; i += 4) {
-      ++part[0][p[i]];
-      ++part[1][p[i + 1]];
-      ++part[2][p[i + 2]];
-      ++part[3][p[i + 3]];
-    }
-    for (; i < round; ++i) ++part[0][p[i]];
-    for (int b = 0; b < 256; ++b) {
-      histogram[b] += std::uint64_t{part[0][b]} + part[1][b] + part[2][b] + part[3][b];
-      part[0][b] = part[1][b] = part[2][b] = part[3][b] = 0;
-    }
-    p += round;
-    n -= round;
-  }
-}
-
 double TextShare(const ByteHistogram& histogram, unsigned char shift) {
   const std::uint64_t total = NonSeparatorBytes(histogram);
   return total == 0 ? 0.0 : static_cast<double>(TextBytes(histogram, shift)) / static_cast<double>(total);
