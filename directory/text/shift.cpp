@@ -266,7 +266,6 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
                    [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
   constexpr std::size_t Stride = 16;  // pairs scored between two looks at the bound
   double firstScore = -HUGE_VAL, secondScore = -HUGE_VAL;
-  bool dropped = false;
   for (const std::size_t i : order) {
     const unsigned char k = ShiftCandidates[i];
     const double start = k == CodecShift ? CodecShiftHeadStart : 0.0;
@@ -275,10 +274,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
       guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + to, k);
       scored[i] = to;
     }
-    if (guess.scores[i] + start < secondScore) {
-      dropped = true;
-      continue;
-    }
+    if (guess.scores[i] + start < secondScore) continue;
     finish(i);
     if (guess.scores[i] > firstScore) {
       secondScore = firstScore, firstScore = guess.scores[i];
@@ -315,7 +311,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     return guess;
   }
   // Not told: every reading counts, so the dropped ones are scored in full.
-  for (std::size_t i = 0; dropped && i < N; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     if (!finished[i]) finish(i);
   }
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
