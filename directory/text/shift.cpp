@@ -332,7 +332,8 @@ void AddHead(ShiftSample& sample, std::string_view head) {
   }
   // The first piece starts where the file does, at a record; the others after a separator.
   const std::size_t step = (head.size() - ShiftPieceSize) / (ShiftHeadPieces - 1);
-  sample.Add(head.substr(0, ShiftPieceSize).substr(0, head.substr(0, ShiftPieceSize).rfind('\0') + 1));
+  const std::string_view first = head.substr(0, ShiftPieceSize);
+  sample.Add(first.substr(0, first.rfind('\0') + 1));
   for (std::size_t i = 1; i < ShiftHeadPieces; ++i) AddPiece(sample, head.substr(i * step, ShiftPieceSize));
 }
 
