@@ -224,31 +224,6 @@ bool ShiftSample::Row(unsigned char previous) const {
 
 bool IsTextByte(unsigned char byte) { return TheModel().text[byte]; }
 
-void CountBytes(std::string_view bytes, ByteHistogram& histogram) {
-  // Four tables in turn: a run of one byte value then waits on no count just written.
-  std::array<std::array<std::uint32_t, 256>, 4> part{};
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    // Up to 2^30 bytes a round, so no 32-bit count overflows.
-    const std::size_t round = std::min<std::size_t>(n, std::size_t{1} << 30);
-    std::size_t i = 0;
-    for (; i + 4 <= round; i += 4) {
-      ++part[0][p[i]];
-      ++part[1][p[i + 1]];
-      ++part[2][p[i + 2]];
-      ++part[3][p[i + 3]];
-    }
-    for (; i < round; ++i) ++part[0][p[i]];
-    for (int b = 0; b < 256; ++b) {
-      histogram[b] += std::uint64_t{part[0][b]} + part[1][b] + part[2][b] + part[3][b];
-      part[0][b] = part[1][b] = part[2][b] = part[3][b] = 0;
-    }
-    p += round;
-    n -= round;
-  }
-}
-
 double TextShare(const ByteHistogram& histogram, unsigned char shift) {
   const std::uint64_t total = NonSeparatorBytes(histogram);
   return total == 0 ? 0.0 : static_cast<double>(TextBytes(histogram, shift)) / static_cast<double>(total);
@@ -291,7 +266,6 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
                    [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
   constexpr std::size_t Stride = 16;  // pairs scored between two looks at the bound
   double firstScore = -HUGE_VAL, secondScore = -HUGE_VAL;
-  bool dropped = false;
   for (const std::size_t i : order) {
     const unsigned char k = ShiftCandidates[i];
     const double start = k == CodecShift ? CodecShiftHeadStart : 0.0;
@@ -300,10 +274,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
       guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + to, k);
       scored[i] = to;
     }
-    if (guess.scores[i] + start < secondScore) {
-      dropped = true;
-      continue;
-    }
+    if (guess.scores[i] + start < secondScore) continue;
     finish(i);
     if (guess.scores[i] > firstScore) {
       secondScore = firstScore, firstScore = guess.scores[i];
@@ -340,7 +311,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     return guess;
   }
   // Not told: every reading counts, so the dropped ones are scored in full.
-  for (std::size_t i = 0; dropped && i < N; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     if (!finished[i]) finish(i);
   }
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -361,7 +332,8 @@ void AddHead(ShiftSample& sample, std::string_view head) {
   }
   // The first piece starts where the file does, at a record; the others after a separator.
   const std::size_t step = (head.size() - ShiftPieceSize) / (ShiftHeadPieces - 1);
-  sample.Add(head.substr(0, ShiftPieceSize).substr(0, head.substr(0, ShiftPieceSize).rfind('\0') + 1));
+  const std::string_view first = head.substr(0, ShiftPieceSize);
+  sample.Add(first.substr(0, first.rfind('\0') + 1));
   for (std::size_t i = 1; i < ShiftHeadPieces; ++i) AddPiece(sample, head.substr(i * step, ShiftPieceSize));
 }
 

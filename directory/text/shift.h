@@ -113,8 +113,6 @@ struct ShiftGuess {
 
 /// True for a byte entries are made of: capital letters, digits, the blank, common punctuation.
 bool IsTextByte(unsigned char byte);
-/// Adds the bytes to the histogram.
-void CountBytes(std::string_view bytes, ByteHistogram& histogram);
 /// Share of the histogram's non-separator bytes that decode to text with shift.
 double TextShare(const ByteHistogram& histogram, unsigned char shift);
 /// Adds a file's head (its first bytes, up to ShiftHeadSize of them) to the sample: whole up to

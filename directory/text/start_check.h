@@ -16,7 +16,7 @@ enum class StartVerdict {
 };
 
 /// first: the file's first maxRecordSize + 1 bytes, or all of it when it is shorter. Tells as
-/// a search's first read does: the shift from its first ShiftSampleSize bytes.
+/// a search's first read does: the shift from its head (HeadSample, text/shift.h).
 StartVerdict CheckStart(std::string_view first, std::size_t maxRecordSize);
 
 }  // namespace velmorin
