@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
 #include "directory/search.h"
@@ -37,13 +35,6 @@ SearchOptions ForTheWindow(SearchOptions options) {
   if (options.aheadBytes == 0) options.aheadBytes = WindowAheadBytes;
   if (options.rangeSize == 0) options.rangeSize = WindowRangeSize;
   return options;
-}
-
-// The path as the user can find the file by it, whatever the working directory.
-std::string WholePath(const std::string& path) {
-  std::error_code failed;
-  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
-  return failed ? path : whole.lexically_normal().string();
 }
 
 }  // namespace
