@@ -1,6 +1,8 @@
 #include "window/directory_places.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <sys/stat.h>
 
 namespace velmorin {
@@ -14,6 +16,12 @@ bool There(const std::string& path) {
 }
 
 }  // namespace
+
+std::string WholePath(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
+  return failed ? path : whole.lexically_normal().string();
+}
 
 std::string DirectoryPlaces::Choose() const {
   if (fallback.empty() || There(first) || !There(fallback)) return first;

@@ -30,6 +30,10 @@ struct DirectoryPlaces {
   std::string fallback;  ///< empty: none
 };
 
+/// The path as the user can find the file by it, whatever the working directory; the path as
+/// given when the working directory cannot be told.
+std::string WholePath(const std::string& path);
+
 /// The directory file is in none of the places looked in: the open's failure, and the places.
 class MissingFromPlaces : public DirectoryError {
  public:

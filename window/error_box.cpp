@@ -1,8 +1,6 @@
 #include "window/error_box.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,18 +23,12 @@ QByteArray SystemMessage(const std::exception& error) {
   return error.what();
 }
 
-// The full path tells the user where the file is expected, as the name alone does not.
-QString FullPath(const std::string& path) {
-  std::error_code failed;
-  const std::filesystem::path where = std::filesystem::absolute(path, failed);
-  return QString::fromStdString(failed ? path : where.lexically_normal().string());
-}
-
 // A place on lines of its own, each as wide as the box's font lets it be; the lines that go on
 // with the same path are indented, so that two places read apart.
 QString PlaceLines(const std::string& path) {
   const QFontMetrics metrics(QApplication::font("QMessageBox"));
-  return BreakPath(FullPath(path), PathLineWidth, [&](const QString& part) { return metrics.horizontalAdvance(part); })
+  return BreakPath(QString::fromStdString(WholePath(path)), PathLineWidth,
+                   [&](const QString& part) { return metrics.horizontalAdvance(part); })
       .join(QStringLiteral("\n") + PathIndent);
 }
 

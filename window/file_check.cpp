@@ -1,9 +1,7 @@
 #include "window/file_check.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,12 +16,6 @@
 
 namespace velmorin {
 namespace {
-
-std::string WholePath(const std::string& path) {
-  std::error_code failed;
-  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
-  return failed ? path : whole.lexically_normal().string();
-}
 
 FileIdentity IdentityOf(const struct stat& st) {
   return {true,

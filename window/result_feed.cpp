@@ -165,8 +165,7 @@ bool ResultFeed::Take(std::size_t maxLines) {
       kept_.pop_front();
     }
     more = !kept_.empty();
-    waiting_ = 0;
-    for (const Batch& batch : kept_) waiting_ += batch.lines;
+    keptAtTake_ = keptLines_;
     cut_ = cutSeen_;
     similar_ = similarSeen_;
     beyond_ = beyondSeen_.load(std::memory_order_relaxed);

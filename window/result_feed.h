@@ -98,7 +98,7 @@ class ResultFeed final : public ResultSink {
   std::size_t Lines() const noexcept { return lines_; }
   /// Entries found: those in the list, those kept for it at the last Take, and those counted
   /// past the bound.
-  std::size_t Found() const noexcept { return lines_ + waiting_ + beyond_; }
+  std::size_t Found() const noexcept { return keptAtTake_ + beyond_; }
   /// True when an entry was left out because of the bound.
   bool Cut() const noexcept { return cut_; }
   /// From any thread: what the search told so far besides its lines.
@@ -138,6 +138,7 @@ class ResultFeed final : public ResultSink {
 
   std::mutex mutex_;  // guards the five below
   std::deque<Batch> kept_;
+  // Ever kept: those in the list and those waiting for it.
   std::size_t keptLines_ = 0;
   bool woken_ = false;  // wake_ called
   bool cutSeen_ = false;
@@ -151,7 +152,7 @@ class ResultFeed final : public ResultSink {
   // The window's thread's own.
   std::size_t lines_ = 0;
   std::size_t beyond_ = 0;
-  std::size_t waiting_ = 0;  // kept for the list at the last Take
+  std::size_t keptAtTake_ = 0;  // kept for the list until the last Take, in it or not
   bool cut_ = false;
   bool similar_ = false;
 };

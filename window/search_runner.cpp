@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
 #include "directory/search.h"
@@ -33,17 +31,20 @@ constexpr std::size_t LinesPerTake = 512;
 constexpr std::size_t WindowAheadBytes = 4 << 20;
 constexpr std::uint64_t WindowRangeSize = 2 << 20;
 
+// Moves lines into the list for a frame's budget at most; true when more are kept.
+bool TakeForAFrame(ResultFeed& feed) {
+  const Clock::time_point start = Clock::now();
+  bool more = false;
+  do {
+    more = feed.Take(LinesPerTake);
+  } while (more && Clock::now() - start < FrameBudget);
+  return more;
+}
+
 SearchOptions ForTheWindow(SearchOptions options) {
   if (options.aheadBytes == 0) options.aheadBytes = WindowAheadBytes;
   if (options.rangeSize == 0) options.rangeSize = WindowRangeSize;
   return options;
-}
-
-// The path as the user can find the file by it, whatever the working directory.
-std::string WholePath(const std::string& path) {
-  std::error_code failed;
-  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
-  return failed ? path : whole.lexically_normal().string();
 }
 
 }  // namespace
@@ -186,12 +187,7 @@ void SearchRunner::Frame() {
     Drain();
     return;
   }
-  const Clock::time_point start = Clock::now();
-  bool more = false;
-  do {
-    more = current_->feed.Take(LinesPerTake);
-  } while (more && Clock::now() - start < FrameBudget);
-  if (more) {
+  if (TakeForAFrame(current_->feed)) {
     frame_.start(0);
     return;
   }
@@ -206,12 +202,7 @@ void SearchRunner::Frame() {
 
 void SearchRunner::Drain() {
   if (!draining_) return;
-  const Clock::time_point start = Clock::now();
-  bool more = false;
-  do {
-    more = draining_->feed.Take(LinesPerTake);
-  } while (more && Clock::now() - start < FrameBudget);
-  if (more) {
+  if (TakeForAFrame(draining_->feed)) {
     frame_.start(0);
   } else if (draining_->over) {
     draining_.reset();
