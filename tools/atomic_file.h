@@ -6,7 +6,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "tools/descriptor.h"
+#include "directory/io/descriptor.h"
 #include "tools/output_target.h"
 #include "tools/signal_cleanup.h"
 

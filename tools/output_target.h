@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "tools/descriptor.h"
+#include "directory/io/descriptor.h"
 
 namespace velmorin {
 

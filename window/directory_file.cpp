@@ -8,27 +8,9 @@
 #include <unistd.h>
 
 #include "directory/base/error.h"
+#include "directory/io/descriptor.h"
 
 namespace velmorin {
-namespace {
-
-// Closes a descriptor on every way out but the one that hands it on.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const noexcept { return fd_; }
-  int release() noexcept { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::string NotAFileMessage(unsigned mode) {
   if (S_ISDIR(mode)) return MessageFor(Failure::Open, EISDIR);
@@ -102,7 +84,7 @@ std::unique_ptr<ByteSource> OpenDirectoryFile(const std::string& fileName) {
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
     throw DirectoryError(Failure::Open, errno, fileName);
   auto source = std::make_unique<FileSource>(fd.get(), fileName);
-  fd.release();
+  fd.Release();
   return source;
 }
 

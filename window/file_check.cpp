@@ -11,6 +11,7 @@
 
 #include "directory/base/error.h"
 #include "directory/base/options.h"
+#include "directory/io/descriptor.h"
 #include "directory/text/start_check.h"
 #include "window/texts.h"
 
@@ -26,18 +27,10 @@ FileIdentity IdentityOf(const struct stat& st) {
           static_cast<unsigned>(st.st_mode)};
 }
 
-// Closes on every way out.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // The file's problem from its first read; opened without waiting, so a pipe cannot hold it.
 FileProblem Examine(const std::string& path, FileVerdict& verdict) {
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) {
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
     const int failure = errno;
     if (failure == ENOENT) return FileProblem::Missing;
     if (failure == ENXIO) return FileProblem::NotAFile;  // a socket
@@ -45,7 +38,7 @@ FileProblem Examine(const std::string& path, FileVerdict& verdict) {
     return FileProblem::Unreadable;
   }
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0) {
+  if (::fstat(file.get(), &st) != 0) {
     verdict.reason = MessageFor(Failure::Open, errno);
     return FileProblem::Unreadable;
   }
@@ -56,7 +49,7 @@ FileProblem Examine(const std::string& path, FileVerdict& verdict) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(want);
   std::size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::read(file.fd, buffer.get() + got, want - got);
+    const ssize_t n = ::read(file.get(), buffer.get() + got, want - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       verdict.reason = MessageFor(Failure::Read, errno);
