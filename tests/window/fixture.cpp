@@ -72,11 +72,7 @@ void WindowTest::WaitForSearch() {
 }
 
 void WindowTest::WaitForCheck() {
-  QDeadlineTimer deadline(std::chrono::seconds(60));
-  while (!window_->FileChecked() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  ASSERT_TRUE(window_->FileChecked()) << "the file's check did not end within a minute";
+  ASSERT_TRUE(WaitUntil([this] { return window_->FileChecked(); })) << "the file's check did not end within a minute";
   QCoreApplication::processEvents();
 }
 

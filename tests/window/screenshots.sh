@@ -13,13 +13,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 work=$(mktemp -d)
-cleanup() {
-  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/x_session.sh"
 
 mkdir "$work/data" "$work/empty" "$work/foreign" "$work/big" "$work/marks"
 "$build/tools/velmorin-pack" --demo 100000 "$work/data/velmorin.tel"
@@ -32,31 +26,8 @@ printf '%s\n' "234-56-78 НОРБОЕВ АЗИЗ $(printf '\033')[2J ESC $(print
 # About a gigabyte, for a search that runs past the half second on one core.
 "$build/tools/velmorin-pack" --demo 22000000 "$work/big/velmorin.tel"
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 number <&3
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_MESSAGES LANGUAGE
-# The window keeps its place in a settings file: a fresh one here, never the user's.
-export XDG_CONFIG_HOME="$work/config"
-if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; fi
+start_x
 
-# Starts the program in folder $2 with LANG=$1 (under the command $3..., if given) and waits
-# for its window.
-start() {
-  stop
-  (cd "$2" && LANG=$1 exec "${@:3}" "$build/window/velmorin-tel" 2>/dev/null) &
-  app=$!
-  window=$(xdotool search --sync --onlyvisible --class velmorin-tel | head -n 1)
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  sleep 0.4
-}
-stop() {
-  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=; fi
-}
-. "$here/x_input.sh"
-query() { type_query "$1" 40; }
 shot() {
   sleep "${settle:-0.6}"
   import -window root "$out/$1.png"

@@ -12,47 +12,13 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 work=$(mktemp -d)
-cleanup() {
-  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/x_session.sh"
 
 mkdir -p "$work/data" "$work/empty" "$work/velmorin-tel-shared-data/city-directory-2026-edition/not-yet-delivered-here"
 "$build/tools/velmorin-pack" --demo 100000 "$work/data/velmorin.tel"
 
-if [ -n "${3:-}" ]; then
-  Xvfb ":$3" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$3"
-  sleep 1
-else
-  exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  read -r -t 10 number <&3
-  export DISPLAY=":$number"
-fi
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_MESSAGES LANGUAGE
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+start_x "${3:-}"
 
-start() {
-  stop
-  (cd "$2" && LANG=$1 exec "$build/window/velmorin-tel" 2>/dev/null) &
-  app=$!
-  window=$(xdotool search --sync --onlyvisible --class velmorin-tel | head -n 1)
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  sleep 0.4
-}
-stop() {
-  if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=; fi
-}
-. "$here/x_input.sh"
-query() { type_query "$1" 40; }
 shot() {
   sleep 0.8
   import -window root "$out/$1.png"
