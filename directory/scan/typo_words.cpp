@@ -134,6 +134,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     constexpr std::size_t SplitSample = 64 << 10;
     const std::string_view splitSample = sample.substr(0, std::min(sample.size(), SplitSample));
     std::vector<Reading> chosen;
+    std::vector<Finder> chosenNeedles;  // the chosen readings' starts and ends, each once
     std::size_t chosenCost = SIZE_MAX;
     for (const bool shared : {false, true}) {
       std::vector<Reading> typo = w.typo;
@@ -150,15 +151,12 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
       if (cost < chosenCost) {
         chosenCost = cost;
         chosen = std::move(typo);
+        chosenNeedles = std::move(all);
       }
     }
     w.typo = std::move(chosen);
-    for (const Reading& reading : w.typo) {
-      for (const std::vector<Finder>* fs : {&reading.starts, &reading.ends}) {
-        for (const Finder& f : *fs) {
-          if (std::find(mine.begin(), mine.end(), f) == mine.end()) mine.push_back(f);
-        }
-      }
+    for (Finder& f : chosenNeedles) {
+      if (std::find(mine.begin(), mine.end(), f) == mine.end()) mine.push_back(std::move(f));
     }
     if (mine.empty()) return;  // this word is in no record, so neither is the query
   }
