@@ -164,7 +164,8 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   // The lead: the word whose needles cost least over the sample; numbers never lead.
   std::size_t best = SIZE_MAX, sampled = 0;
   for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (needles[i].empty() || sampled++ == SampledWords) continue;
+    if (needles[i].empty()) continue;
+    if (sampled++ == SampledWords) break;
     const std::size_t cost = Cost(needles[i], sample);
     if (cost < best) {
       best = cost;
