@@ -42,7 +42,7 @@ std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shi
   std::vector<std::vector<std::string>> groups;
   std::vector<std::string> keys;
   for (const std::string& text : word.texts) {
-    if (StoredWords({text}, shift).front().find(RecordSeparator) != std::string::npos) continue;  // in no record
+    if (InNoRecord(StoredWords({text}, shift).front())) continue;
     const std::string k = key(text);
     const auto at = std::find(keys.begin(), keys.end(), k);
     if (at == keys.end()) {
@@ -100,7 +100,7 @@ std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shi
 std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char shift) {
   std::vector<std::string> stored = StoredWords(word.texts, shift);
   // A reading with a separator in stored form is in no record.
-  std::erase_if(stored, [](const std::string& s) { return s.find(RecordSeparator) != std::string::npos; });
+  std::erase_if(stored, InNoRecord);
   return Minimal(std::move(stored));
 }
 

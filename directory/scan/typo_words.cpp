@@ -9,11 +9,6 @@
 #include "directory/text/codepage.h"
 
 namespace velmorin {
-namespace {
-
-bool InNoRecord(const std::string& stored) { return stored.find(RecordSeparator) != std::string::npos; }
-
-}  // namespace
 
 bool MayHaveTypo(const Readings& readings, unsigned char shift) {
   bool longWord = false;
