@@ -351,7 +351,7 @@ Readings QueryReadings(std::string_view query) {
     // with a blank after, or none, or leave it out; but not between two Latin letters, where
     // it is the key that types Ю on the Latin layout (K.LVBKF).
     const auto cutAt = [&](std::size_t at) {
-      const auto latin = [&](std::size_t i) { return i < piece.size() && piece[i] >= 'A' && piece[i] <= 'Z'; };
+      const auto latin = [&](std::size_t i) { return i < piece.size() && IsLatinLetter(piece[i]); };
       return piece[at] == '.' && !(at > 0 && latin(at - 1) && latin(at + 1));
     };
     bool cut = false;

@@ -45,11 +45,11 @@ using Span = std::pair<std::size_t, std::size_t>;
 
 /// The query's words, split as the search splits them, with their readings; empty when blank.
 Readings QueryReadings(std::string_view query);
-/// Whether the query may mean something its literal words do not, so a second search of a
-/// file written with shift can help: never when a word holds that shift or UnmappableMark.
 /// Whether a word (display form) is in no record of a file written with shift: it holds a
 /// character outside the code page, or the shift itself, which stores as a separator.
 bool MatchesNothing(std::string_view word, unsigned char shift);
+/// Whether the query may mean something its literal words do not, so a second search of a
+/// file written with shift can help: never when a word holds that shift or UnmappableMark.
 bool HasOtherReadings(const Readings& readings, unsigned char shift);
 /// Whether every word, in at least one of its readings, is inside the display record; false when blank.
 bool IsSimilar(std::string_view record, const Readings& readings);

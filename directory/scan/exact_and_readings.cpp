@@ -21,7 +21,6 @@ ExactAndReadings::ExactAndReadings(ExactWords exact, std::optional<SimilarWords>
 const char* ExactAndReadings::FindBoth(const RollingWindow& window, const char* begin, const char* end) {
   if (shared_) {
     const char* const hit = readings_->Find(window, begin, end);
-    byReadings_ = true;
     hitExact_ = hit == nullptr || readings_->LastHitIs(exact_.lead());
     return hit;
   }
@@ -29,7 +28,6 @@ const char* ExactAndReadings::FindBoth(const RollingWindow& window, const char* 
   const char* const exact = exact_.HasLead() ? exactLead_->Find(window, begin, end) : nullptr;
   const char* const similar = readings_->Find(window, begin, end);
   hitExact_ = similar == nullptr || (exact != nullptr && exact <= similar);
-  byReadings_ = !hitExact_;
   return hitExact_ ? exact : similar;
 }
 

@@ -36,12 +36,12 @@ class ExactAndReadings {
   [[gnu::always_inline]] const char* Find(const RollingWindow& window, const char* begin, const char* end) {
     if (!Wanted()) {
       hitExact_ = true;
-      byReadings_ = false;
       return exact_.Find(window, begin, end);
     }
     return FindBoth(window, begin, end);
   }
-  std::size_t HitSize() const { return byReadings_ ? readings_->HitSize() : exact_.HitSize(); }
+  // A hit of the exact lead is as long however it was found.
+  std::size_t HitSize() const { return hitExact_ ? exact_.HitSize() : readings_->HitSize(); }
   std::size_t Overlap() const { return overlap_; }
   void Restart();
   /// Whether the record holds the words as typed; whether it holds them in a reading is noted.
@@ -69,7 +69,6 @@ class ExactAndReadings {
   std::size_t overlap_ = 0;
   bool shared_ = false;        // the readings' lead seeks the exact lead among its needles
   bool hitExact_ = true;       // which lead the last hit is of
-  bool byReadings_ = false;    // whether the readings' lead found it
   mutable bool done_ = false;  // the readings are no longer sought
 };
 

@@ -147,8 +147,7 @@ VELMORIN_AVX2 const char* FindGappedAvx2(const char* needle, std::size_t size, s
                                          const char* end) {
   if (end - begin < static_cast<std::ptrdiff_t>(size)) return nullptr;
   const std::size_t last = size - 1;
-  std::size_t mid = size / 2;
-  if (mid == gap) mid = gap + 1 < last ? gap + 1 : gap - 1;
+  const std::size_t mid = FilterMiddle(size, gap);
   const Filter filter{_mm256_set1_epi8(needle[0]), _mm256_set1_epi8(needle[mid]), _mm256_set1_epi8(needle[last]), mid,
                       last};
   const auto verified = [&](const char* at) {

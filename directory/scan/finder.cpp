@@ -13,6 +13,11 @@ const char* FindPortable(const char* needle, std::size_t size, const char* begin
   return static_cast<const char*>(::memmem(begin, static_cast<std::size_t>(end - begin), needle, size));
 }
 
+// Whether the needle's bytes but the gap stand at p.
+bool GappedAt(const char* p, const char* needle, std::size_t size, std::size_t gap) {
+  return std::memcmp(p, needle, gap) == 0 && std::memcmp(p + gap + 1, needle + gap + 1, size - gap - 1) == 0;
+}
+
 // The gapped needle's bytes but the gap, from each place its first byte is.
 const char* FindGappedPortable(const char* needle, std::size_t size, std::size_t gap, const char* begin,
                                const char* end) {
@@ -21,7 +26,7 @@ const char* FindGappedPortable(const char* needle, std::size_t size, std::size_t
   for (const char* p = begin; p < stop; ++p) {
     p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(stop - p)));
     if (p == nullptr) return nullptr;
-    if (std::memcmp(p, needle, gap) == 0 && std::memcmp(p + gap + 1, needle + gap + 1, size - gap - 1) == 0) return p;
+    if (GappedAt(p, needle, size, gap)) return p;
   }
   return nullptr;
 }
@@ -42,8 +47,7 @@ Finder::Finder(std::string needle, std::size_t gap, FindKernel kernel) : Finder(
 
 bool Finder::At(const char* p) const {
   if (gap_ == NoGap) return std::memcmp(p, needle_.data(), needle_.size()) == 0;
-  return std::memcmp(p, needle_.data(), gap_) == 0 &&
-         std::memcmp(p + gap_ + 1, needle_.data() + gap_ + 1, needle_.size() - gap_ - 1) == 0;
+  return GappedAt(p, needle_.data(), needle_.size(), gap_);
 }
 
 const char* Finder::FindGapped(const char* begin, const char* end) const {

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "directory/scan/finder.h"
+#include "directory/text/codec.h"
 
 namespace velmorin {
+
+/// Whether a needle in stored form holds a separator: it could only match across two records,
+/// so it is in none.
+inline bool InNoRecord(std::string_view stored) { return stored.find(RecordSeparator) != std::string_view::npos; }
 
 /// Hits of the needles in the sample, each counted without overlap.
 std::size_t CountHits(const std::vector<Finder>& needles, std::string_view sample);

@@ -6,6 +6,7 @@
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/base/avx2.h"
+#include "directory/scan/find_avx2.h"
 #include "directory/scan/needles.h"
 #include "directory/scan/record_matcher_impl.h"
 #include "directory/query/query_words.h"
@@ -42,7 +43,7 @@ std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shi
   std::vector<std::vector<std::string>> groups;
   std::vector<std::string> keys;
   for (const std::string& text : word.texts) {
-    if (StoredWords({text}, shift).front().find(RecordSeparator) != std::string::npos) continue;  // in no record
+    if (InNoRecord(StoredWords({text}, shift).front())) continue;
     const std::string k = key(text);
     const auto at = std::find(keys.begin(), keys.end(), k);
     if (at == keys.end()) {
@@ -100,7 +101,7 @@ std::vector<std::string> LeadNeedles(const WordReadings& word, unsigned char shi
 std::vector<std::string> StoredReadings(const WordReadings& word, unsigned char shift) {
   std::vector<std::string> stored = StoredWords(word.texts, shift);
   // A reading with a separator in stored form is in no record.
-  std::erase_if(stored, [](const std::string& s) { return s.find(RecordSeparator) != std::string::npos; });
+  std::erase_if(stored, InNoRecord);
   return Minimal(std::move(stored));
 }
 
@@ -144,8 +145,7 @@ void FinderSet::Build(Way way) {
     offsets.clear();
     for (const Finder& f : finders_) {
       const std::size_t size = own ? f.size() : std::max<std::size_t>(shortest, 3);
-      std::size_t mid = size / 2;
-      if (own && mid == f.gap()) mid = f.gap() + 1 < size - 1 ? f.gap() + 1 : f.gap() - 1;
+      const std::size_t mid = own ? simd::FilterMiddle(size, f.gap()) : size / 2;
       std::vector<std::size_t>& mine = tested.emplace_back(std::vector<std::size_t>{0, mid, size - 1});
       std::erase_if(mine, [&](std::size_t o) { return o >= f.size() || o == f.gap(); });  // any byte there
       std::sort(mine.begin(), mine.end());

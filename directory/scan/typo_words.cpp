@@ -9,11 +9,6 @@
 #include "directory/text/codepage.h"
 
 namespace velmorin {
-namespace {
-
-bool InNoRecord(const std::string& stored) { return stored.find(RecordSeparator) != std::string::npos; }
-
-}  // namespace
 
 bool MayHaveTypo(const Readings& readings, unsigned char shift) {
   bool longWord = false;
@@ -134,6 +129,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     constexpr std::size_t SplitSample = 64 << 10;
     const std::string_view splitSample = sample.substr(0, std::min(sample.size(), SplitSample));
     std::vector<Reading> chosen;
+    std::vector<Finder> chosenNeedles;  // the chosen readings' starts and ends, each once
     std::size_t chosenCost = SIZE_MAX;
     for (const bool shared : {false, true}) {
       std::vector<Reading> typo = w.typo;
@@ -150,15 +146,12 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
       if (cost < chosenCost) {
         chosenCost = cost;
         chosen = std::move(typo);
+        chosenNeedles = std::move(all);
       }
     }
     w.typo = std::move(chosen);
-    for (const Reading& reading : w.typo) {
-      for (const std::vector<Finder>* fs : {&reading.starts, &reading.ends}) {
-        for (const Finder& f : *fs) {
-          if (std::find(mine.begin(), mine.end(), f) == mine.end()) mine.push_back(f);
-        }
-      }
+    for (Finder& f : chosenNeedles) {
+      if (std::find(mine.begin(), mine.end(), f) == mine.end()) mine.push_back(std::move(f));
     }
     if (mine.empty()) return;  // this word is in no record, so neither is the query
   }
@@ -166,7 +159,8 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   // The lead: the word whose needles cost least over the sample; numbers never lead.
   std::size_t best = SIZE_MAX, sampled = 0;
   for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (needles[i].empty() || sampled++ == SampledWords) continue;
+    if (needles[i].empty()) continue;
+    if (sampled++ == SampledWords) break;
     const std::size_t cost = Cost(needles[i], sample);
     if (cost < best) {
       best = cost;

@@ -16,6 +16,7 @@
 #include "directory/text/codepage.h"
 #include "directory/query/readings.h"
 #include "directory/search.h"
+#include "directory/scan/record_matcher.h"
 #include "directory/scan/similar_words.h"
 #include "directory/scan/typo_words.h"
 #include "tests/support/similar_oracle.h"
@@ -358,6 +359,17 @@ TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
   for (const auto& c : cases) {
     EXPECT_EQ(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize).leadWord(), c.lead) << c.query;
   }
+}
+
+TEST(SimilarLead, OnlyTheFirstSampledWordsAreCountedForTheLead) {
+  // Eight words in every entry, then two in none: counted, either of the two would lead, but a
+  // query of many words counts only its first SampledWords, in the similar and the typo pass.
+  static_assert(SampledWords == 8);
+  const std::string file = testing::StoredFile(
+      std::vector<std::string>(2000, Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК")));
+  const Readings query = QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ"));
+  EXPECT_LT(SimilarWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
+  EXPECT_LT(TypoWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
 }
 
 TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
