@@ -47,11 +47,12 @@ caption() { xdotool getwindowname "$window"; }
 xprop -spy -id "$window" _NET_WM_NAME >"$work/captions" &
 spy=$!
 for _ in $(seq 1 100); do [ -s "$work/captions" ] && break; sleep 0.05; done
-# Waits for a caption with a count among the spy's lines after the first $1; sets ended.
+# Waits for a caption with a count among the spy's lines after the first $1; sets ended. At the
+# display bound the caption gives what was shown of the total instead.
 await_count() {
   ended=
   for _ in $(seq 1 3000); do
-    if tail -n +$(($1 + 1)) "$work/captions" | grep -q топилди; then ended=$(date +%s%N); return; fi
+    if tail -n +$(($1 + 1)) "$work/captions" | grep -q -E 'топилди|кўрсатилди'; then ended=$(date +%s%N); return; fi
     sleep 0.01
   done
   echo "no answer within 30 s"; exit 1
@@ -69,7 +70,7 @@ else
   type_query "$query" 20
   # The typing pause has searched already: wait for its end, so that the caption's next change
   # with a count is Enter's search (its start clears the count).
-  for _ in $(seq 1 100); do case "$(caption)" in *топилди*) break ;; esac; sleep 0.05; done
+  for _ in $(seq 1 100); do case "$(caption)" in *топилди* | *кўрсатилди*) break ;; esac; sleep 0.05; done
   sleep 0.1
   seen=$(wc -l <"$work/captions")
   started=$(date +%s%N)
