@@ -1,9 +1,11 @@
 #include "directory/search.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -23,14 +25,34 @@ namespace velmorin {
 
 namespace {
 
-// The file's shift, decided once a search: forced by the options, else the one the file was
-// written with, told from its head and pieces of the rest; CodecShift when that cannot be
-// told, and then the sink hears so.
-unsigned char FileShift(std::string_view head, ByteSource& source, ResultSink& sink, const SearchOptions& options) {
-  if (options.shift) return *options.shift;
-  const ShiftGuess guess = DetectShift(ShiftSampleOf(head, source));
+// Adds the pieces past the head of a file that can be read at offsets, spread through it.
+void AddFarPieces(ShiftSample& sample, ByteSource& source) {
+  PositionalSource* const file = source.Positional();
+  if (file == nullptr) return;
+  const std::vector<std::uint64_t> offsets = FarPieceOffsets(file->SizeHint());
+  std::string piece(offsets.empty() ? 0 : ShiftFarPieceSize, '\0');
+  for (const std::uint64_t offset : offsets) {
+    try {
+      AddPiece(sample, std::string_view(piece.data(), file->ReadAt(piece.data(), piece.size(), offset)));
+    } catch (const DirectoryError&) {
+      // Left out: the scan meets the failure where it lies, after the records before it.
+    }
+  }
+}
+
+// The file's shift from its sample: CodecShift when that cannot be told, and then the sink
+// hears so.
+unsigned char TellShift(const ShiftSample& sample, ResultSink& sink) {
+  const ShiftGuess guess = DetectShift(sample);
   if (!guess.detected && guess.sampleBytes > 0) sink.ShiftUntold(guess.shift);
   return guess.shift;
+}
+
+// The file's shift, decided once a search: forced by the options, else the one the file was
+// written with, told from its head and pieces of the rest.
+unsigned char FileShift(std::string_view head, ByteSource& source, ResultSink& sink, const SearchOptions& options) {
+  if (options.shift) return *options.shift;
+  return TellShift(ShiftSampleOf(head, source), sink);
 }
 
 // The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
@@ -102,37 +124,146 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   return ScanWindow(window, matcher, pending) == SinkReply::Stop || matcher.reported();
 }
 
+// What a search in ranges reads of the file's start, once, in its first pass: its first read
+// at offset 0 (the lead is chosen from it), and the shift told from it.
+struct FileStart {
+  std::string first;  // nothing when that read failed: the scan meets the failure in its place
+  std::optional<unsigned char> shift;
+  // The first read brought nothing though the size says more: the file ended there, as a
+  // first read in sequence that brings nothing ends it, so the pass that made it finds
+  // nothing (a pass after it reads the file again).
+  bool endedAtStart = false;
+};
+
+// Reads what the lead is chosen from, and tells the shift from the head's pieces and the far
+// ones: the rest of the head is never read, as the sample needs only its pieces (fresh memory
+// for a whole megabyte costs more than telling the shift).
+void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, ResultSink& sink,
+               const SearchOptions& options) {
+  // The first read in sequence is where the lead is chosen from; here a head's worth, which
+  // the sample may need too, unless the shift is given.
+  const std::size_t lead =
+      std::min(LeadSample, options.shift ? options.readSize : std::max(options.readSize, HeadSize(options)));
+  std::optional<std::string> head = ReadHead(*plan.source, lead);
+  start.endedAtStart = head && head->empty();
+  if (head) start.first = std::move(*head);
+  if (options.shift) {
+    start.shift = *options.shift;
+    return;
+  }
+  // As if the whole head had been read in one go: what it gets ends it (nothing when it failed).
+  const std::string_view first = start.first;
+  const std::size_t headSize = first.size() < lead ? first.size()
+                                                   : static_cast<std::size_t>(std::min<std::uint64_t>(HeadSize(options), plan.size));
+  std::string piece;
+  ShiftSample sample;
+  AddHead(sample, headSize, [&](std::size_t offset, std::size_t length) -> std::string_view {
+    length = std::min(length, headSize - offset);
+    if (offset + length <= first.size()) return first.substr(offset, length);
+    piece.resize(length);
+    try {
+      return std::string_view(piece.data(), plan.source->ReadAt(piece.data(), length, offset));
+    } catch (const DirectoryError&) {
+      return {};  // left out, as a far piece: the scan meets the failure where it lies
+    }
+  });
+  AddFarPieces(sample, source);
+  start.shift = TellShift(sample, sink);
+}
+
+// The match of a pass in ranges, with its shift, made on the calling thread while the scans
+// make their first reads; each scan waits here after its first read, then copies it.
+template <class Match>
+class MatchGate {
+ public:
+  void Open(unsigned char shift, Match match) {
+    const std::lock_guard lock(mutex_);
+    shift_ = shift;
+    match_.emplace(std::move(match));
+    open_ = true;
+    opened_.notify_all();
+  }
+  // Opens it for good, with no match when none was given: the scans then end with nothing.
+  void Close() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  // The match and its shift once it opens; nullptr when it closed without one.
+  const Match* Wait(unsigned char& shift) {
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [this] { return open_; });
+    shift = shift_;
+    return match_ ? &*match_ : nullptr;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  unsigned char shift_ = 0;
+  std::optional<Match> match_;
+};
+
 // A worker's scan of its ranges: one window and one matcher, with its own copy of the match,
-// moved from range to range.
+// moved from range to range. Its first read comes before the match does.
 template <class Match>
 class WindowScanner final : public RangeScanner {
  public:
-  WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, unsigned char shift,
-                const std::string& path, const Match& match)
-      : window_(source, sink, options), matcher_(match, 0, RecordDecoder(shift), sink, options.maxRecordSize, path) {}
+  WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, const std::string& path,
+                MatchGate<Match>& gate)
+      : window_(source, sink, options), sink_(sink), options_(options), path_(path), gate_(gate) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
-    matcher_.Restart(recordStart);
-    if (window_.Fill(window_.origin()) == SinkReply::GoOn) ScanWindow(window_, matcher_);
+    if (window_.Fill(window_.origin()) == SinkReply::Stop) return;
+    if (!matcher_) {
+      unsigned char shift = 0;
+      const Match* match = gate_.Wait(shift);
+      if (match == nullptr) return;
+      matcher_.emplace(*match, 0, RecordDecoder(shift), sink_, options_.maxRecordSize, path_);
+    }
+    matcher_->Restart(recordStart);
+    ScanWindow(window_, *matcher_);
   }
 
  private:
   RollingWindow window_;
-  BasicRecordMatcher<Match> matcher_;
+  ResultSink& sink_;
+  const SearchOptions& options_;
+  const std::string& path_;
+  MatchGate<Match>& gate_;
+  std::optional<BasicRecordMatcher<Match>> matcher_;
 };
 
-// The same pass over ranges of the file on several threads, with the shift and the first
-// read given: the match is made once, so the lead is chosen once, and each thread scans with
-// a copy of it. Whether the search ends with it, as Pass.
+// The same pass over ranges of the file on several threads. The match is made once, so the
+// lead is chosen once, and each thread scans with a copy of it. The first pass reads the
+// file's start and tells the shift on the calling thread while the threads make their first
+// reads, which need neither; a later pass finds both told. Whether the search ends with it,
+// as Pass.
 template <class MakeMatch>
-bool RangePass(const RangePlan& plan, std::string_view first, unsigned char shift, const std::string& path,
+bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path,
                ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
-  const auto match = makeMatch(shift, first.substr(0, LeadSample));
-  using Match = std::remove_const_t<decltype(match)>;
-  const RangesEnd end = ScanRanges(plan, options, sink, [&](ByteSource& range, ResultSink& rangeSink) {
-    return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, shift, path, match);
-  });
+  using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
+  MatchGate<Match> gate;
+  const auto meanwhile = [&] {
+    // However this ends, no scan waits on for a match.
+    struct Closer {
+      MatchGate<Match>& gate;
+      ~Closer() { gate.Close(); }
+    } closer{gate};
+    const bool first = !start.shift;
+    if (first) ReadStart(start, plan, source, sink, options);
+    if (first && start.endedAtStart) return false;
+    gate.Open(*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample)));
+    return true;
+  };
+  const RangesEnd end = ScanRanges(
+      plan, options, sink,
+      [&](ByteSource& range, ResultSink& rangeSink) {
+        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
+      },
+      meanwhile);
   return end.stopped || end.delivered > 0;
 }
 
@@ -164,28 +295,19 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
 
   // A large file that can be read at offsets is scanned in ranges on several threads. Its
   // first read, and the shift and the lead decided from it, come once, from the file's start,
-  // before any range; both passes use them.
+  // in the first pass; every pass uses them. In sequence, the exact pass sets the shift from
+  // the file's head; the similar pass reuses it.
   const std::optional<RangePlan> plan = PlanRanges(source, options);
   if (plan && sink.Progress() == SinkReply::Stop) return;  // as before the first read in sequence
-  std::optional<std::string> head =
-      plan ? ReadHead(*plan->source, options.shift ? options.readSize : std::max(options.readSize, HeadSize(options)))
-           : std::nullopt;
-  // The first read, at offset 0, brought nothing though the size says more: the file ended
-  // there, as a first read in sequence that brings nothing ends it, so the pass over it finds
-  // nothing (a pass after it reads the file again). A failed read is met by the scan instead.
-  const bool endedAtStart = head && head->empty();
-  const std::string first = head ? std::move(*head) : std::string();  // no copy of the megabyte
-  // In sequence, the exact pass sets it from the file's head; the similar pass reuses it.
-  std::optional<unsigned char> shift;
-  if (plan) shift = FileShift(std::string_view(first).substr(0, HeadSize(options)), source, sink, options);
+  FileStart start;
+  std::optional<unsigned char>& shift = start.shift;
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
-    return plan ? RangePass(*plan, first, *shift, path, passSink, options, makeMatch)
+    return plan ? RangePass(*plan, start, source, path, passSink, options, makeMatch)
                 : Pass(source, path, passSink, options, makeMatch, shift);
   };
 
   // A sink that takes no similar entries gets the exact pass alone.
   if (!sink.TakesSimilar()) {
-    if (endedAtStart) return;
     pass(sink, [&](unsigned char fileShift, std::string_view sample) {
       return ExactWords(StoredWords(words, fileShift), sample);
     });
@@ -200,7 +322,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
     if (HasOtherReadings(readings, fileShift)) similar.emplace(readings, fileShift, sample, options.maxRecordSize);
     return ExactAndReadings(ExactWords(StoredWords(words, fileShift), sample), std::move(similar), found);
   };
-  if (!endedAtStart && pass(sink, exact)) return;
+  if (pass(sink, exact)) return;
 
   // Nothing as typed: similar entries, the query may mean something else and the source can
   // be read again (in ranges it is read at offsets).
@@ -223,17 +345,7 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
 
 ShiftSample ShiftSampleOf(std::string_view head, ByteSource& source) {
   ShiftSample sample = HeadSample(head);
-  PositionalSource* const file = source.Positional();
-  if (file == nullptr) return sample;
-  const std::vector<std::uint64_t> offsets = FarPieceOffsets(file->SizeHint());
-  std::string piece(offsets.empty() ? 0 : ShiftFarPieceSize, '\0');
-  for (const std::uint64_t offset : offsets) {
-    try {
-      AddPiece(sample, std::string_view(piece.data(), file->ReadAt(piece.data(), piece.size(), offset)));
-    } catch (const DirectoryError&) {
-      // Left out: the scan meets the failure where it lies, after the records before it.
-    }
-  }
+  AddFarPieces(sample, source);
   return sample;
 }
 

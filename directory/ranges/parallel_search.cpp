@@ -585,13 +585,14 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
 }
 
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                     const MakeRangeScanner& makeScanner) {
+                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile) {
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
   Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
           options.aheadBytes != 0 ? options.aheadBytes : AheadBytes);
   std::uint64_t delivered = 0;
   // Declared after the hub, so the threads are joined before it goes.
   Workers workers(hub, threads, plan, options, makeScanner);
+  if (meanwhile && !meanwhile()) return {0, false};
   for (std::size_t k = 0; k < plan.ranges; ++k) {
     RangeState& range = hub.ranges[k];
     while (true) {

@@ -54,7 +54,11 @@ struct RangesEnd {
 /// raises its error once every record before it was delivered; a Stop or a throw from sink
 /// ends it. Every thread is joined before it returns or raises. A worker's scan ends when its
 /// own sink answers Stop, which it does once its range is not wanted.
+/// meanwhile, when given, runs on this thread once the threads are started and before any
+/// record is handed over, while they make their first reads: what their scans wait for is made
+/// there. When it answers false, the search ends with nothing; when it throws, the error
+/// goes on once every thread is joined. Either way it must first free any scan waiting on it.
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                     const MakeRangeScanner& makeScanner);
+                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {});
 
 }  // namespace velmorin

@@ -326,15 +326,21 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
 
 void AddHead(ShiftSample& sample, std::string_view head) {
   head = head.substr(0, ShiftHeadSize);
-  if (head.size() <= ShiftHeadWhole) {
-    sample.Add(head);
+  AddHead(sample, head.size(), [head](std::size_t offset, std::size_t length) { return head.substr(offset, length); });
+}
+
+void AddHead(ShiftSample& sample, std::size_t size,
+             const std::function<std::string_view(std::size_t offset, std::size_t length)>& piece) {
+  size = std::min(size, ShiftHeadSize);
+  if (size <= ShiftHeadWhole) {
+    sample.Add(piece(0, size));
     return;
   }
   // The first piece starts where the file does, at a record; the others after a separator.
-  const std::size_t step = (head.size() - ShiftPieceSize) / (ShiftHeadPieces - 1);
-  const std::string_view first = head.substr(0, ShiftPieceSize);
+  const std::size_t step = (size - ShiftPieceSize) / (ShiftHeadPieces - 1);
+  const std::string_view first = piece(0, ShiftPieceSize);
   sample.Add(first.substr(0, first.rfind('\0') + 1));
-  for (std::size_t i = 1; i < ShiftHeadPieces; ++i) AddPiece(sample, head.substr(i * step, ShiftPieceSize));
+  for (std::size_t i = 1; i < ShiftHeadPieces; ++i) AddPiece(sample, piece(i * step, ShiftPieceSize));
 }
 
 void AddPiece(ShiftSample& sample, std::string_view piece) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,11 @@ double TextShare(const ByteHistogram& histogram, unsigned char shift);
 /// Adds a file's head (its first bytes, up to ShiftHeadSize of them) to the sample: whole up to
 /// ShiftHeadWhole bytes, else ShiftHeadPieces pieces spread through it.
 void AddHead(ShiftSample& sample, std::string_view head);
+/// The same for a head of size bytes (no more than ShiftHeadSize) that is not held whole: each
+/// piece of it is asked of piece(offset, length), which may give fewer bytes, and is counted
+/// before the next is asked.
+void AddHead(ShiftSample& sample, std::size_t size,
+             const std::function<std::string_view(std::size_t offset, std::size_t length)>& piece);
 /// Adds the whole records of bytes read inside a file: from after their first separator
 /// through their last, so each piece starts where a record starts.
 void AddPiece(ShiftSample& sample, std::string_view piece);

@@ -141,13 +141,15 @@ TEST(Ranges, StopOrThrowAtEveryRecordEndsTheSearchThere) {
 // Reads slow enough that the calling thread waits on the workers: it still ticks the sink,
 // on its own thread, and takes every record there, in order.
 TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
-  // Every read after the first (the workers') waits until the calling thread has ticked twice:
-  // once before the first read, and once while it waits for them. So the test depends on no
-  // timing; without the tick while waiting, the workers would wait out the ten seconds.
-  std::atomic<int> ticks = 0, reads = 0;
+  // Every read of the workers waits until the calling thread has ticked twice: once before the
+  // first read, and once while it waits for them (its own reads of the file's start go
+  // through). So the test depends on no timing; without the tick while waiting, the workers
+  // would wait out the ten seconds.
+  std::atomic<int> ticks = 0;
+  const std::thread::id caller = std::this_thread::get_id();
   const std::string bytes = testing::StoredFile(Entries());
   testing::ShapedSource source(bytes, {.beforeRead = [&](std::size_t) {
-                                 if (reads.fetch_add(1) > 0) {
+                                 if (std::this_thread::get_id() != caller) {
                                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                                    while (ticks.load() < 2 && std::chrono::steady_clock::now() < until) {
                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -364,6 +366,60 @@ TEST(SearchDirectory, PiecesPastTheHeadTellTheShiftOfAFile) {
   ShiftWatch sink;
   SearchSource(testing::Cp("НОРБОЕВ"), pipe, "velmorin.tel", sink, testing::InSequence());
   EXPECT_EQ(sink.untold, std::vector<unsigned char>{CodecShift});
+}
+
+// Numbers alone in the head's first pieces and past the head (no shift can be told by them),
+// ordinary entries only in the head's pieces past the first 256 KiB: those pieces tell the
+// shift, in ranges as in sequence, though a search in ranges reads only the pieces there.
+TEST(SearchDirectory, TheHeadsPiecesPastTheFirstReadTellTheShift) {
+  std::vector<std::string> entries(100000, "12");  // 300 KB
+  for (const std::string& e : testing::Demo(15000)) entries.push_back(e);
+  entries.resize(entries.size() + 800000, "12");  // to 3 MB, where the far pieces lie
+  const unsigned char shift = 0x11;
+  const std::string bytes = testing::StoredWith(entries, shift);
+  const std::string query = testing::Cp("45");
+  const std::vector<std::string> expected = testing::OracleSearch(query, bytes, shift);
+  ASSERT_FALSE(expected.empty());
+  for (const SearchOptions& options :
+       {testing::InSequence(), testing::InRanges(3, 1 << 20, BlockSize, 1 << 20),
+        testing::InRanges(4, 1 << 18, BlockSize, 1 << 16)}) {
+    testing::ShapedSource file(bytes);
+    ShiftWatch sink;
+    SearchSource(query, file, "velmorin.tel", sink, options);
+    EXPECT_EQ(sink.lines, expected) << options.threads << " threads";
+    EXPECT_TRUE(sink.untold.empty()) << options.threads << " threads";
+  }
+}
+
+// In ranges the workers make their first reads while the calling thread tells the shift: each
+// read of the calling thread after its first waits (ten seconds at most) for a worker's read.
+// So the test depends on no timing; were the workers started only once the shift was told,
+// every such wait would run out.
+TEST(SearchDirectory, InRangesTheWorkersReadWhileTheShiftIsTold) {
+  const unsigned char shift = 0x11;
+  const std::string bytes = testing::StoredWith(testing::Demo(30000), shift);  // 1.4 MB
+  const std::string query = testing::Cp("45");
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> workerReads = 0, callerReads = 0;
+  std::atomic<bool> waitedOut = false;
+  testing::ShapedSource file(bytes, {.beforeRead = [&](std::size_t) {
+                               if (std::this_thread::get_id() != caller) {
+                                 ++workerReads;
+                                 return;
+                               }
+                               if (callerReads++ == 0) return;  // the file's first read
+                               const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                               while (workerReads.load() == 0 && std::chrono::steady_clock::now() < until) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               }
+                               if (workerReads.load() == 0) waitedOut = true;
+                             }});
+  ShiftWatch sink;
+  SearchSource(query, file, "velmorin.tel", sink, testing::InRanges(3, 1 << 18, BlockSize, 1 << 16));
+  EXPECT_GT(callerReads.load(), 1);  // the head's pieces past the first read, and the far ones
+  EXPECT_FALSE(waitedOut);
+  EXPECT_EQ(sink.lines, testing::OracleSearch(query, bytes, shift));
+  EXPECT_TRUE(sink.untold.empty());
 }
 
 // The sample of a file that reads at offsets counts what one run of its head and then the pieces
