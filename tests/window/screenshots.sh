@@ -23,8 +23,8 @@ printf '%s\n' "234-56-78 НОРБОЕВ АЗИЗ $(printf '\033')[2J ESC $(print
   "236-11-45 НОРБОЕВА ДИЛНОЗА ХОНАДОН ЧИЛОНЗОР ТУМАНИ КАТОРТОЛ КЎЧАСИ 45-УЙ 12-ХОНАДОН" \
   "145-12-09 КОДИРОВ ЖАХОНГИР НАВОИЙ 3" >"$work/marks.txt"
 "$build/tools/velmorin-pack" "$work/marks.txt" "$work/marks/velmorin.tel"
-# About a gigabyte, for a search that runs past the half second on one core.
-"$build/tools/velmorin-pack" --demo 22000000 "$work/big/velmorin.tel"
+# About two gigabytes, for a search that runs past the half second on one core.
+"$build/tools/velmorin-pack" --demo 44000000 "$work/big/velmorin.tel"
 
 start_x
 
@@ -40,9 +40,11 @@ shot start
 start C.UTF-8 "$work/empty"; shot startup-missing
 start C.UTF-8 "$work/foreign"; shot startup-foreign
 start ru_RU.UTF-8 "$work/foreign"; shot startup-foreign-russian
-# A long search caught while it runs: the status line says how far it has read.
+# A long search caught while it runs: the status line says how far it has read. Four common
+# words: most entries hold some of them, so every one is looked at and the scan is at its slowest
+# (a similar query now ends as soon as it fills the list).
 start C.UTF-8 "$work/big" taskset -c 0
-query "Toshyorovx"; xdotool key Return; settle=0.62 shot progress
+query "1 2 3 4"; xdotool key Return; settle=0.62 shot progress
 settle=3 shot progress-ended
 # No Enter: the answer comes once the typing pauses; one character waits for Enter.
 query "норбоев азиз"; shot typed
