@@ -99,6 +99,9 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
   constexpr int Searches = 10'000;
   constexpr int WarmUp = 1'000;
   for (int i = 5; i < WarmUp; ++i) search(i);
+  // The file's check runs on a thread of its own too and holds the file open while it looks:
+  // the descriptors are counted once it has ended.
+  WaitForCheck();
   const long memoryBefore = ResidentKiB();
   const Descriptors descriptorsBefore = OpenDescriptors();
   for (int i = WarmUp; i < Searches; ++i) search(i);
@@ -107,6 +110,7 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
   RecordProperty("resident_kib_after", static_cast<int>(memoryAfter));
 
   EXPECT_EQ(failures, Searches / 5 * 2);
+  WaitForCheck();
   const Descriptors descriptorsAfter = OpenDescriptors();
   EXPECT_EQ(descriptorsAfter.files, descriptorsBefore.files);
   EXPECT_LE(descriptorsAfter.wakeups,
