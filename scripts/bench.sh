@@ -4,7 +4,8 @@
 # hyperfine pass over every command and prints the table (bench/README.md shows the latest).
 # `bash scripts/bench.sh similar` runs only the similar rows, with the text tools beside them.
 # `bash scripts/bench.sh window` runs only the window's stage: its event loop, its stop and its
-# memory while it searches the 2 GiB file.
+# memory while it searches the 2 GiB file. `bash scripts/bench.sh shift` runs only what telling
+# the shift costs a whole run of velmorin-find.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,7 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORIN_BENCH=ON -DVELMORIN_WINDOW=OFF \
   -DVELMORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmorin-find velmorin-pack velmorin-encode \
-  velmorin-decode velmorin-read-limit velmorin-search-threads search_benchmark >/dev/null
+  velmorin-decode velmorin-read-limit velmorin-search-threads search_benchmark velmorin-alternate >/dev/null
 
 find=$PWD/$build/tools/velmorin-find
 encode=$PWD/$build/bench/velmorin-encode
@@ -31,6 +32,7 @@ declare -A entries=([64]=1462000 [128]=2924000 [256]=5848000 [2048]=46784000)
 sizes="64 128 256 2048"
 [ "${1:-}" = similar ] && sizes=256
 [ "${1:-}" = window ] && sizes=2048
+[ "${1:-}" = shift ] && sizes=256
 for mb in $sizes; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
@@ -138,6 +140,15 @@ table() {
 }
 
 big=$data/demo-2048.tel
+# What telling the shift costs: the same search with the shift given beside it, one run of each
+# in turn, so that the machine's drift falls on both alike.
+if [ "${1:-}" = shift ]; then
+  for f in "$demo" "$data/demo-256.tel"; do
+    "$build/bench/velmorin-alternate" "${SHIFT_ROUNDS:-800}" "$find" --file "$f" --count НОРБОЕВ -- \
+      "$find" --file "$f" --count --shift 5 НОРБОЕВ
+  done
+  exit 0
+fi
 # The window under Qt's offscreen platform, on four cores as a desktop may have, its thread
 # sharing them with the search's: the longest wait of its event loop through a whole search,
 # from Escape or a new key to the old search's thread end, and its peak memory (VmHWM). The
