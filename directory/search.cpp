@@ -25,19 +25,25 @@ namespace velmorin {
 
 namespace {
 
+// A piece of the sample read at offset into buffer: fewer bytes where the file ends, none when
+// the read fails (left out: the scan meets the failure where it lies, after the records before
+// it).
+std::string_view ReadPiece(PositionalSource& file, std::string& buffer, std::uint64_t offset, std::size_t length) {
+  buffer.resize(length);
+  try {
+    return std::string_view(buffer.data(), file.ReadAt(buffer.data(), length, offset));
+  } catch (const DirectoryError&) {
+    return {};
+  }
+}
+
 // Adds the pieces past the head of a file that can be read at offsets, spread through it.
 void AddFarPieces(ShiftSample& sample, ByteSource& source) {
   PositionalSource* const file = source.Positional();
   if (file == nullptr) return;
-  const std::vector<std::uint64_t> offsets = FarPieceOffsets(file->SizeHint());
-  std::string piece(offsets.empty() ? 0 : ShiftFarPieceSize, '\0');
-  for (const std::uint64_t offset : offsets) {
-    try {
-      AddPiece(sample, std::string_view(piece.data(), file->ReadAt(piece.data(), piece.size(), offset)));
-    } catch (const DirectoryError&) {
-      // Left out: the scan meets the failure where it lies, after the records before it.
-    }
-  }
+  std::string piece;
+  for (const std::uint64_t offset : FarPieceOffsets(file->SizeHint()))
+    AddPiece(sample, ReadPiece(*file, piece, offset, ShiftFarPieceSize));
 }
 
 // The file's shift from its sample: CodecShift when that cannot be told, and then the sink
@@ -157,15 +163,10 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
                                                    : static_cast<std::size_t>(std::min<std::uint64_t>(HeadSize(options), plan.size));
   std::string piece;
   ShiftSample sample;
-  AddHead(sample, headSize, [&](std::size_t offset, std::size_t length) -> std::string_view {
-    length = std::min(length, headSize - offset);
-    if (offset + length <= first.size()) return first.substr(offset, length);
-    piece.resize(length);
-    try {
-      return std::string_view(piece.data(), plan.source->ReadAt(piece.data(), length, offset));
-    } catch (const DirectoryError&) {
-      return {};  // left out, as a far piece: the scan meets the failure where it lies
-    }
+  // Every piece lies within headSize: where the first read holds it, it is taken from there.
+  AddHead(sample, headSize, [&](std::size_t offset, std::size_t length) {
+    return offset + length <= first.size() ? first.substr(offset, length)
+                                           : ReadPiece(*plan.source, piece, offset, length);
   });
   AddFarPieces(sample, source);
   start.shift = TellShift(sample, sink);
