@@ -3,6 +3,7 @@
 // the search in ranges.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,14 @@ class ResultSink {
   /// never when the options give the shift, nor for a file with no byte but separators. It
   /// has no answer; a throw ends the search like any other. Does nothing by default.
   virtual void ShiftUntold(unsigned char /*used*/) {}
+
+  /// The source ended before the size it had when the search started: the file became shorter
+  /// while it was searched. What was delivered is every record before endedAt, whole, as for a
+  /// file of that size; sizeAtStart is the size the search started with. Called at most once
+  /// a search, on the calling thread, after the last record and before the search returns
+  /// normally; never for a pipe (it has no size), nor after a Stop or a throw. It has no
+  /// answer; a throw ends the search like any other. Does nothing by default.
+  virtual void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {}
 
   /// The search's progress, whether or not anything is found: before each read of the file in
   /// sequence (and before the first read of a search in ranges); in ranges, also every few
