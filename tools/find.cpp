@@ -12,6 +12,7 @@
 #include "directory/base/error.h"
 #include "directory/search.h"
 #include "tools/command_line.h"
+#include "tools/escape.h"
 
 namespace velmorin {
 namespace {
@@ -52,7 +53,7 @@ std::string UsageText() {
       "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
       "  --file PATH  the directory file, - for standard input; without it, velmorin.tel in\n"
       "               the working directory, else the one installed with this program:\n";
-  return head + "               " + installed + "\n" + UsageOptions;
+  return head + "               " + Escaped(installed) + "\n" + UsageOptions;
 }
 
 struct Options {
