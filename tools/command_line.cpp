@@ -21,6 +21,7 @@ std::string_view LongName(std::string_view arg) { return arg.substr(0, arg.find(
 // Why getopt_long refused arg, a long option, that matches no row or more than one.
 std::string UnknownLong(std::string_view arg, std::span<const Option> options) {
   const std::string_view typed = LongName(arg);
+  if (typed == "--") return "unknown option '" + std::string(arg) + "'";  // "--=VALUE": no name
   std::string matches;
   for (const Option& option : options) {
     if (!option.name.starts_with(typed)) continue;
@@ -67,27 +68,29 @@ std::vector<std::string> ParseOptions(const std::vector<std::string>& args, std:
   ::opterr = 0;  // the messages are the tool's own, one line each
   ::optind = 0;  // starts over, as for a new command line
   for (;;) {
-    const int got = ::getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), nullptr);
+    int longIndex = -1;  // stays -1 when a short form was read
+    const int got = ::getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), &longIndex);
     if (got == -1) break;
-    // The argument just read, where the refusals below need it: a long option always ends
-    // its argument, and a missing value is always at the end of the command line.
+    // The argument just read, where a refusal needs it: a refused long option always ends its
+    // argument, and a missing value is always at the end of the command line.
     const std::string_view current = argv[::optind - 1];
-    const bool typedLong = current.starts_with("--");
     if (got == '?') {
       if (::optopt == 0) throw UsageError(UnknownLong(current, options));
       // A known letter is refused only when its long name was given a value.
       if (const Option* row = rowOf(::optopt)) throw UsageError("option '" + std::string(row->name) + "' takes no value");
       throw UsageError("unknown option '-" + std::string(1, static_cast<char>(::optopt)) + "'");
     }
-    const Option* row = got == ':' ? rowOf(::optopt) : rowOf(got);
+    const Option* row = rowOf(got == ':' ? ::optopt : got);
     if (row == nullptr) throw UsageError("unknown option '" + std::string(current) + "'");  // not reached
-    const std::string name = typedLong || row->alias.empty() ? std::string(row->name) : std::string(row->alias);
     if (row->needs.empty()) {
       row->take({});
       continue;
     }
     if (got == ':' || ::optarg == nullptr || *::optarg == '\0') {
-      throw UsageError("option '" + name + "' needs " + std::string(row->needs));
+      // Named as typed: "-x" for a short form, else the long name in full.
+      const bool typedShort = got == ':' ? !current.starts_with("--") : longIndex < 0;
+      const std::string_view name = typedShort ? row->alias : row->name;
+      throw UsageError("option '" + std::string(name) + "' needs " + std::string(row->needs));
     }
     row->take(::optarg);
   }

@@ -13,6 +13,7 @@
 #include "directory/text/codepage.h"
 #include "tests/support/support.h"
 #include "tests/tools/standard_input.h"
+#include "tools/command_line.h"
 #include "tools/demo.h"
 #include "tools/find.h"
 #include "tools/pack.h"
@@ -197,6 +198,49 @@ TEST_F(FindTool, StandardInput) {
   const testing::StandardInputFrom in(Kind::File, std::string(MaxRecordSize + 1, 'X'), dir_ / "stdin");
   EXPECT_EQ(Find({"--file", "-", "x"}).err,
             "velmorin-find: standard input: Record at byte 0 is longer than 1048576 bytes: not a directory file\n");
+}
+
+// The reader of every tool's table, on a table with what the tools do not use yet: a short
+// form that takes a value. Each take is logged, so the order and values show.
+TEST(CommandLine, ShortFormsWithValues) {
+  std::string log;
+  const Option table[] = {
+      {"--number", "-n", "a number", [&](const std::string& v) { log += "n=" + v + " "; }},
+      {"--quiet", "-q", "", [&](const std::string&) { log += "q "; }},
+      {"--name", "", "a name", [&](const std::string& v) { log += "name=" + v + " "; }},
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string log, rest, error;
+  } cases[] = {
+      {{"-n", "5", "w"}, "n=5 ", "w ", ""},
+      {{"-n5", "w"}, "n=5 ", "w ", ""},
+      {{"-qn5", "w", "-q"}, "q n=5 q ", "w ", ""},
+      {{"-qn", "-5", "w"}, "q n=-5 ", "w ", ""},  // a value may begin with '-'
+      {{"--num=5", "--nam", "x", "w"}, "n=5 name=x ", "w ", ""},
+      {{"w", "--", "-q", "-"}, "", "w -q - ", ""},
+      {{"w", "-n"}, "", "", "option '-n' needs a number"},
+      {{"-qn"}, "q ", "", "option '-n' needs a number"},
+      {{"-n", ""}, "", "", "option '-n' needs a number"},
+      {{"--number", ""}, "", "", "option '--number' needs a number"},
+      {{"--nu"}, "", "", "option '--number' needs a number"},
+      {{"--n", "5"}, "", "", "ambiguous option '--n' (--number, --name)"},
+      {{"-q=1"}, "q ", "", "unknown option '-='"},
+      {{"--qu=1"}, "", "", "option '--quiet' takes no value"},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    std::string rest, error, label;
+    for (const std::string& arg : c.args) label += arg + " ";
+    try {
+      for (const std::string& word : ParseOptions(c.args, table)) rest += word + " ";
+    } catch (const UsageError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(log, c.log) << label;
+    EXPECT_EQ(rest, c.rest) << label;
+    EXPECT_EQ(error, c.error) << label;
+  }
 }
 
 TEST_F(FindTool, OutputThatCannotBeWritten) {
