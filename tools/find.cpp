@@ -1,7 +1,6 @@
 #include "tools/find.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "directory/search.h"
 #include "tools/command_line.h"
 #include "tools/escape.h"
+#include "tools/path_walk.h"
 
 namespace velmorin {
 namespace {
@@ -100,9 +100,7 @@ std::string DirectoryFile(const std::string& given) {
 
 // The search of the file on standard input, "--file -": a pipe, or a file given with "<".
 void SearchStandardInput(std::string_view query, ResultSink& sink, const SearchOptions& options) {
-  const int in = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (in < 0) throw DirectoryError(Failure::Open, errno, StandardInputName);
-  FileSource source(in, StandardInputName);
+  FileSource source(OpenInput("-").fd.Release(), StandardInputName);
   SearchSource(query, source, StandardInputName, sink, options);
 }
 
