@@ -11,6 +11,7 @@
 #include "directory/base/error.h"
 #include "directory/search.h"
 #include "directory/text/shift.h"
+#include "tools/escape.h"
 #include "tools/hex.h"
 
 namespace velmorin {
@@ -172,7 +173,7 @@ int CheckDirectoryFile(const std::string& path, std::FILE* out, std::FILE* err,
     std::fputs("velmorin-pack: cannot write the output\n", err);
     return 2;
   } catch (const DirectoryError& e) {
-    std::fprintf(err, "velmorin-pack: %s: %s\n", e.path().c_str(), e.what());
+    std::fputs(("velmorin-pack: " + Escaped(e.path() + ": " + e.what()) + "\n").c_str(), err);
   }
   return 2;
 }

@@ -11,6 +11,8 @@
 #include "directory/base/error.h"
 #include "directory/search.h"
 #include "tools/command_line.h"
+#include "tools/escape.h"
+#include "tools/path_walk.h"
 
 namespace velmorin {
 namespace {
@@ -23,7 +25,7 @@ constexpr const char* DirectoryFileFromBin = VELMORIN_DIRECTORY_FILE_FROM_BIN;
 constexpr const char* UsageOptions =
     "  --shift K    read the file as written with shift K (1 to 31 or 127, decimal or 0x hex),\n"
     "               for a file too small to tell; without it the file's own shift is found\n"
-    "  --count      print only the number of entries found\n"
+    "  -c, --count  print only the number of entries found\n"
     "  --raw        print entries as their Windows-1251 bytes, not UTF-8 (in UTF-8, a control\n"
     "               character is shown as its picture, such as \xE2\x90\x8A for a line break)\n"
     "  -s, --similar\n"
@@ -47,11 +49,11 @@ std::string UsageText() {
                                     ? std::string(DirectoryFileFromBin) + " from this program's folder"
                                     : InstalledDirectoryFile();
   const std::string head =
-      "usage: velmorin-find [--file PATH] [--shift K] [--count] [--raw] [-s] [--] WORD...\n"
+      "usage: velmorin-find [--file PATH] [--shift K] [-c] [--raw] [-s] [--] WORD...\n"
       "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
-      "  --file PATH  the directory file; without it, velmorin.tel in the working directory,\n"
-      "               else the one installed with this program:\n";
-  return head + "               " + installed + "\n" + UsageOptions;
+      "  --file PATH  the directory file, - for standard input; without it, velmorin.tel in\n"
+      "               the working directory, else the one installed with this program:\n";
+  return head + "               " + Escaped(installed) + "\n" + UsageOptions;
 }
 
 struct Options {
@@ -70,7 +72,7 @@ Options Parse(const std::vector<std::string>& args) {
   const Option table[] = {
       {"--file", "", "a path", [&](const std::string& v) { o.file = v; }},
       {"--shift", "", "a shift", [&](const std::string& v) { o.shift = ShiftValue(v); }},
-      {"--count", "", "", [&](const std::string&) { o.count = true; }},
+      {"--count", "-c", "", [&](const std::string&) { o.count = true; }},
       {"--raw", "", "", [&](const std::string&) { o.raw = true; }},
       {"--similar", "-s", "", [&](const std::string&) { o.similar = true; }},
       {"--help", "", "", [&](const std::string&) { o.help = true; }},
@@ -94,6 +96,12 @@ std::string DirectoryFile(const std::string& given) {
   if (::getcwd(cwd, sizeof cwd) != nullptr) here = std::string(cwd) + (cwd[1] != '\0' ? "/" : "") + here;
   if (!places[1].empty()) here += ", then " + places[1];
   throw DirectoryError(Failure::Open, ENOENT, here);
+}
+
+// The search of the file on standard input, "--file -": a pipe, or a file given with "<".
+void SearchStandardInput(std::string_view query, ResultSink& sink, const SearchOptions& options) {
+  FileSource source(OpenInput("-").fd.Release(), StandardInputName);
+  SearchSource(query, source, StandardInputName, sink, options);
 }
 
 // Writes each found entry as a line; the one place that knows the sink's form.
@@ -166,7 +174,11 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
       typed += word;
     }
     Printer printer(options, out, err, flushEachLine);
-    SearchDirectory(QueryFromUtf8(typed), DirectoryFile(options.file), printer, {.shift = options.shift});
+    if (options.file == "-") {
+      SearchStandardInput(QueryFromUtf8(typed), printer, {.shift = options.shift});
+    } else {
+      SearchDirectory(QueryFromUtf8(typed), DirectoryFile(options.file), printer, {.shift = options.shift});
+    }
     if (options.count) std::fprintf(out, "%zu\n", printer.found());
     if (std::fflush(out) != 0 || std::ferror(out)) return tool.Fail("cannot write the results");
     return printer.found() > 0 ? 0 : 1;

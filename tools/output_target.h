@@ -11,12 +11,10 @@ namespace velmorin {
 
 /// The folder and name a path leads to once its links are followed, and the node found there.
 /// Everything after acts on the folder's descriptor, so a path changed meanwhile changes nothing.
-/// A link in a sticky folder that others may write to, at the end of the path or on the way,
-/// is followed only when it belongs to the invoking user or to the folder's owner, as the
-/// kernel's protected-symlinks rule would have it.
+/// Its links are followed as WalkPath follows them (path_walk.h), the rule the input keeps too.
 class OutputTarget {
  public:
-  /// Resolves path; raises DirectoryError when a folder on the way cannot be opened.
+  /// Resolves path; raises DirectoryError when a folder on the way cannot be opened or is missing.
   explicit OutputTarget(const std::string& path);
 
   /// Why nothing may be written there (a refused link, a node that is no regular file); empty
@@ -32,7 +30,6 @@ class OutputTarget {
   const std::string& path() const noexcept { return path_; }
 
  private:
-  Descriptor Open(int at, const char* name, int flags) const;
   std::string path_;
   Descriptor folder_;
   bool syncable_ = false;

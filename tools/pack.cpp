@@ -15,6 +15,7 @@
 #include "tools/line_reader.h"
 #include "tools/list_line.h"
 #include "tools/output_target.h"
+#include "tools/path_walk.h"
 #include "tools/signal_cleanup.h"
 
 namespace velmorin {
@@ -24,12 +25,13 @@ constexpr const char* Usage =
     "usage: velmorin-pack [--cp1251] [--shift K] INPUT OUTPUT\n"
     "       velmorin-pack [--shift K] --demo N OUTPUT\n"
     "       velmorin-pack [--shift K] --check FILE\n"
-    "Writes a directory file: one entry per line of INPUT (UTF-8, a byte-order mark allowed;\n"
-    "or Windows-1251 with --cp1251), upper-cased and stored. Blanks and tabs at either end of\n"
-    "a line are dropped and blank lines skipped; a list without entries is refused. OUTPUT,\n"
-    "never the INPUT itself, is replaced whole or not at all, keeping its mode (without set-id\n"
-    "bits) and, for root, its owner; it must be a regular file or new. A link is followed to\n"
-    "the file it names, but not another user's link in a sticky shared folder.\n"
+    "Writes a directory file: one entry per line of INPUT (- for standard input; UTF-8, a\n"
+    "byte-order mark allowed; or Windows-1251 with --cp1251), upper-cased and stored. Blanks\n"
+    "and tabs at either end of a line are dropped and blank lines skipped; a list without\n"
+    "entries is refused. OUTPUT, never the INPUT itself, is replaced whole or not at all,\n"
+    "keeping its mode (without set-id bits) and, for root, its owner; it must be a regular\n"
+    "file or new. A link, in INPUT or OUTPUT, is followed to the file it names, but not\n"
+    "another user's link in a sticky shared folder.\n"
     "  --cp1251     INPUT is Windows-1251 text\n"
     "  --demo N     write N made-up entries instead of reading a list\n"
     "  --shift K    store with shift K (1 to 31 or 127, decimal or 0x hex) for a system that\n"
@@ -99,14 +101,19 @@ void PutRecord(AtomicFile& out, std::string_view entry, unsigned char shift) {
 // blanks around it. A longer line is refused when it passes this, before it is read whole.
 constexpr std::size_t LineBound = 4 * MaxRecordSize;
 
-// The message saying why nothing is written to target, or empty.
+// The message saying why nothing is written, for the file named path, or empty.
+std::string Refusal(const std::string& path, const std::string& why) {
+  return why.empty() ? why : path + ": " + why + "; nothing was written";
+}
+
+// The same for target.
 std::string Refusal(const OutputTarget& target, const struct stat* input) {
   std::string why = target.refusal();
   const auto& old = target.existing();
   if (why.empty() && input != nullptr && old && old->st_dev == input->st_dev && old->st_ino == input->st_ino) {
     why = "the output is the input file";
   }
-  return why.empty() ? why : target.path() + ": " + why + "; nothing was written";
+  return Refusal(target.path(), why);
 }
 
 // What PackList and PackDemo are given besides their own arguments.
@@ -117,18 +124,20 @@ struct Run {
   const ProgressLine::Clock& now;
 };
 
-int PackList(const Run& run, const std::string& input, const std::string& output, bool cp1251) {
+int PackList(const Run& run, const std::string& named, const std::string& output, bool cp1251) {
   const Tool& tool = run.tool;
-  const Descriptor in(::open(input.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in) throw DirectoryError(Failure::Open, errno, input);
+  const std::string input = named == "-" ? StandardInputName : named;
+  // Its links followed under the same rule as the output's, for root in a shared folder.
+  const InputFile in = OpenInput(named);
+  if (!in.refusal.empty()) return tool.Fail(Refusal(input, in.refusal));
   struct stat inputNode {};
-  if (::fstat(in.get(), &inputNode) != 0) throw DirectoryError(Failure::Open, errno, input);
+  if (::fstat(in.fd.get(), &inputNode) != 0) throw DirectoryError(Failure::Open, errno, input);
   // Compared on what was opened and what the output's name was resolved to, once: a path
   // changed in between changes neither.
   const OutputTarget target(output);
   if (const std::string why = Refusal(target, &inputNode); !why.empty()) return tool.Fail(why);
   AtomicFile out(target, run.write);
-  LineReader lines(in.get(), LineBound);
+  LineReader lines(in.fd.get(), LineBound);
   const std::uint64_t size = S_ISREG(inputNode.st_mode) ? static_cast<std::uint64_t>(inputNode.st_size) : 0;
   ProgressLine progress(tool.name, tool.err, {.items = "lines", .totalBytes = size}, run.now);
   // A refusal starts on a line of its own, not after the progress.

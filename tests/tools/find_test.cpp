@@ -12,6 +12,8 @@
 
 #include "directory/text/codepage.h"
 #include "tests/support/support.h"
+#include "tests/tools/standard_input.h"
+#include "tools/command_line.h"
 #include "tools/demo.h"
 #include "tools/find.h"
 #include "tools/pack.h"
@@ -94,7 +96,20 @@ TEST_F(FindTool, Errors) {
       {{"--file", dir_ / "missing", "x"}, 2, "", "velmorin-find: " + (dir_ / "missing") + ": File not found\n", false},
       {{"--file", dir_.path(), "x"}, 2, "", "velmorin-find: " + dir_.path() + ": Is a directory, not a file\n", false},
       // A wrong command line: one line, not the usage, which would bury it.
-      {{"--file", file_, "-45-"}, 2, "", "velmorin-find: unknown option '-45-'; try --help\n", false},
+      // Short options bundle, so a word that begins with '-' needs "--" before it.
+      {{"--file", file_, "-45-"}, 2, "", "velmorin-find: unknown option '-4'; try --help\n", false},
+      {{"-cx", "A"}, 2, "", "velmorin-find: unknown option '-x'; try --help\n", false},
+      {{"-xc", "A"}, 2, "", "velmorin-find: unknown option '-x'; try --help\n", false},
+      {{"-c=1", "A"}, 2, "", "velmorin-find: unknown option '-='; try --help\n", false},
+      {{"--bogus=1", "A"}, 2, "", "velmorin-find: unknown option '--bogus'; try --help\n", false},
+      {{"--counts", "A"}, 2, "", "velmorin-find: unknown option '--counts'; try --help\n", false},
+      {{"--s", "A"}, 2, "", "velmorin-find: ambiguous option '--s' (--shift, --similar); try --help\n", false},
+      {{"--cou=1", "A"}, 2, "", "velmorin-find: option '--count' takes no value; try --help\n", false},
+      {{"A", "--fi"}, 2, "", "velmorin-find: option '--file' needs a path; try --help\n", false},
+      {{"--fi=", "A"}, 2, "", "velmorin-find: option '--file' needs a path; try --help\n", false},
+      {{"--file", "", "A"}, 2, "", "velmorin-find: option '--file' needs a path; try --help\n", false},
+      {{"A", "--sh"}, 2, "", "velmorin-find: option '--shift' needs a shift; try --help\n", false},
+      {{"--file", "-"}, 2, "", "velmorin-find: no WORD to look for; try --help\n", false},
       {{"A", "--file"}, 2, "", "velmorin-find: option '--file' needs a path; try --help\n", false},
       {{"--file=", "A"}, 2, "", "velmorin-find: option '--file' needs a path; try --help\n", false},
       {{"--count=yes", "A"}, 2, "", "velmorin-find: option '--count' takes no value; try --help\n", false},
@@ -114,6 +129,117 @@ TEST_F(FindTool, Errors) {
     EXPECT_EQ(run.status, c.status) << label;
     EXPECT_EQ(run.out, c.out) << label;
     EXPECT_EQ(run.err, c.usage ? usage : c.err) << label;
+  }
+}
+
+// The forms of a command line that getopt_long reads: bundles, cut names, "--name=VALUE",
+// options after words, "--" and "-" as a word.
+TEST_F(FindTool, OptionForms) {
+  const std::string similar = "velmorin-find: no entry holds the words as typed; similar entries follow\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"-c", "--file", file_, "45"}, 0, "3\n", ""},
+      {{"--file", file_, "45", "-c"}, 0, "3\n", ""},
+      {{"--file", file_, "-sc", "norboev"}, 0, "1\n", similar},
+      {{"-cs", "--file", file_, "norboev"}, 0, "1\n", similar},
+      {{"-s", "-c", "--file", file_, "norboev"}, 0, "1\n", similar},
+      {{"--sim", "--file", file_, "norboev"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n", similar},
+      {{"--cou", "--file", file_, "45"}, 0, "3\n", ""},
+      {{"--c", "--fi", file_, "45"}, 0, "3\n", ""},
+      {{"--fi=" + file_, "--ra", "лола"}, 0, *Utf8ToCp1251("311-20-45 ТОШМАТОВ ЛОЛА\n"), ""},
+      {{"--file", seven_, "--sh=7", "-c", "45"}, 0, "2\n", ""},
+      {{"--file", seven_, "--sh", "0x07", "--count", "45"}, 0, "2\n", ""},
+      {{"--file", file_, "-c", "--", "-45-"}, 0, "1\n", ""},
+      {{"--file", file_, "--", "-45-", "-c"}, 1, "", ""},  // "-c" is a word after "--"
+      {{"--file", file_, "-c", "-"}, 0, "3\n", ""},      // "-" alone is a word
+      {{"--ver"}, 0, "velmorin-find " VELMORIN_VERSION "\n", ""},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Find(c.args);
+    std::string label;
+    for (const std::string& arg : c.args) label += arg + " ";
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.out, c.out) << label;
+    EXPECT_EQ(run.err, c.err) << label;
+  }
+}
+
+// "--file -" searches the standard input: a file given with "<", which a similar search reads
+// again, or a pipe, which it cannot.
+TEST_F(FindTool, StandardInput) {
+  using Kind = testing::StandardInputFrom::Kind;
+  const std::string pipeSimilar =
+      "velmorin-find: no entry holds the words as typed; similar entries need a file, not a pipe\n";
+  const struct {
+    Kind kind;
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {Kind::File, {"--file", "-", "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n", ""},
+      {Kind::Pipe, {"--file", "-", "лола"}, 0, "311-20-45 ТОШМАТОВ ЛОЛА\n", ""},
+      {Kind::Pipe, {"--file=-", "-c", "45"}, 0, "3\n", ""},
+      {Kind::File, {"-s", "--file", "-", "norboev"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n",
+       "velmorin-find: no entry holds the words as typed; similar entries follow\n"},
+      {Kind::Pipe, {"-s", "--file", "-", "norboev"}, 1, "", pipeSimilar},
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.kind == Kind::File ? "file: " : "pipe: ") + c.args.back();
+    const testing::StandardInputFrom in(c.kind, testing::ReadFile(file_), dir_ / "stdin");
+    const ToolRun run = Find(c.args);
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.out, c.out) << label;
+    EXPECT_EQ(run.err, c.err) << label;
+  }
+  // Its failures name it.
+  const testing::StandardInputFrom in(Kind::File, std::string(MaxRecordSize + 1, 'X'), dir_ / "stdin");
+  EXPECT_EQ(Find({"--file", "-", "x"}).err,
+            "velmorin-find: standard input: Record at byte 0 is longer than 1048576 bytes: not a directory file\n");
+}
+
+// The reader of every tool's table, on a table with what the tools do not use yet: a short
+// form that takes a value. Each take is logged, so the order and values show.
+TEST(CommandLine, ShortFormsWithValues) {
+  std::string log;
+  const Option table[] = {
+      {"--number", "-n", "a number", [&](const std::string& v) { log += "n=" + v + " "; }},
+      {"--quiet", "-q", "", [&](const std::string&) { log += "q "; }},
+      {"--name", "", "a name", [&](const std::string& v) { log += "name=" + v + " "; }},
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string log, rest, error;
+  } cases[] = {
+      {{"-n", "5", "w"}, "n=5 ", "w ", ""},
+      {{"-n5", "w"}, "n=5 ", "w ", ""},
+      {{"-qn5", "w", "-q"}, "q n=5 q ", "w ", ""},
+      {{"-qn", "-5", "w"}, "q n=-5 ", "w ", ""},  // a value may begin with '-'
+      {{"--num=5", "--nam", "x", "w"}, "n=5 name=x ", "w ", ""},
+      {{"w", "--", "-q", "-"}, "", "w -q - ", ""},
+      {{"w", "-n"}, "", "", "option '-n' needs a number"},
+      {{"-qn"}, "q ", "", "option '-n' needs a number"},
+      {{"-n", ""}, "", "", "option '-n' needs a number"},
+      {{"--number", ""}, "", "", "option '--number' needs a number"},
+      {{"--nu"}, "", "", "option '--number' needs a number"},
+      {{"--n", "5"}, "", "", "ambiguous option '--n' (--number, --name)"},
+      {{"-q=1"}, "q ", "", "unknown option '-='"},
+      {{"--qu=1"}, "", "", "option '--quiet' takes no value"},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    std::string rest, error, label;
+    for (const std::string& arg : c.args) label += arg + " ";
+    try {
+      for (const std::string& word : ParseOptions(c.args, table)) rest += word + " ";
+    } catch (const UsageError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(log, c.log) << label;
+    EXPECT_EQ(rest, c.rest) << label;
+    EXPECT_EQ(error, c.error) << label;
   }
 }
 

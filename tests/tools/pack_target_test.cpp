@@ -1,5 +1,6 @@
-// Where velmorin-pack writes, run as root in a shared folder: nodes that are no regular file,
-// other users' links, set-id bits, owners, file-size limits, endless lines and a flipping path.
+// Where velmorin-pack writes and what it reads, run as root in a shared folder: nodes that are
+// no regular file, other users' links, set-id bits, owners, file-size limits, endless lines and
+// a flipping path.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -109,23 +110,26 @@ TEST(PackTarget, RootKeepsTheOwner) {
 }
 
 // A link in a sticky folder that everyone may write to is followed only when it is the invoking
-// user's or the folder's owner's. The links are given to other users with lchown, as root.
+// user's or the folder's owner's, as an OUTPUT and as an INPUT alike.
+struct SharedFolderLink {
+  const char* label;
+  mode_t folderMode;
+  uid_t folderOwner, linkOwner;
+  bool followed;
+};
+constexpr SharedFolderLink SharedFolderLinks[] = {
+    {"another user's link in a sticky shared folder", 01777, 0, Nobody, false},
+    {"the same with the folder's owner another user", 01777, Nobody - 1, Nobody, false},
+    {"the invoking user's own link", 01777, Nobody, 0, true},
+    {"a link of the folder's owner", 01777, Nobody, Nobody, true},
+    {"a shared folder that is not sticky", 0777, 0, Nobody, true},
+    {"a sticky folder only its owner writes to", 01755, Nobody - 1, Nobody, true},
+};
+
+// The links are given to other users with lchown, as root.
 TEST(PackTarget, LinksInASharedFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's link";
-  const struct {
-    const char* label;
-    mode_t folderMode;
-    uid_t folderOwner, linkOwner;
-    bool followed;
-  } cases[] = {
-      {"another user's link in a sticky shared folder", 01777, 0, Nobody, false},
-      {"the same with the folder's owner another user", 01777, Nobody - 1, Nobody, false},
-      {"the invoking user's own link", 01777, Nobody, 0, true},
-      {"a link of the folder's owner", 01777, Nobody, Nobody, true},
-      {"a shared folder that is not sticky", 0777, 0, Nobody, true},
-      {"a sticky folder only its owner writes to", 01755, Nobody - 1, Nobody, true},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : SharedFolderLinks) {
     // The link names the file, or a folder on the way to it.
     for (const bool onTheWay : {false, true}) {
       TempDir dir;
@@ -155,6 +159,72 @@ TEST(PackTarget, LinksInASharedFolder) {
       EXPECT_EQ(FilesIn(dir / "private"), std::vector<std::string>{"victim"}) << label;
     }
   }
+}
+
+// The same links as INPUT: root must not copy a private file, mode 0600, to a new file that
+// everyone may read, through another user's link; nothing is written then.
+TEST(PackTarget, InputLinksInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's link";
+  const mode_t mask = ::umask(022);
+  for (const auto& c : SharedFolderLinks) {
+    for (const bool onTheWay : {false, true}) {
+      TempDir dir;
+      const std::string shared = dir / "shared";
+      std::filesystem::create_directory(shared);
+      std::filesystem::create_directory(dir / "private");
+      WriteFile(dir / "private/secret", "AB 1\n");
+      ASSERT_EQ(::chmod((dir / "private/secret").c_str(), 0600), 0);
+      const std::string link = shared + (onTheWay ? "/dir" : "/list.txt");
+      const std::string input = shared + (onTheWay ? "/dir/secret" : "/list.txt");
+      std::filesystem::create_symlink(onTheWay ? dir / "private" : dir / "private/secret", link);
+      ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+      ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+      const std::string label = std::string(c.label) + (onTheWay ? ", on the way" : ", at the end");
+      const ToolRun run = Pack({input, dir / "out.tel"});
+      if (c.followed) {
+        EXPECT_EQ(run.status, 0) << label << ": " << run.err;
+        EXPECT_EQ(ReadFile(dir / "out.tel"), testing::StoredFile({"AB 1"})) << label;
+      } else {
+        EXPECT_EQ(run.status, 2) << label;
+        EXPECT_EQ(run.err, Refused(input, "a link another user made in a shared folder, not followed")) << label;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.tel")) << label;
+      }
+      EXPECT_TRUE(std::filesystem::is_symlink(link)) << label;
+      EXPECT_EQ(FilesIn(dir.path()), (c.followed ? std::vector<std::string>{"out.tel", "private", "shared"}
+                                                 : std::vector<std::string>{"private", "shared"}))
+          << label;
+    }
+  }
+  ::umask(mask);
+}
+
+// Inputs that are no regular file or come through /proc's links to open files are read as
+// before: the walk leaves a link to an open file (a pipe has no path) to the kernel.
+TEST(PackTarget, InputsThroughProc) {
+  TempDir dir;
+  WriteFile(dir / "list.txt", "AB 1\n");
+  const int fd = ::open((dir / "list.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "CD 2\n", 5), 5);
+  ::close(ends[1]);
+  const struct {
+    std::string input, written;
+  } cases[] = {
+      {"/proc/self/fd/" + std::to_string(fd), testing::StoredFile({"AB 1"})},
+      {"/dev/fd/" + std::to_string(ends[0]), testing::StoredFile({"CD 2"})},
+      {"/proc/self/cwd/" + std::filesystem::relative(dir / "list.txt").string(), testing::StoredFile({"AB 1"})},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "out.tel");
+    const ToolRun run = Pack({c.input, dir / "out.tel"});
+    EXPECT_EQ(run.status, 0) << c.input << ": " << run.err;
+    EXPECT_EQ(ReadFile(dir / "out.tel"), c.written) << c.input;
+  }
+  ::close(fd);
+  ::close(ends[0]);
 }
 
 // Paths of every shape resolve to the file they name; a path that names a folder is refused.

@@ -9,6 +9,8 @@
 #include "directory/text/codepage.h"
 #include "directory/search.h"
 #include "tests/support/support.h"
+#include "tests/tools/standard_input.h"
+#include "tools/find.h"
 #include "tools/pack.h"
 
 namespace velmorin {
@@ -188,6 +190,11 @@ TEST(Pack, Options) {
       {{"--help"}, 0, usage, ""},
       {{"--version"}, 0, "velmorin-pack " VELMORIN_VERSION "\n", ""},
       {{"-h"}, 2, "", "velmorin-pack: unknown option '-h'; try --help\n"},
+      {{"-c", dir / "in.txt", out}, 2, "", "velmorin-pack: unknown option '-c'; try --help\n"},
+      {{"--c", dir / "in.txt", out}, 2, "", "velmorin-pack: ambiguous option '--c' (--cp1251, --check); try --help\n"},
+      {{"--ch=1", out}, 2, "", "velmorin-pack: option '--check' takes no value; try --help\n"},
+      {{"--cp1251x", dir / "in.txt", out}, 2, "", "velmorin-pack: unknown option '--cp1251x'; try --help\n"},
+      {{out, "--de"}, 2, "", "velmorin-pack: option '--demo' needs a count of entries; try --help\n"},
       {{"--bogus", dir / "in.txt", out}, 2, "", "velmorin-pack: unknown option '--bogus'; try --help\n"},
       {{"--bogus=1"}, 2, "", "velmorin-pack: unknown option '--bogus'; try --help\n"},
       {{"--cp1251=yes", dir / "in.txt", out}, 2, "", "velmorin-pack: option '--cp1251' takes no value; try --help\n"},
@@ -264,6 +271,118 @@ TEST(Pack, AnotherShift) {
     EXPECT_NE(run.out.find("\nshift: 0x07, forced ("), std::string::npos) << run.out;
   }
   EXPECT_EQ(Pack({"--check"}).err, "velmorin-pack: --check wants FILE, not 0 file name(s); try --help\n");
+}
+
+// The forms of a command line that getopt_long reads: cut names, "--name=VALUE", options
+// after the files, "--" before a file that begins with '-'.
+TEST(Pack, OptionForms) {
+  TempDir dir;
+  WriteFile(dir / "in.txt", "ab\n");
+  WriteFile(dir / "-in.txt", "cd\n");
+  WriteFile(dir / "cp.txt", "\xE0\n");
+  const std::string out = dir / "out.tel";
+  const struct {
+    std::vector<std::string> args;
+    std::string written;
+  } cases[] = {
+      {{"--de=3", out}, StoredFile(testing::Demo(3))},
+      {{out, "--de", "2"}, StoredFile(testing::Demo(2))},
+      {{"--sh=7", dir / "in.txt", out}, StoredFile({"AB"}, 7)},
+      {{dir / "in.txt", out, "--sh", "0x07"}, StoredFile({"AB"}, 7)},
+      {{"--cp", dir / "cp.txt", out}, StoredFile({"\xC0"})},
+      {{"--", dir / "-in.txt", out}, StoredFile({"CD"})},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    const ToolRun run = Pack(c.args);
+    EXPECT_EQ(run.status, 0) << c.args[0] << ": " << run.err;
+    EXPECT_EQ(ReadFile(out), c.written) << c.args[0];
+  }
+  const ToolRun check = Pack({"--ch", out, "--sh=5"});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("\nshift: 0x05, forced ("), std::string::npos) << check.out;
+}
+
+// "-" as INPUT is the standard input, a pipe or a file given with "<"; messages name it.
+TEST(Pack, StandardInput) {
+  using Kind = testing::StandardInputFrom::Kind;
+  const struct {
+    Kind kind;
+    std::vector<std::string> args;  // "OUT" for the output
+    std::string input;
+    int status;
+    std::string written, err;  // written: empty when the old output stays
+  } cases[] = {
+      {Kind::Pipe, {"-", "OUT"}, "ab\ncd\n", 0, StoredFile({"AB", "CD"}), ""},
+      {Kind::File, {"-", "OUT"}, "ab\n", 0, StoredFile({"AB"}), ""},
+      {Kind::Pipe, {"--cp1251", "-", "OUT"}, "\xE0\n", 0, StoredFile({"\xC0"}), ""},
+      {Kind::Pipe, {"-", "OUT"}, "OK\n日\n", 2, "",
+       "velmorin-pack: standard input:2: refused at column 1: U+65E5 (日), a character that Windows-1251 lacks\n"},
+      {Kind::Pipe, {"-", "OUT"}, "", 2, "", "velmorin-pack: standard input: the list holds no entry; nothing was written\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string out = dir / "out.tel";
+    WriteFile(out, "old");
+    std::vector<std::string> args = c.args;
+    std::replace(args.begin(), args.end(), std::string("OUT"), out);
+    const testing::StandardInputFrom in(c.kind, c.input, dir / "stdin");
+    const ToolRun run = Pack(args);
+    EXPECT_EQ(run.status, c.status) << c.input;
+    EXPECT_EQ(run.err, c.err) << c.input;
+    EXPECT_EQ(ReadFile(out), c.written.empty() ? "old" : c.written) << c.input;
+  }
+  // Standard input that is the output file itself: refused, as when it is named.
+  TempDir dir;
+  const std::string list = "AB 1\n";
+  const testing::StandardInputFrom in(Kind::File, list, dir / "l.txt");
+  const ToolRun run = Pack({"-", dir / "l.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "l.txt") + ": the output is the input file; nothing was written\n");
+  EXPECT_EQ(ReadFile(dir / "l.txt"), list);
+}
+
+// What the tools print of file names, typed arguments and refused characters: a control
+// character, a C1 control and a byte that is not UTF-8 as escapes, so nothing reaches the
+// terminal as a command; letters of any script as they are.
+TEST(Messages, ControlCharactersAreEscaped) {
+  TempDir dir;
+  const std::string d = dir.path();
+  const std::string screen = "nofile\x1B[2J\x1B]0;PWN\a";
+  WriteFile(dir / "in\tlist\n.txt", "A\xC2\x9B\n");  // U+009B, the C1 control sequence introducer
+  WriteFile(dir / "nel.txt", "AB\xC2\x85\n");          // U+0085, next line
+  WriteFile(dir / "esc.txt", "\x1B\n");
+  WriteFile(dir / "empty\x9B\x7F\\.tel", "");
+  WriteFile(dir / "ok.txt", "ab\n");
+  const auto find = [](const std::vector<std::string>& args) {
+    return testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunFind(args, out, err, false); }).err;
+  };
+  const auto pack = [](const std::vector<std::string>& args) { return Pack(args).err; };
+  const struct {
+    std::string err, expected;
+  } cases[] = {
+      {pack({screen, d + "/x.tel"}), "velmorin-pack: nofile\\e[2J\\e]0;PWN\\a: File not found\n"},
+      {pack({d + "/in\tlist\n.txt", d + "/x.tel"}),
+       "velmorin-pack: " + d + "/in\\tlist\\n.txt:1: refused at column 2: U+009B (\\x9b), a character that Windows-1251 lacks\n"},
+      {pack({d + "/nel.txt", d + "/x.tel"}),
+       "velmorin-pack: " + d + "/nel.txt:1: refused at column 3: U+0085 (\\x85), a character that Windows-1251 lacks\n"},
+      {pack({d + "/ok.txt", d + "/no\x1B\r/x.tel"}),
+       "velmorin-pack: " + d + "/no\\e\\r/x.tel: the folder " + d + "/no\\e\\r does not exist\n"},
+      {pack({"--check", d + "/empty\x9B\x7F\\.tel"}),
+       "velmorin-pack: " + d + "/empty\\x9b\\x7f\\\\.tel: not a directory file: the file is empty\n"},
+      {pack({"--shift", "\x1B", d + "/ok.txt", d + "/x.tel"}),
+       "velmorin-pack: --shift wants a control character, 1 to 31 or 127 (decimal or 0x hex), not '\\e'; try --help\n"},
+      {pack({"--demo", "1\n2", d + "/x.tel"}), "velmorin-pack: --demo wants a count of entries, not '1\\n2'; try --help\n"},
+      {pack({"--\x1B[2J"}), "velmorin-pack: unknown option '--\\e[2J'; try --help\n"},
+      {find({"--file", screen, "x"}), "velmorin-find: nofile\\e[2J\\e]0;PWN\\a: File not found\n"},
+      {find({"--file", d + "/\x01\x1F\v\f\b.tel", "x"}),
+       "velmorin-find: " + d + "/\\x01\\x1f\\v\\f\\b.tel: File not found\n"},
+      {find({"-\x9B", "x"}), "velmorin-find: unknown option '-\\x9b'; try --help\n"},
+      {find({"--\xD0\x99\xC2\x9B", "x"}), "velmorin-find: unknown option '--Й\\x9b'; try --help\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.err, c.expected);
+  // A control inside a list is no refusal: it is stored, and shown as its picture in the search.
+  EXPECT_EQ(Pack({d + "/esc.txt", d + "/x.tel"}).status, 0);
 }
 
 TEST(Pack, HelpThatCannotBeWritten) {
