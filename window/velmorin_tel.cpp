@@ -240,12 +240,19 @@ void TVelmorinTel::CheckFile(CheckFor reason) { watch_.Check(asked_ << 2 | stati
 
 void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag) {
   Searched(verdict.path);
+  const bool newPlace = verdict.path != toldPath_;
+  toldPath_ = verdict.path;
   // A search asked for since, or running, has its own say in the status line.
   if (tag >> 2 != asked_ || runner_.Running()) return;
   const auto reason = static_cast<CheckFor>(tag & 3);
   // Until the first search, whatever the check found; then, when the file changed while the
   // user was elsewhere; and after a search of a file that holds no entries, that it does not.
-  if (asked_ == 0 || reason == CheckFor::Opened || (reason == CheckFor::Focus && changed) ||
+  // A new place whose file the last search read to its end, well, is news only to the check (a
+  // file opened, its check overtaken by the one of the window's activation): that search's
+  // count stands. A file changed in its place is said as before.
+  const bool searchedWell =
+      newPlace && lastDone_ && verdict.problem == FileProblem::None && verdict.path == lastSearched_;
+  if (asked_ == 0 || reason == CheckFor::Opened || (reason == CheckFor::Focus && changed && !searchedWell) ||
       (reason == CheckFor::Search && lastDone_ && verdict.Foreign())) {
     lStatus.Show(VerdictStatus(verdict, onDemo_));
     if (asked_ == 0 || reason == CheckFor::Opened) {
@@ -298,6 +305,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
       query, {marks_, WordSpans(query), ReadingSpans(query)},
       [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file) {
         if (!file.empty()) Searched(file);
+        if (!file.empty()) lastSearched_ = file;
         SearchEnded(feed, end, error, asked, typed);
       });
 }

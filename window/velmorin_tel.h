@@ -120,6 +120,8 @@ class TVelmorinTel : public QWidget {
   bool lastDone_ = false;                  // the last search asked for ran to its end
   std::string demo_;                       // whole; empty: no demo to offer
   bool onDemo_ = false;                    // the file searched is the demo
+  std::string lastSearched_;               // whole: the file the last search that opened one read
+  std::string toldPath_;                   // the file of the last verdict of the file's check
   FileWatch watch_;                        // last: its thread ends before the rest goes
 };
 

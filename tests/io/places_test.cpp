@@ -213,8 +213,9 @@ TEST_F(PlacesTest, WhatCannotBeReadIsSaid) {
     EXPECT_EQ(error.path(), Setting("home"));
     EXPECT_EQ(error.code(), ELOOP);
   }
-  std::filesystem::remove(Setting("home"));
-  std::filesystem::remove(Setting("sys2"));
+}
+
+TEST_F(PlacesTest, WhatPermissionKeepsFromBeingReadIsSaid) {
   if (::geteuid() == 0) GTEST_SKIP() << "as root no permission keeps a file from being read";
   WriteFile(Setting("home"), "[Directory]\nFile=" + (dir_ / "data/locked.tel") + "\n");
   WriteFile(dir_ / "data/locked.tel", "x");
