@@ -24,9 +24,4 @@ void DirectoryPlaces::Open(std::string file) const {
   shared_->rule.named = std::move(file);
 }
 
-std::string DirectoryPlaces::Opened() const {
-  const std::lock_guard held(shared_->lock);
-  return shared_->rule.named;
-}
-
 }  // namespace velmorin

@@ -28,8 +28,6 @@ class DirectoryPlaces {
 
   /// From now on file is the only place, for this object and its copies.
   void Open(std::string file) const;
-  /// The file opened, or empty.
-  std::string Opened() const;
 
  private:
   struct Shared {
