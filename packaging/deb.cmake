@@ -22,10 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmorin Tel finds entries in a city telep
 number, a surname, an address, or pieces of them, and every entry that holds
 all of the typed words is listed as soon as it is found.
 
-The package holds the search window (started from the menu in the folder of
-the directory file), the console tools velmorin-find and velmorin-pack, and a
-made-up demo directory in /usr/share/velmorin-tel, which an administrator
-replaces with the real one.")
+The package holds the search window, the console tools velmorin-find and
+velmorin-pack, and a made-up demo directory, which the window offers when it
+finds no directory file. The real directory file is the administrator's, named
+by File= in [Directory] of /etc/xdg/velmorin-tel/velmorin-tel.conf.")
 if(TARGET velmorin-tel)
   # Qt finds its display plugins at run time, so shlibdeps cannot see them; nor the toolkit's
   # translations, which give the result list's menu (Undo, Copy, Select All) in Russian.

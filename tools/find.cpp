@@ -1,11 +1,8 @@
 #include "tools/find.h"
 
-#include <cerrno>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "directory/io/installed_file.h"
+#include "directory/io/places.h"
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/base/error.h"
@@ -17,8 +14,9 @@
 namespace velmorin {
 namespace {
 
-// From the executable's folder to the installed directory file: relative (the build takes it
-// from the install layout), so that one binary serves every prefix it is installed under.
+// From the executable's folder to the installed live directory file, if one was installed:
+// relative (the build takes it from the install layout), so that one binary serves every
+// prefix it is installed under.
 constexpr const char* DirectoryFileFromBin = VELMORIN_DIRECTORY_FILE_FROM_BIN;
 
 // The usage after --file, whose lines name the installed file, known only at run time.
@@ -52,7 +50,9 @@ std::string UsageText() {
       "usage: velmorin-find [--file PATH] [--shift K] [-c] [--raw] [-s] [--] WORD...\n"
       "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
       "  --file PATH  the directory file, - for standard input; without it, velmorin.tel in\n"
-      "               the working directory, else the one installed with this program:\n";
+      "               the working directory, else the file named by File= in [Directory] of\n"
+      "               velmorin-tel/velmorin-tel.conf under $XDG_CONFIG_HOME (~/.config),\n"
+      "               then under $XDG_CONFIG_DIRS (/etc/xdg), else one installed as\n";
   return head + "               " + Escaped(installed) + "\n" + UsageOptions;
 }
 
@@ -82,20 +82,16 @@ Options Parse(const std::vector<std::string>& args) {
   return o;
 }
 
-// The file to search: --file, else the first of the usual places that exists; raises
-// "File not found" naming every place tried.
+// The file to search, by the places' rule; --file names the only place, taken as it is.
 std::string DirectoryFile(const std::string& given) {
   if (!given.empty()) return given;
-  const std::string places[] = {std::string(DirectoryFileName), InstalledDirectoryFile()};
-  struct stat info;
-  for (const std::string& place : places) {
-    if (::stat(place.c_str(), &info) == 0 || errno != ENOENT) return place;
-  }
-  char cwd[4096];
-  std::string here = places[0];
-  if (::getcwd(cwd, sizeof cwd) != nullptr) here = std::string(cwd) + (cwd[1] != '\0' ? "/" : "") + here;
-  if (!places[1].empty()) here += ", then " + places[1];
-  throw DirectoryError(Failure::Open, ENOENT, here);
+  return FindDirectoryFile(PlaceRule::Usual(InstalledDirectoryFile())).file;
+}
+
+// A failure to find the file, as one line that names every place and the way to name it.
+int TellMissing(const Tool& tool, const MissingFromPlaces& missing) {
+  return tool.Fail(PlacesLine(missing.places()) + ": " + missing.what() + "; " + std::string(HowToNameTheFile) +
+                   ", or give --file PATH");
 }
 
 // The search of the file on standard input, "--file -": a pipe, or a file given with "<".
@@ -173,11 +169,19 @@ int RunFind(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
       if (!typed.empty()) typed += ' ';
       typed += word;
     }
+    std::string file;
+    try {
+      file = DirectoryFile(options.file);
+    } catch (const MissingFromPlaces& missing) {
+      return TellMissing(tool, missing);
+    } catch (const NamedBySetting& wrong) {
+      return tool.Fail(wrong.path() + " (File= in " + wrong.setting() + "): " + wrong.what());
+    }
     Printer printer(options, out, err, flushEachLine);
     if (options.file == "-") {
       SearchStandardInput(QueryFromUtf8(typed), printer, {.shift = options.shift});
     } else {
-      SearchDirectory(QueryFromUtf8(typed), DirectoryFile(options.file), printer, {.shift = options.shift});
+      SearchDirectory(QueryFromUtf8(typed), file, printer, {.shift = options.shift});
     }
     if (options.count) std::fprintf(out, "%zu\n", printer.found());
     if (std::fflush(out) != 0 || std::ferror(out)) return tool.Fail("cannot write the results");

@@ -7,10 +7,10 @@
 
 namespace velmorin {
 
-/// The directory file installed with this program: share/velmorin-tel/velmorin.tel beside the
-/// folder of the running executable, so that the programs find it under whatever prefix they
-/// were installed or packaged to. Empty when the executable's own path cannot be read. Found
-/// on first use, so a search given --file reads no link at start-up.
+/// Where a live directory file installed with this program would be: share/velmorin-tel/velmorin.tel
+/// beside the folder of the running executable, so that the programs find it under whatever
+/// prefix they were installed to (the package installs none). Empty when the executable's own
+/// path cannot be read. Found on first use, so a search given --file reads no link at start-up.
 const std::string& InstalledDirectoryFile();
 
 /// Runs velmorin-find with its arguments (without the program name); returns the exit status:

@@ -12,7 +12,11 @@ namespace {
 
 TApplication* current = nullptr;
 
-void ShowBox(const ErrorReport& report) { MakeErrorBox(report)->exec(); }
+void ShowBox(const ErrorReport& report) {
+  const std::unique_ptr<QMessageBox> box = MakeErrorBox(report);
+  box->exec();
+  if (report.onOffer && box->buttonRole(box->clickedButton()) == QMessageBox::ActionRole) report.onOffer();
+}
 
 }  // namespace
 

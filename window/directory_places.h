@@ -1,49 +1,40 @@
 #pragma once
-// Where the window looks for the directory file: the working directory, then the installed one.
+// Where the window looks for the directory file: the library's rule (directory/io/places.h),
+// with the file opened in the window as its named place.
 
-#include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "directory/base/error.h"
+#include "directory/io/places.h"
 
 namespace velmorin {
 
-/// The places of the directory file, in the order they are tried.
-struct DirectoryPlaces {
-  /// One place, with nothing to fall back on (tests name their own file); not explicit, so that
-  /// a file name stands for its place.
-  DirectoryPlaces(std::string only) : first(std::move(only)) {}
-  DirectoryPlaces(std::string tried, std::string otherwise) : first(std::move(tried)), fallback(std::move(otherwise)) {}
-
-  /// The place a search opens: the first that is there (or that cannot be looked at, so that
-  /// its open says why), else the first, whose open then says that the file is not found.
-  /// Looks at the file system: off the window's thread.
-  std::string Choose() const;
-
-  /// A search's failure as the user is told of it: a file not found, with a place to fall back
-  /// on, was in neither place (Choose passes over only a place that holds nothing).
-  std::exception_ptr Told(std::exception_ptr error) const;
-
-  std::string first;
-  std::string fallback;  ///< empty: none
-};
-
-/// The path as the user can find the file by it, whatever the working directory; the path as
-/// given when the working directory cannot be told.
-std::string WholePath(const std::string& path);
-
-/// The directory file is in none of the places looked in: the open's failure, and the places.
-class MissingFromPlaces : public DirectoryError {
+/// The places of the directory file. Copies share the file opened in the window, so that the
+/// window, its searches and its file check all go to the same file once one is opened.
+class DirectoryPlaces {
  public:
-  MissingFromPlaces(const DirectoryError& missing, std::vector<std::string> places)
-      : DirectoryError(missing), places_(std::move(places)) {}
+  /// One place, with nothing to fall back on (tests name their own file, a file opened);
+  /// not explicit, so that a file name stands for its place.
+  DirectoryPlaces(std::string only);
+  /// The places of the rule.
+  explicit DirectoryPlaces(PlaceRule rule);
 
-  const std::vector<std::string>& places() const noexcept { return places_; }
+  /// The place a search opens, by the rule (see FindDirectoryFile, whose errors it raises).
+  /// Looks at the file system: off the window's thread.
+  Place Find() const;
+  /// The file of Find.
+  std::string Choose() const { return Find().file; }
+
+  /// From now on file is the only place, for this object and its copies.
+  void Open(std::string file) const;
 
  private:
-  std::vector<std::string> places_;
+  struct Shared {
+    mutable std::mutex lock;
+    PlaceRule rule;
+  };
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace velmorin

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 
 #include "directory/base/error.h"
+#include "window/demo_offer.h"
 #include "window/directory_places.h"
 #include "window/texts.h"
 
@@ -34,6 +35,7 @@ QString PlaceLines(const std::string& path) {
 
 // What to do about a failure, and who can do it; null where the place is all there is to say.
 const char* HelpFor(const DirectoryError& error, bool everyPlace) {
+  if (dynamic_cast<const NamedBySetting*>(&error) != nullptr) return texts::SettingHelp;
   if (error.missing()) return everyPlace ? texts::MissingBothHelp : texts::MissingFileHelp;
   switch (error.failure()) {
     case Failure::OverlongRecord:
@@ -74,19 +76,27 @@ ErrorReport ReportFor(const std::exception& error, const QString& title) {
   const QByteArray system = SystemMessage(error);
   const QString english = WithFullStop(QString::fromUtf8(system));
   const QString own = WithFullStop(QCoreApplication::translate(texts::Context, system.constData()));
-  ErrorReport report{title, own == english ? english : own + QChar('\n') + english, {}};
+  ErrorReport report{title, own == english ? english : own + QChar('\n') + english, {}, {}, {}};
   const auto* io = dynamic_cast<const DirectoryError*>(&error);
   if (io == nullptr || io->path().empty()) return report;
   const auto* everywhere = dynamic_cast<const MissingFromPlaces*>(io);
+  const auto* bySetting = dynamic_cast<const NamedBySetting*>(io);
   if (everywhere != nullptr) {
     report.detail = Tr(texts::LookedInBoth);
-    for (const std::string& place : everywhere->places()) report.detail += QChar('\n') + PlaceLines(place);
+    for (const Place& place : everywhere->places()) report.detail += QChar('\n') + PlaceLines(place.Shown());
+  } else if (bySetting != nullptr) {
+    report.detail = Tr(texts::LookedIn) + QChar('\n') + PlaceLines(io->path()) + QStringLiteral("\n\n") +
+                    Tr(texts::NamedBySettingIn) + QChar('\n') + PlaceLines(bySetting->setting());
   } else {
     report.detail = Tr(texts::LookedIn) + QChar('\n') + PlaceLines(io->path());
   }
   // What to do stands apart from the places.
   if (const char* help = HelpFor(*io, everywhere != nullptr); help != nullptr) {
     report.detail += QStringLiteral("\n\n") + Tr(help);
+  }
+  if (const auto* demo = dynamic_cast<const DemoOffered*>(io); demo != nullptr) {
+    report.offer = Tr(texts::DemoOffer);
+    report.onOffer = demo->open();
   }
   return report;
 }
@@ -110,6 +120,7 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const ErrorReport& report, QWidget* pa
   auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, report.title, report.text, QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
   box->setInformativeText(report.detail);
+  if (!report.offer.isEmpty()) box->addButton(report.offer, QMessageBox::ActionRole);
   box->setWindowModality(Qt::ApplicationModal);
   return box;
 }

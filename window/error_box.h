@@ -22,6 +22,10 @@ struct ErrorReport {
   /// full path on lines of its own, broken only after a slash), and what to do and who can do
   /// it; empty if no file is concerned.
   QString detail;
+  /// A button beside OK and what it does once the box has closed (opening the demo directory
+  /// when no directory file is found); none when empty.
+  QString offer;
+  std::function<void()> onOffer;
 };
 
 /// The message with a full stop added when its last character sorts after the full stop.

@@ -80,10 +80,33 @@ QString KindOf(unsigned mode) {
 
 FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before) {
   FileVerdict verdict;
-  const std::string chosen = places.Choose();
+  std::string chosen;
+  try {
+    chosen = places.Choose();
+  } catch (const MissingFromPlaces& missing) {
+    verdict.path = WholePath(missing.path());
+    for (const Place& place : missing.places()) {
+      if (!verdict.tried.empty()) verdict.tried += ", ";
+      verdict.tried += WholePath(place.Shown());
+    }
+    verdict.problem = FileProblem::Missing;
+    return verdict;
+  } catch (const NamedBySetting& wrong) {
+    // The file and the setting that names it, so that the user knows what to mend.
+    verdict.path = wrong.path() + " (" + wrong.setting() + ")";
+    verdict.tried = verdict.path;
+    verdict.problem = wrong.missing() ? FileProblem::Missing : FileProblem::Unreadable;
+    verdict.reason = wrong.what();
+    return verdict;
+  } catch (const DirectoryError& unreadable) {
+    // A settings file that is there but cannot be read.
+    verdict.path = unreadable.path();
+    verdict.problem = FileProblem::Unreadable;
+    verdict.reason = unreadable.what();
+    return verdict;
+  }
   verdict.path = WholePath(chosen);
-  verdict.tried = WholePath(places.first);
-  if (!places.fallback.empty()) verdict.tried += ", " + WholePath(places.fallback);
+  verdict.tried = verdict.path;
   struct stat st {};
   if (::stat(chosen.c_str(), &st) == 0) {
     verdict.identity = IdentityOf(st);
@@ -95,12 +118,13 @@ FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optiona
   return verdict;
 }
 
-QString VerdictStatus(const FileVerdict& verdict) {
+QString VerdictStatus(const FileVerdict& verdict, bool demo) {
   const QString path = QString::fromStdString(verdict.path);
   switch (verdict.problem) {
     case FileProblem::None: {
       const QDateTime modified = QDateTime::fromMSecsSinceEpoch(verdict.identity.modifiedNs / 1'000'000);
-      return Tr(texts::FileReady).arg(path, QLocale::system().toString(modified.date(), QLocale::ShortFormat));
+      return Tr(demo ? texts::DemoReady : texts::FileReady)
+          .arg(path, QLocale::system().toString(modified.date(), QLocale::ShortFormat));
     }
     case FileProblem::Missing: return Tr(texts::FileMissing).arg(QString::fromStdString(verdict.tried));
     case FileProblem::Unreadable: return Tr(texts::FileUnreadable).arg(path, QString::fromStdString(verdict.reason));

@@ -38,7 +38,8 @@ struct FileVerdict {
 /// before's verdict comes back unread. Blocks on the file system: off the window's thread.
 FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before);
 
-/// The status line's words for a verdict, in the window's language.
-QString VerdictStatus(const FileVerdict& verdict);
+/// The status line's words for a verdict, in the window's language; a ready demo directory is
+/// named as one, its entries made up.
+QString VerdictStatus(const FileVerdict& verdict, bool demo = false);
 
 }  // namespace velmorin

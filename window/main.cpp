@@ -1,5 +1,5 @@
-// velmorin-tel: the search window on velmorin.tel in the working directory, else on the one
-// installed with the program.
+// velmorin-tel: the search window on the directory file the places' rule finds (velmorin.tel
+// in the working directory, else the one the settings name, else a live one installed).
 
 #include <cstdio>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include <QSettings>
 
-#include "directory/io/installed_file.h"
+#include "directory/io/places.h"
 #include "directory/text/codec.h"
 #include "window/application.h"
 #include "window/program_options.h"
@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
   }
   velmorin::TApplication application(argc, argv);
   application.SetTitle(QString::fromUtf8(velmorin::texts::ProgramName));
-  // The build gives the installed file's place relative to the program's folder.
+  // The build gives the installed files' places relative to the program's folder.
   velmorin::TVelmorinTel VelmorinTel(velmorin::DirectoryPlaces(
-      std::string(velmorin::DirectoryFileName), velmorin::InstalledFile(VELMORIN_DIRECTORY_FILE_FROM_BIN)));
+      velmorin::PlaceRule::Usual(velmorin::InstalledFile(VELMORIN_DIRECTORY_FILE_FROM_BIN))));
+  VelmorinTel.OfferDemo(velmorin::InstalledFile(VELMORIN_DEMO_FILE_FROM_BIN));
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, velmorin::SettingsFolder, velmorin::SettingsName);
   velmorin::RestorePlace(VelmorinTel, settings);
   const int code = application.Run(VelmorinTel);

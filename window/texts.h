@@ -114,10 +114,25 @@ inline constexpr const char* LookedInBoth = QT_TRANSLATE_NOOP("VelmorinTel", "Ф
 /// Error box, missing file: the directory file must be in that folder; the administrator can put it there.
 inline constexpr const char* MissingFileHelp = QT_TRANSLATE_NOOP(
     "VelmorinTel", "Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.");
-/// Error box, missing from both places: the file must be in one of those folders.
+/// Error box, missing from every place: velmorin.tel must be in the working folder, or its path
+/// written with File= in [Directory] of one of those settings files; the administrator can do it.
 inline constexpr const char* MissingBothHelp = QT_TRANSLATE_NOOP(
     "VelmorinTel",
-    "Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.");
+    "Маълумотнома файли velmorin.tel ишчи папкада бўлиши ёки унинг йўли шу созлаш файлларидан бирида [Directory] "
+    "гурухида File= билан ёзилган бўлиши керак. Буни администратор килиши мумкин.");
+/// Error box, a setting names a missing or unreadable file: the settings file that names it.
+inline constexpr const char* NamedBySettingIn = QT_TRANSLATE_NOOP("VelmorinTel", "Бу жойни кўрсатган созлаш файли:");
+/// Error box, a setting names a missing or unreadable file: put the file there or mend File=.
+inline constexpr const char* SettingHelp = QT_TRANSLATE_NOOP(
+    "VelmorinTel", "Файлни шу жойга кўйиш ёки созлаш файлидаги File= ни тузатиш керак. Буни администратор килиши мумкин.");
+/// Error box, no directory file anywhere: the button that opens the demo directory instead.
+inline constexpr const char* DemoOffer = QT_TRANSLATE_NOOP("VelmorinTel", "Намунани очиш");
+/// Status before the first search of the demo directory: its entries are made up.
+inline constexpr const char* DemoReady = QT_TRANSLATE_NOOP("VelmorinTel", "Намуна маълумотнома, ёзувлари тўкима (%2): %1");
+/// After the status of a search of the demo directory, in brackets: demo, made-up entries.
+inline constexpr const char* DemoNote = QT_TRANSLATE_NOOP("VelmorinTel", "намуна, ёзувлар тўкима");
+/// In the caption while the window searches the demo directory: demo.
+inline constexpr const char* DemoCaption = QT_TRANSLATE_NOOP("VelmorinTel", "намуна");
 /// Error box, access denied: reading the file needs permission, which the administrator can give.
 inline constexpr const char* AccessHelp =
     QT_TRANSLATE_NOOP("VelmorinTel", "Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.");

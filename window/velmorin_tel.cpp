@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 
 #include "directory/text/codepage.h"
 #include "window/application.h"
+#include "window/demo_offer.h"
 #include "window/error_box.h"
 #include "window/line_marks.h"
 #include "window/number_select.h"
@@ -200,18 +203,62 @@ void TVelmorinTel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckFile(CheckFor::Focus);
 }
 
+void TVelmorinTel::OfferDemo(std::string demo) {
+  demo_ = demo.empty() ? std::string() : WholePath(demo);
+  // The file checked at start may be the demo itself.
+  if (asked_ == 0) CheckFile(CheckFor::StartUp);
+}
+
+void TVelmorinTel::OpenFile(const std::string& file) {
+  places_.Open(file);  // and so for the searches and the file's check, which share the places
+  onDemo_ = !demo_.empty() && WholePath(file) == demo_;
+  setWindowTitle(onDemo_ ? CaptionOfDemo(QString::fromUtf8(texts::ProgramName)) : QString::fromUtf8(texts::ProgramName));
+  if (SearchWords(QueryFromUtf8(eSearch.text().toStdString())).empty()) {
+    CheckFile(CheckFor::Opened);
+  } else {
+    bSearchClick(&bSearch);
+  }
+}
+
+std::exception_ptr TVelmorinTel::WithDemoOffer(const std::exception_ptr& error) {
+  struct stat info {};
+  if (demo_.empty() || ::stat(demo_.c_str(), &info) != 0) return error;
+  try {
+    std::rethrow_exception(error);
+  } catch (const MissingFromPlaces& missing) {
+    // Opened once the box has gone, outside the search's end that shows it.
+    return std::make_exception_ptr(DemoOffered(missing, [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { OpenFile(demo_); }, Qt::QueuedConnection);
+    }));
+  } catch (...) {
+  }
+  return error;
+}
+
 void TVelmorinTel::CheckFile(CheckFor reason) { watch_.Check(asked_ << 2 | static_cast<std::uint64_t>(reason)); }
 
 void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag) {
   Searched(verdict.path);
+  const bool newPlace = verdict.path != toldPath_;
+  toldPath_ = verdict.path;
   // A search asked for since, or running, has its own say in the status line.
   if (tag >> 2 != asked_ || runner_.Running()) return;
   const auto reason = static_cast<CheckFor>(tag & 3);
   // Until the first search, whatever the check found; then, when the file changed while the
   // user was elsewhere; and after a search of a file that holds no entries, that it does not.
-  if (asked_ == 0 || (reason == CheckFor::Focus && changed) ||
+  // A new place whose file the last search read to its end, well, is news only to the check (a
+  // file opened, its check overtaken by the one of the window's activation): that search's
+  // count stands. A file changed in its place is said as before.
+  const bool searchedWell =
+      newPlace && lastDone_ && verdict.problem == FileProblem::None && verdict.path == lastSearched_;
+  if (asked_ == 0 || reason == CheckFor::Opened || (reason == CheckFor::Focus && changed && !searchedWell) ||
       (reason == CheckFor::Search && lastDone_ && verdict.Foreign())) {
-    lStatus.Show(VerdictStatus(verdict));
+    lStatus.Show(VerdictStatus(verdict, onDemo_));
+    if (asked_ == 0 || reason == CheckFor::Opened) {
+      const QString program = QString::fromUtf8(texts::ProgramName);
+      setWindowTitle(onDemo_ ? CaptionOfDemo(program) : program);
+    }
   }
 }
 
@@ -237,7 +284,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
   lastDone_ = false;
   marks_->Clear();
   mText.clear();
-  setWindowTitle(QString::fromUtf8(texts::ProgramName));
+  setWindowTitle(onDemo_ ? CaptionOfDemo(QString::fromUtf8(texts::ProgramName)) : QString::fromUtf8(texts::ProgramName));
   const QString typed = eSearch.text();
   const std::string query = QueryFromUtf8(typed.toStdString());
   // A blank query searches nothing and finds nothing, and so does a one-character one that
@@ -258,6 +305,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
       query, {marks_, WordSpans(query), ReadingSpans(query)},
       [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file) {
         if (!file.empty()) Searched(file);
+        if (!file.empty()) lastSearched_ = file;
         SearchEnded(feed, end, error, asked, typed);
       });
 }
@@ -265,11 +313,14 @@ void TVelmorinTel::StartSearch(Asked asked) {
 void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
                                const QString& typed) {
   ButtonOn();
+  // A search of the demo says so, lest its made-up entries pass for real ones.
+  const auto Demo = [this](const QString& status) { return onDemo_ ? StatusOfDemo(status) : status; };
+  const auto DemoCaption = [this](const QString& caption) { return onDemo_ ? CaptionOfDemo(caption) : caption; };
   switch (end) {
     case SearchEnd::Done: {
       const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
-      lStatus.Show(WithNotes(StatusAfter(feed, typed), notes));
-      setWindowTitle(CaptionWithNotes(CaptionAfter(feed), notes));
+      lStatus.Show(Demo(WithNotes(StatusAfter(feed, typed), notes)));
+      setWindowTitle(DemoCaption(CaptionWithNotes(CaptionAfter(feed), notes)));
       lastDone_ = true;
       // What was listed is no entries: the status line says so in place of the count.
       const std::optional<FileVerdict>& verdict = watch_.Last();
@@ -280,15 +331,15 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
     }
     case SearchEnd::Stopped: {
       const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
-      lStatus.Show(WithNotes(StoppedStatus(feed), notes));
-      setWindowTitle(CaptionWithNotes(StoppedCaption(feed), notes));
+      lStatus.Show(Demo(WithNotes(StoppedStatus(feed), notes)));
+      setWindowTitle(DemoCaption(CaptionWithNotes(StoppedCaption(feed), notes)));
       return;
     }
     case SearchEnd::Failed: break;
   }
   // The status line keeps a short note of the failure until the next search: at once where
   // the typing goes on (Enter shows the whole report in the box), after the box otherwise.
-  const std::exception_ptr told = places_.Told(error);
+  const std::exception_ptr told = asked == Asked::ByButton ? WithDemoOffer(error) : error;
   const auto note = [this, &told] {
     try {
       std::rethrow_exception(told);
@@ -312,6 +363,7 @@ void TVelmorinTel::Searched(const std::string& file) {
   // The panel's tip shows over the prompt, the field, the button and the status line alike,
   // none of which has one of its own (the status line only while its text is cut short).
   Panel1.setToolTip(Tr(texts::SearchedFile).arg(QString::fromStdString(file)));
+  onDemo_ = !demo_.empty() && file == demo_;
 }
 
 // Disabling the button takes its focus away: it gets it back at the end, unless the user has

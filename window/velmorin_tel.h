@@ -59,6 +59,13 @@ class TVelmorinTel : public QWidget {
   /// and reaches the error box.
   void bSearchClick(QObject* Sender);
 
+  /// The made-up demo directory that the error box offers when no directory file is found, and
+  /// that the status line and the caption name as such while it is searched; none by default.
+  void OfferDemo(std::string demo);
+  /// Searches file from now on, whatever the places say (a file opened in the window); the
+  /// query, if any, is searched in it at once.
+  void OpenFile(const std::string& file);
+
   /// True from a search's start until its last line is in the list or it is stopped.
   bool Searching() const noexcept { return runner_.Running(); }
   /// True when no search thread is left, those of stopped searches included.
@@ -92,10 +99,12 @@ class TVelmorinTel : public QWidget {
   // Names the directory file searched where the query's panel shows it, in a tool tip.
   void Searched(const std::string& file);
   // Why the file is checked: it decides whether the verdict goes to the status line.
-  enum class CheckFor : std::uint64_t { StartUp, Focus, Search };
+  enum class CheckFor : std::uint64_t { StartUp, Focus, Search, Opened };
   void CheckFile(CheckFor reason);
   void Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag);
   void ShowProgress();
+  // The failure as the error box gets it: with the demo's button when no file was found.
+  std::exception_ptr WithDemoOffer(const std::exception_ptr& error);
   void ButtonOff();
   void ButtonOn();
 
@@ -109,6 +118,10 @@ class TVelmorinTel : public QWidget {
   const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
   std::uint64_t asked_ = 0;                // searches asked for, blank ones included
   bool lastDone_ = false;                  // the last search asked for ran to its end
+  std::string demo_;                       // whole; empty: no demo to offer
+  bool onDemo_ = false;                    // the file searched is the demo
+  std::string lastSearched_;               // whole: the file the last search that opened one read
+  std::string toldPath_;                   // the file of the last verdict of the file's check
   FileWatch watch_;                        // last: its thread ends before the rest goes
 };
 

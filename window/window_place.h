@@ -12,7 +12,8 @@
 namespace velmorin {
 
 /// The user's settings file: $XDG_CONFIG_HOME/velmorin-tel/velmorin-tel.conf (~/.config by
-/// default). It holds only the window's place.
+/// default). It holds the window's place, beside the user's own [Directory] File= (the tools
+/// read that group without the toolkit, directory/io/places.h).
 inline constexpr const char* SettingsFolder = "velmorin-tel";
 inline constexpr const char* SettingsName = "velmorin-tel";
 

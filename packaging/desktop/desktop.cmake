@@ -1,14 +1,8 @@
 # The menu entry, its AppStream metainfo and the icon, for the window program.
 
-# The entry is written at install time, so that Path= names the data folder under the prefix
-# actually installed to: cmake --install --prefix, or /usr for the Debian package.
-install(CODE "
-  set(VELMORIN_ENTRY_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/desktop/${VELMORIN_APP_ID}.desktop.in\")
-  set(VELMORIN_ENTRY_STAGE \"${CMAKE_CURRENT_BINARY_DIR}/desktop\")
-  set(VELMORIN_DATA_SUBDIR \"${VELMORIN_DATA_SUBDIR}\")
-  set(VELMORIN_APPLICATIONS_SUBDIR \"${CMAKE_INSTALL_DATADIR}/applications\")
-")
-install(SCRIPT desktop/install_entry.cmake)
+# The entry names no working folder (no Path=): the window finds the directory file by the
+# places' rule, the administrator's setting among them, wherever the desktop starts it.
+install(FILES desktop/${VELMORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 install(FILES desktop/${VELMORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

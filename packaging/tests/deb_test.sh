@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder into a temporary folder, checks its control
-# fields and contents, unpacks it and looks something up in its demo directory.
+# fields and contents (the demo, no live directory file), unpacks it, looks something up in its
+# demo directory and checks the places' rule of its velmorin-find.
 # usage: deb_test.sh CPACK BUILD_DIR VERSION WINDOW(0|1)
 set -uo pipefail
 cpack=$1 build=$2 version=$3 window=$4
@@ -50,9 +51,16 @@ programs=(velmorin-find velmorin-pack)
 for program in "${programs[@]}"; do
   file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program missing or not stripped"
 done
-check_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel"
-# Unpacked anywhere, the package's velmorin-find finds the package's demo, not /usr's.
-check_installed_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel/velmorin.tel"
+# The package holds the demo under a name that says so, and no live directory file.
+awk '{ print $6 }' "$scratch/contents" | sed 's|^\.||' >"$scratch/files"
+check_no_live_file "$scratch/files"
+grep -qx '/usr/share/velmorin-tel/demo/velmorin-demo.tel' "$scratch/files" ||
+  fail "the package has no /usr/share/velmorin-tel/demo/velmorin-demo.tel"
+check_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel/demo/velmorin-demo.tel"
+# Unpacked anywhere, the package's velmorin-find finds what the settings name, or a live file
+# in its own prefix, and never the demo unasked.
+check_places "$root/usr/bin/velmorin-find" "$root/usr"
+[ "$window" = 1 ] && check_window_demo "$root/usr/bin/velmorin-tel" "$root/usr"
 
 # The licence, machine-readable, where Debian looks for it.
 copyright=$root/usr/share/doc/velmorin-tel/copyright
@@ -62,7 +70,7 @@ grep -qx 'License: Expat' "$copyright" || fail "copyright file names no Expat (M
 
 if [ "$window" = 1 ]; then
   path=$(entry_key "$root/usr/share/applications/org.example.VelmorinTel.desktop" Path)
-  [ "$path" = /usr/share/velmorin-tel ] || fail "packaged Path= is '$path'"
+  [ -z "$path" ] || fail "the packaged menu entry has Path=$path"
 fi
 
 finish

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a temporary root under a prefix of its own and checks the installed tree:
-# programs, man pages, demo directory, and (with the window) the menu entry, metainfo, icons;
-# then into a temporary prefix, where velmorin-find finds its demo from any folder.
+# programs, man pages, the demo directory and no live one, and (with the window) the menu
+# entry, metainfo, icons; then into a temporary prefix, where the places' rule works as well.
 # usage: install_test.sh CMAKE BUILD_DIR VERSION WINDOW(0|1)
 set -uo pipefail
 cmake=$1 build=$2 version=$3 window=$4
@@ -17,15 +17,21 @@ data=$top/share/velmorin-tel
 for tool in velmorin-find velmorin-pack; do
   [ -x "$top/bin/$tool" ] || fail "$tool not installed in bin"
 done
-cmp -s "$data/velmorin.tel" "$build/packaging/demo/velmorin.tel" || fail "demo directory not installed in $data"
-check_lookup "$top/bin/velmorin-find" "$data"
-check_installed_lookup "$top/bin/velmorin-find" "$data/velmorin.tel"
+# The demo under a name that says so; no live directory file.
+cmp -s "$data/demo/velmorin-demo.tel" "$build/packaging/demo/velmorin-demo.tel" ||
+  fail "demo directory not installed as $data/demo/velmorin-demo.tel"
+(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\.||') >"$scratch/files"
+check_no_live_file "$scratch/files"
+check_lookup "$top/bin/velmorin-find" "$data/demo/velmorin-demo.tel"
+check_places "$top/bin/velmorin-find" "$top"
+[ "$window" = 1 ] && check_window_demo "$top/bin/velmorin-tel" "$top"
 
-# A prefix of its own, without DESTDIR: from /, velmorin-find finds the demo installed there.
+# A prefix of its own, without DESTDIR: the places work from there as well.
 other=$scratch/prefix
 "$cmake" --install "$build" --prefix "$other" >"$scratch/install-other.log" ||
   { cat "$scratch/install-other.log"; echo "FAIL: cmake --install --prefix $other" >&2; exit 1; }
-check_installed_lookup "$other/bin/velmorin-find" "$build/packaging/demo/velmorin.tel"
+check_places "$other/bin/velmorin-find" "$other"
+[ "$window" = 1 ] && check_window_demo "$other/bin/velmorin-tel" "$other"
 
 # Man pages: well-formed, and naming every option the program's --help names.
 pages=(velmorin-find velmorin-pack)
@@ -59,9 +65,9 @@ metainfo=$top/share/metainfo/$id.metainfo.xml
 desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
 appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate $metainfo"
 
-# The entry starts the installed window program in the folder of the installed directory.
-[ "$(entry_key "$entry" Path)" = "$prefix/share/velmorin-tel" ] ||
-  fail "Path= is '$(entry_key "$entry" Path)', not the data folder under $prefix"
+# The entry starts the installed window program in no folder of its own: the places' rule finds
+# the file wherever it starts.
+[ -z "$(entry_key "$entry" Path)" ] || fail "the menu entry has Path=$(entry_key "$entry" Path)"
 exec_program=$(entry_key "$entry" Exec)
 [ -x "$top/bin/${exec_program%% *}" ] || fail "Exec= program '$exec_program' not installed in bin"
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
@@ -275,8 +277,31 @@ class InFolder {
   std::filesystem::path old_;
 };
 
-// Without --file: velmorin.tel in the working directory, else the installed one.
+// An environment variable set for a test's lifetime, then as it was.
+class WithEnv {
+ public:
+  WithEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~WithEnv() {
+    if (was_) {
+      ::setenv(name_, was_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+// Without --file: velmorin.tel in the working directory, else the file a setting names, else
+// the installed one; nowhere, one line names every place and how to name the file.
 TEST_F(FindTool, DirectoryFileWithoutFile) {
+  const WithEnv home("XDG_CONFIG_HOME", dir_ / "config");
+  const WithEnv system("XDG_CONFIG_DIRS", dir_ / "system");
   {
     const InFolder here(dir_.path());
     const ToolRun run = Find({"лола"});
@@ -286,10 +311,27 @@ TEST_F(FindTool, DirectoryFileWithoutFile) {
   if (std::filesystem::exists(InstalledDirectoryFile())) GTEST_SKIP() << InstalledDirectoryFile() << " is installed";
   TempDir empty;
   const InFolder there(empty.path());
-  const ToolRun run = Find({"лола"});
+  const std::string user = dir_ / "config/velmorin-tel/velmorin-tel.conf";
+  const std::string system_ = dir_ / "system/velmorin-tel/velmorin-tel.conf";
+  std::filesystem::create_directories(dir_ / "system/velmorin-tel");
+  // The system's setting, as an administrator writes it.
+  testing::WriteFile(system_, "; the city's directory\n[Directory]\nFile = " + seven_ + "\n");
+  ToolRun run = Find({"лола"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "311-20-45 ТОШМАТОВ ЛОЛА\n");
+  // A setting naming a file that is not there says so, and which settings file it is in.
+  testing::WriteFile(system_, "[Directory]\nFile=" + (dir_ / "gone.tel") + "\n");
+  run = Find({"лола"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err,
-            "velmorin-find: " + (empty / "velmorin.tel") + ", then " + InstalledDirectoryFile() + ": File not found\n");
+  EXPECT_EQ(run.err, "velmorin-find: " + (dir_ / "gone.tel") + " (File= in " + system_ + "): File not found\n");
+  std::filesystem::remove(system_);
+  run = Find({"лола"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "velmorin-find: " + (empty / "velmorin.tel") + ", then " + user +
+                         ": [Directory] File= (no such file), then " + system_ + ": [Directory] File= (no such file), then " +
+                         InstalledDirectoryFile() +
+                         ": File not found; put velmorin.tel in the working directory, or name the file with "
+                         "File=PATH in [Directory] of one of those settings files, or give --file PATH\n");
 }
 
 // Running out of memory is one line and exit status 2, not an abort.

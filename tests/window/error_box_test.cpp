@@ -69,14 +69,33 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
     EXPECT_EQ(io.text, QString::fromUtf8(c.shown));
     EXPECT_EQ(io.detail, c.detail);
   }
-  // Missing from both places: the box names both.
-  const ErrorReport both =
-      ReportFor(MissingFromPlaces({Failure::Open, ENOENT, path}, {path, "/usr/share/velmorin-tel/velmorin.tel"}), "T");
-  EXPECT_EQ(both.text, QStringLiteral("File not found."));
-  EXPECT_EQ(both.detail,
-            QStringLiteral("Файл кидирилган жойлар:\n/srv/velmorin.tel\n/usr/share/velmorin-tel/velmorin.tel\n\n"
-                           "Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. "
-                           "Уни у ерга администратор кўйиши мумкин."));
+  // Missing from every place: the box names each, the settings files with their key, and says
+  // how to name the file.
+  Place working, setting, installed;
+  working.kind = Place::Kind::Working;
+  working.file = path;
+  setting.kind = Place::Kind::Setting;
+  setting.setting = "/etc/xdg/velmorin-tel/velmorin-tel.conf";
+  installed.kind = Place::Kind::Installed;
+  installed.file = "/usr/share/velmorin-tel/velmorin.tel";
+  const ErrorReport every = ReportFor(MissingFromPlaces({working, setting, installed}), "T");
+  EXPECT_EQ(every.text, QStringLiteral("File not found."));
+  // (A path breaks only after a slash: joined again, each stands on a line of its own.)
+  EXPECT_EQ(QString(every.detail).replace(QStringLiteral("/\n    "), QStringLiteral("/")),
+            QStringLiteral("Файл кидирилган жойлар:\n/srv/velmorin.tel\n/etc/xdg/velmorin-tel/velmorin-tel.conf: "
+                           "[Directory] File=\n/usr/share/velmorin-tel/velmorin.tel\n\n"
+                           "Маълумотнома файли velmorin.tel ишчи папкада бўлиши ёки унинг йўли шу созлаш "
+                           "файлларидан бирида [Directory] гурухида File= билан ёзилган бўлиши керак. "
+                           "Буни администратор килиши мумкин."));
+  EXPECT_TRUE(every.offer.isEmpty());
+  // A setting that names a missing file: the file, and the settings file that names it.
+  const ErrorReport named = ReportFor(NamedBySetting({Failure::Open, ENOENT, path}, setting.setting), "T");
+  EXPECT_EQ(named.text, QStringLiteral("File not found."));
+  EXPECT_EQ(QString(named.detail).replace(QStringLiteral("/\n    "), QStringLiteral("/")),
+            QStringLiteral("Файл кидирилган жой:\n/srv/velmorin.tel\n\nБу жойни кўрсатган созлаш файли:\n"
+                           "/etc/xdg/velmorin-tel/velmorin-tel.conf\n\n"
+                           "Файлни шу жойга кўйиш ёки созлаш файлидаги File= ни тузатиш керак. "
+                           "Буни администратор килиши мумкин."));
   const ErrorReport other = ReportFor(std::runtime_error("Out of memory"), "T");
   EXPECT_EQ(other.text, QStringLiteral("Out of memory."));
   EXPECT_TRUE(other.detail.isEmpty());

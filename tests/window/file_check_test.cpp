@@ -97,7 +97,10 @@ TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
     std::filesystem::remove_all(file_);
     std::filesystem::remove(installed);
     c.make();
-    TVelmorinTel& window = OpenOn(c.fallback ? DirectoryPlaces(file_, installed) : DirectoryPlaces(file_));
+    PlaceRule fallingBack;
+    fallingBack.working = file_;
+    fallingBack.installed = installed;
+    TVelmorinTel& window = OpenOn(c.fallback ? DirectoryPlaces(fallingBack) : DirectoryPlaces(file_));
     EXPECT_EQ(window.lStatus.Text(), c.status.isEmpty() ? Ready(c.fallback ? installed : file_) : c.status);
     EXPECT_TRUE(window.mText.document()->isEmpty());
     EXPECT_EQ(window.SearchesStarted(), 0u);

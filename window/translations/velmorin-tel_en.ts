@@ -157,15 +157,11 @@
     </message>
     <message>
         <source>Файл кидирилган жойлар:</source>
-        <translation>Looked for the file in both places:</translation>
+        <translation>Looked for the file in these places:</translation>
     </message>
     <message>
         <source>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
         <translation>The directory file velmorin.tel must be in this folder. The administrator can put it there.</translation>
-    </message>
-    <message>
-        <source>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
-        <translation>The directory file velmorin.tel must be in one of these folders. The administrator can put it there.</translation>
     </message>
     <message>
         <source>Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.</source>
@@ -242,6 +238,34 @@
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
         <translation>no similar entries either</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel ишчи папкада бўлиши ёки унинг йўли шу созлаш файлларидан бирида [Directory] гурухида File= билан ёзилган бўлиши керак. Буни администратор килиши мумкин.</source>
+        <translation>The directory file velmorin.tel must be in the working folder, or its path written with File= in the [Directory] group of one of these settings files. The administrator can do this.</translation>
+    </message>
+    <message>
+        <source>Бу жойни кўрсатган созлаш файли:</source>
+        <translation>The settings file that names this place:</translation>
+    </message>
+    <message>
+        <source>Файлни шу жойга кўйиш ёки созлаш файлидаги File= ни тузатиш керак. Буни администратор килиши мумкин.</source>
+        <translation>Put the file in this place, or mend File= in the settings file. The administrator can do this.</translation>
+    </message>
+    <message>
+        <source>Намунани очиш</source>
+        <translation>Open the demo</translation>
+    </message>
+    <message>
+        <source>Намуна маълумотнома, ёзувлари тўкима (%2): %1</source>
+        <translation>Demo directory, made-up entries (%2): %1</translation>
+    </message>
+    <message>
+        <source>намуна, ёзувлар тўкима</source>
+        <translation>demo, made-up entries</translation>
+    </message>
+    <message>
+        <source>намуна</source>
+        <translation>demo</translation>
     </message>
 </context>
 </TS>

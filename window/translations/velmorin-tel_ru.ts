@@ -208,10 +208,6 @@
         <translation>Файл искали в этих местах:</translation>
     </message>
     <message>
-        <source>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
-        <translation>Файл справочника velmorin.tel должен лежать в одной из этих папок. Положить его туда может администратор.</translation>
-    </message>
-    <message>
         <source>Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.</source>
         <translation>Нужно право на чтение файла. Дать его может администратор.</translation>
     </message>
@@ -242,6 +238,34 @@
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
         <translation>похожих записей тоже нет</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel ишчи папкада бўлиши ёки унинг йўли шу созлаш файлларидан бирида [Directory] гурухида File= билан ёзилган бўлиши керак. Буни администратор килиши мумкин.</source>
+        <translation>Файл справочника velmorin.tel должен лежать в рабочей папке, или его путь должен быть записан как File= в группе [Directory] одного из этих файлов настроек. Это может сделать администратор.</translation>
+    </message>
+    <message>
+        <source>Бу жойни кўрсатган созлаш файли:</source>
+        <translation>Файл настроек, который называет это место:</translation>
+    </message>
+    <message>
+        <source>Файлни шу жойга кўйиш ёки созлаш файлидаги File= ни тузатиш керак. Буни администратор килиши мумкин.</source>
+        <translation>Положите файл в это место или исправьте File= в файле настроек. Это может сделать администратор.</translation>
+    </message>
+    <message>
+        <source>Намунани очиш</source>
+        <translation>Открыть демонстрационный</translation>
+    </message>
+    <message>
+        <source>Намуна маълумотнома, ёзувлари тўкима (%2): %1</source>
+        <translation>Демонстрационный справочник, записи вымышлены (%2): %1</translation>
+    </message>
+    <message>
+        <source>намуна, ёзувлар тўкима</source>
+        <translation>демонстрационный, записи вымышлены</translation>
+    </message>
+    <message>
+        <source>намуна</source>
+        <translation>демо</translation>
     </message>
 </context>
 </TS>

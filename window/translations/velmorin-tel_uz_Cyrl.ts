@@ -164,10 +164,6 @@
         <translation>Маълумотнома файли velmorin.tel шу папкада бўлиши керак. Уни у ерга администратор қўйиши мумкин.</translation>
     </message>
     <message>
-        <source>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
-        <translation>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор қўйиши мумкин.</translation>
-    </message>
-    <message>
         <source>Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.</source>
         <translation>Файлни ўқиш учун рухсат керак. Уни администратор бериши мумкин.</translation>
     </message>
@@ -242,6 +238,34 @@
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
         <translation>ўхшаш ёзувлар ҳам топилмади</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel ишчи папкада бўлиши ёки унинг йўли шу созлаш файлларидан бирида [Directory] гурухида File= билан ёзилган бўлиши керак. Буни администратор килиши мумкин.</source>
+        <translation>Маълумотнома файли velmorin.tel ишчи папкада бўлиши ёки унинг йўли шу созлаш файлларидан бирида [Directory] гуруҳида File= билан ёзилган бўлиши керак. Буни администратор қилиши мумкин.</translation>
+    </message>
+    <message>
+        <source>Бу жойни кўрсатган созлаш файли:</source>
+        <translation>Бу жойни кўрсатган созлаш файли:</translation>
+    </message>
+    <message>
+        <source>Файлни шу жойга кўйиш ёки созлаш файлидаги File= ни тузатиш керак. Буни администратор килиши мумкин.</source>
+        <translation>Файлни шу жойга қўйиш ёки созлаш файлидаги File= ни тузатиш керак. Буни администратор қилиши мумкин.</translation>
+    </message>
+    <message>
+        <source>Намунани очиш</source>
+        <translation>Намунани очиш</translation>
+    </message>
+    <message>
+        <source>Намуна маълумотнома, ёзувлари тўкима (%2): %1</source>
+        <translation>Намуна маълумотнома, ёзувлари тўқима (%2): %1</translation>
+    </message>
+    <message>
+        <source>намуна, ёзувлар тўкима</source>
+        <translation>намуна, ёзувлар тўқима</translation>
+    </message>
+    <message>
+        <source>намуна</source>
+        <translation>намуна</translation>
     </message>
 </context>
 </TS>

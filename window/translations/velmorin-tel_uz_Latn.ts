@@ -208,10 +208,6 @@
         <translation>Fayl qidirilgan joylar:</translation>
     </message>
     <message>
-        <source>Маълумотнома файли velmorin.tel шу папкалардан бирида бўлиши керак. Уни у ерга администратор кўйиши мумкин.</source>
-        <translation>Maʼlumotnoma fayli velmorin.tel shu papkalardan birida boʻlishi kerak. Uni u yerga administrator qoʻyishi mumkin.</translation>
-    </message>
-    <message>
         <source>Файлни ўкиш учун рухсат керак. Уни администратор бериши мумкин.</source>
         <translation>Faylni oʻqish uchun ruxsat kerak. Uni administrator berishi mumkin.</translation>
     </message>
@@ -242,6 +238,34 @@
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
         <translation>oʻxshash yozuvlar ham topilmadi</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файли velmorin.tel ишчи папкада бўлиши ёки унинг йўли шу созлаш файлларидан бирида [Directory] гурухида File= билан ёзилган бўлиши керак. Буни администратор килиши мумкин.</source>
+        <translation>Maʼlumotnoma fayli velmorin.tel ishchi papkada boʻlishi yoki uning yoʻli shu sozlash fayllaridan birida [Directory] guruhida File= bilan yozilgan boʻlishi kerak. Buni administrator qilishi mumkin.</translation>
+    </message>
+    <message>
+        <source>Бу жойни кўрсатган созлаш файли:</source>
+        <translation>Bu joyni koʻrsatgan sozlash fayli:</translation>
+    </message>
+    <message>
+        <source>Файлни шу жойга кўйиш ёки созлаш файлидаги File= ни тузатиш керак. Буни администратор килиши мумкин.</source>
+        <translation>Faylni shu joyga qoʻyish yoki sozlash faylidagi File= ni tuzatish kerak. Buni administrator qilishi mumkin.</translation>
+    </message>
+    <message>
+        <source>Намунани очиш</source>
+        <translation>Namunani ochish</translation>
+    </message>
+    <message>
+        <source>Намуна маълумотнома, ёзувлари тўкима (%2): %1</source>
+        <translation>Namuna maʼlumotnoma, yozuvlari toʻqima (%2): %1</translation>
+    </message>
+    <message>
+        <source>намуна, ёзувлар тўкима</source>
+        <translation>namuna, yozuvlar toʻqima</translation>
+    </message>
+    <message>
+        <source>намуна</source>
+        <translation>namuna</translation>
     </message>
 </context>
 </TS>
