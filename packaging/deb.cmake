@@ -27,11 +27,12 @@ the directory file), the console tools velmorin-find and velmorin-pack, and a
 made-up demo directory in /usr/share/velmorin-tel, which an administrator
 replaces with the real one.")
 if(TARGET velmorin-tel)
-  # Qt finds its display plugins at run time, so shlibdeps cannot see them; nor the toolkit's
-  # translations, which give the result list's menu (Undo, Copy, Select All) in Russian.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-  # Without it the window still runs in a Wayland session, through XWayland.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+  # Qt finds its display plugins at run time, so shlibdeps cannot see them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  # Without the first the window still runs in a Wayland session, through XWayland; without the
+  # toolkit's translations (13 MB) only the result list's menu (Undo, Copy, Select All) is in
+  # English instead of Russian.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 endif()
 
 include(CPack)

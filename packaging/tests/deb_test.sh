@@ -5,6 +5,7 @@
 set -uo pipefail
 cpack=$1 build=$2 version=$3 window=$4
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/deb_checks.sh"
 
 (cd "$build" && "$cpack" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
   { cat "$scratch/cpack.log"; echo "FAIL: cpack" >&2; exit 1; }
@@ -18,14 +19,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
   fail "Maintainer, Section or Description missing"
 depends=$(field Depends)
 needed=(libc6 libstdc++6)
-[ "$window" = 1 ] && needed+=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n)
+[ "$window" = 1 ] && needed+=(libqt6widgets6 qt6-qpa-plugins)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for dep in "${needed[@]}"; do
   grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
-# The window runs natively in a Wayland session with the platform plugin.
+# The window runs natively in a Wayland session with the platform plugin, and its result
+# list's menu is in Russian with the toolkit's translations.
 if [ "$window" = 1 ]; then
-  [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
+  [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
+    fail "Recommends is '$(field Recommends)', not qt6-wayland, qt6-translations-l10n"
 fi
 
 # Debian's checks: no error and no warning; the informational tags are shown in the log.
@@ -50,6 +53,9 @@ programs=(velmorin-find velmorin-pack)
 for program in "${programs[@]}"; do
   file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program missing or not stripped"
 done
+check_dependencies "$deb" "$root"
+check_hardening "$root"
+check_lintian_hardening "$scratch/lintian.log"
 check_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel"
 # Unpacked anywhere, the package's velmorin-find finds the package's demo, not /usr's.
 check_installed_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel/velmorin.tel"
