@@ -49,9 +49,12 @@ if(VELMORIN_HARDENING)
       add_compile_options($<${optimised}:-fstack-protector-strong>)
     endif()
 
-    # -Wformat is in -Wall already; the format-security error is what the hardening adds.
-    if(NOT given_cxx MATCHES "format-security|-Wno-format")
-      add_compile_options($<${optimised}:-Wformat> $<${optimised}:-Werror=format-security>)
+    # Not after the packager's -Wformat=2, which a plain -Wformat would lower again.
+    if(NOT given_cxx MATCHES "-W(no-)?format( |=|$)")
+      add_compile_options($<${optimised}:-Wformat>)
+    endif()
+    if(NOT given_cxx MATCHES "format-security|-Wno-format( |$)")
+      add_compile_options($<${optimised}:-Werror=format-security>)
     endif()
 
     if(NOT given_ld MATCHES "-z[ ,]*(no)?relro")

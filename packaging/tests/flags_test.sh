@@ -7,20 +7,21 @@ set -uo pipefail
 cmake=$1 source=$2 cxx=$3
 . "$(dirname "$0")/lib.sh"
 
-ours=(-D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security -Wl,-z,relro -Wl,-z,now)
+ours=(-D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat -Werror=format-security -Wl,-z,relro -Wl,-z,now)
 # What dpkg-buildflags gives by default (CPPFLAGS folded into CXXFLAGS, as debhelper does):
 # everything but bindnow.
 debian_cxx="-g -O2 -fstack-protector-strong -Wformat -Werror=format-security -Wdate-time -D_FORTIFY_SOURCE=2"
 # Case | CXXFLAGS | LDFLAGS | configure options | how often each of ours is on the lines, in order.
 cases=(
-  "Release|||-DCMAKE_BUILD_TYPE=Release|1 1 1 1 1"
-  "RelWithDebInfo|||-DCMAKE_BUILD_TYPE=RelWithDebInfo|1 1 1 1 1"
-  "Debug, where nothing can be fortified|||-DCMAKE_BUILD_TYPE=Debug|0 0 0 0 0"
-  "Debian's default flags|$debian_cxx|-Wl,-z,relro|-DCMAKE_BUILD_TYPE=Release|1 1 1 1 1"
-  "the packager's opposites|-fno-stack-protector -U_FORTIFY_SOURCE -Wno-format-security|-Wl,-z,norelro -Wl,-z,lazy|-DCMAKE_BUILD_TYPE=Release|0 0 0 0 0"
-  "the packager's stronger protector in CMAKE_CXX_FLAGS|||-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-fstack-protector-all|1 0 1 1 1"
-  "switched off|||-DCMAKE_BUILD_TYPE=Release -DVELMORIN_HARDENING=OFF|0 0 0 0 0"
-  "the sanitizers|||-DCMAKE_BUILD_TYPE=Release -DVELMORIN_SANITIZE=ON|0 1 1 1 1"
+  "Release|||-DCMAKE_BUILD_TYPE=Release|1 1 1 1 1 1"
+  "RelWithDebInfo|||-DCMAKE_BUILD_TYPE=RelWithDebInfo|1 1 1 1 1 1"
+  "Debug, where nothing can be fortified|||-DCMAKE_BUILD_TYPE=Debug|0 0 0 0 0 0"
+  "Debian's default flags|$debian_cxx|-Wl,-z,relro|-DCMAKE_BUILD_TYPE=Release|1 1 1 1 1 1"
+  "the packager's opposites|-fno-stack-protector -U_FORTIFY_SOURCE -Wno-format-security|-Wl,-z,norelro -Wl,-z,lazy|-DCMAKE_BUILD_TYPE=Release|0 0 1 0 0 0"
+  "the packager's -Wformat=2, not lowered|-Wformat=2||-DCMAKE_BUILD_TYPE=Release|1 1 0 1 1 1"
+  "the packager's stronger protector in CMAKE_CXX_FLAGS|||-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-fstack-protector-all|1 0 1 1 1 1"
+  "switched off|||-DCMAKE_BUILD_TYPE=Release -DVELMORIN_HARDENING=OFF|0 0 0 0 0 0"
+  "the sanitizers|||-DCMAKE_BUILD_TYPE=Release -DVELMORIN_SANITIZE=ON|0 1 1 1 1 1"
 )
 
 n=0
