@@ -53,9 +53,6 @@ programs=(velmorin-find velmorin-pack)
 for program in "${programs[@]}"; do
   file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program missing or not stripped"
 done
-check_dependencies "$deb" "$root"
-check_hardening "$root"
-check_lintian_hardening "$scratch/lintian.log"
 check_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel"
 # Unpacked anywhere, the package's velmorin-find finds the package's demo, not /usr's.
 check_installed_lookup "$root/usr/bin/velmorin-find" "$root/usr/share/velmorin-tel/velmorin.tel"
@@ -65,6 +62,11 @@ copyright=$root/usr/share/doc/velmorin-tel/copyright
 head -1 "$copyright" 2>/dev/null | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "no machine-readable copyright file in /usr/share/doc/velmorin-tel"
 grep -qx 'License: Expat' "$copyright" || fail "copyright file names no Expat (MIT) licence"
+
+# Depends from the programs' libraries, the translations only recommended; the programs hardened.
+check_dependencies "$deb" "$root"
+check_hardening "$root"
+check_lintian_hardening "$scratch/lintian.log"
 
 if [ "$window" = 1 ]; then
   path=$(entry_key "$root/usr/share/applications/org.example.VelmorinTel.desktop" Path)
