@@ -27,11 +27,12 @@ velmorin-pack, and a made-up demo directory, which the window offers when it
 finds no directory file. The real directory file is the administrator's, named
 by File= in [Directory] of /etc/xdg/velmorin-tel/velmorin-tel.conf.")
 if(TARGET velmorin-tel)
-  # Qt finds its display plugins at run time, so shlibdeps cannot see them; nor the toolkit's
-  # translations, which give the result list's menu (Undo, Copy, Select All) in Russian.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-  # Without it the window still runs in a Wayland session, through XWayland.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+  # Qt finds its display plugins at run time, so shlibdeps cannot see them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  # Without the first the window still runs in a Wayland session, through XWayland; without the
+  # toolkit's translations (13 MB) only the result list's menu (Undo, Copy, Select All) is in
+  # English instead of Russian.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 endif()
 
 include(CPack)

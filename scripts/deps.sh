@@ -13,7 +13,7 @@ packages=("$@")
   libicu-dev xkb-data x11proto-dev
   qt6-base-dev fontconfig fonts-dejavu-core xvfb xauth xdotool xclip x11-utils
   clang libclang-rt-14-dev llvm-14
-  desktop-file-utils appstream dpkg-dev file groff-base lintian
+  desktop-file-utils appstream dpkg-dev file groff-base lintian devscripts
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 

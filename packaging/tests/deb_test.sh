@@ -6,6 +6,7 @@
 set -uo pipefail
 cpack=$1 build=$2 version=$3 window=$4
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/deb_checks.sh"
 
 (cd "$build" && "$cpack" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
   { cat "$scratch/cpack.log"; echo "FAIL: cpack" >&2; exit 1; }
@@ -19,14 +20,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
   fail "Maintainer, Section or Description missing"
 depends=$(field Depends)
 needed=(libc6 libstdc++6)
-[ "$window" = 1 ] && needed+=(libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n)
+[ "$window" = 1 ] && needed+=(libqt6widgets6 qt6-qpa-plugins)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for dep in "${needed[@]}"; do
   grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
-# The window runs natively in a Wayland session with the platform plugin.
+# The window runs natively in a Wayland session with the platform plugin, and its result
+# list's menu is in Russian with the toolkit's translations.
 if [ "$window" = 1 ]; then
-  [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
+  [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
+    fail "Recommends is '$(field Recommends)', not qt6-wayland, qt6-translations-l10n"
 fi
 
 # Debian's checks: no error and no warning; the informational tags are shown in the log.
@@ -67,6 +70,11 @@ copyright=$root/usr/share/doc/velmorin-tel/copyright
 head -1 "$copyright" 2>/dev/null | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "no machine-readable copyright file in /usr/share/doc/velmorin-tel"
 grep -qx 'License: Expat' "$copyright" || fail "copyright file names no Expat (MIT) licence"
+
+# Depends from the programs' libraries, the translations only recommended; the programs hardened.
+check_dependencies "$deb" "$root"
+check_hardening "$root"
+check_lintian_hardening "$scratch/lintian.log"
 
 if [ "$window" = 1 ]; then
   path=$(entry_key "$root/usr/share/applications/org.example.VelmorinTel.desktop" Path)

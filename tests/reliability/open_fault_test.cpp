@@ -37,8 +37,8 @@ TEST(OpenFaults, Table) {
   TempDir dir;
   WriteFile(dir / "plain", StoredFile({"A"}));
   ::mkdir((dir / "velmorin.tel").c_str(), 0755);
-  ::symlink("loop", (dir / "loop").c_str());
-  ::symlink("absent", (dir / "dangling").c_str());
+  ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+  ASSERT_EQ(::symlink("absent", (dir / "dangling").c_str()), 0);
   const struct {
     std::string path;
     int code;

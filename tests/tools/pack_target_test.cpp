@@ -415,8 +415,9 @@ TEST(PackTarget, OutputFlippingToTheInput) {
     for (int i = 0; !done; ++i) {
       // Hard links of the two links, renamed into place: out.tel always exists.
       const std::string from = dir / (i % 2 ? "to-other" : "to-list");
-      ::link(from.c_str(), (dir / "next").c_str());
-      ::rename((dir / "next").c_str(), (dir / "out.tel").c_str());
+      if (::link(from.c_str(), (dir / "next").c_str()) == 0) {
+        ::rename((dir / "next").c_str(), (dir / "out.tel").c_str());
+      }
     }
   });
   int written = 0, refused = 0;
