@@ -254,7 +254,11 @@ class RangeSource final : public ByteSource {
       }
     }
     pos_ += got;
-    if (!ended_ && end_ == NoEnd && file_.EndsAt(pos_)) ended_ = true;
+    // The last range ends where the file says it does, without a read that returns nothing.
+    if (!ended_ && end_ == NoEnd && file_.EndsAt(pos_)) {
+      ended_ = true;
+      fileEndedAt_ = pos_;
+    }
     return got;
   }
   bool AtEnd() const override { return ended_; }
