@@ -91,6 +91,32 @@ SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, std::exception_ptr
   return SinkReply::Stop;
 }
 
+// Leaves the search from a read of the shift's sample: the sink answered Stop before it.
+struct SampleStopped {};
+
+// The source as the shift's sample reads it: the sink's Progress is asked before each of its
+// reads at an offset, as before each of the scan's, and a Stop leaves the sample there
+// (SampleStopped), so a close during it waits for the one read in flight, not for the rest.
+// The search ends quietly then: nothing more reaches the sink. Used on the calling thread only.
+class StopSeeingSource final : public ByteSource, public PositionalSource {
+ public:
+  StopSeeingSource(ByteSource& source, ResultSink& sink) : source_(source), file_(source.Positional()), sink_(sink) {}
+  std::size_t Read(char* dest, std::size_t size) override { return source_.Read(dest, size); }
+  bool AtEnd() const override { return source_.AtEnd(); }
+  PositionalSource* Positional() override { return file_ != nullptr ? this : nullptr; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override {
+    if (sink_.Progress() == SinkReply::Stop) throw SampleStopped{};
+    return file_->ReadAt(dest, size, offset);
+  }
+  std::uint64_t SizeHint() const override { return file_->SizeHint(); }
+  bool EndsAt(std::uint64_t offset) const override { return file_->EndsAt(offset); }
+
+ private:
+  ByteSource& source_;
+  PositionalSource* const file_;
+  ResultSink& sink_;
+};
+
 // How the passes of one search ended: whether the sink answered Stop, and where a pass's
 // source ended before the size the search started with (the least such end), for the sink to
 // hear once the search is over.
@@ -119,7 +145,8 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   RollingWindow window(source, sink, options);
   if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
   std::exception_ptr pending;
-  if (!shift) {
+  if (!shift) try {
+    StopSeeingSource seeing(source, sink);
     // The first read may bring less than the head. A file is read there at offsets, so the
     // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
     // holds the head or the pipe ends (its bytes stay there for the scan).
@@ -127,7 +154,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
     std::string_view headBytes = window.Held(head);
     std::string readAt;
     if (!options.shift && headBytes.size() < head && !window.ended()) {
-      if (PositionalSource* file = source.Positional()) {
+      if (PositionalSource* file = seeing.Positional()) {
         readAt = ReadHead(*file, head).value_or(std::string());
         headBytes = readAt;
       } else {
@@ -141,7 +168,9 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
         headBytes = window.Held(head);
       }
     }
-    shift = FileShift(headBytes, source, sink, options);
+    shift = FileShift(headBytes, seeing, sink, options);
+  } catch (const SampleStopped&) {
+    return ends.Stopped();
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
   BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
@@ -275,6 +304,10 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
                ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchGate<Match> gate;
+  // The file's start is read through a source that sees a stop before each read.
+  StopSeeingSource seeing(source, sink);
+  RangePlan startPlan = plan;
+  startPlan.source = &seeing;
   const auto meanwhile = [&] {
     // However this ends, no scan waits on for a match.
     struct Closer {
@@ -282,7 +315,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       ~Closer() { gate.Close(); }
     } closer{gate};
     const bool first = !start.shift;
-    if (first) ReadStart(start, plan, source, sink, options);
+    if (first) ReadStart(start, startPlan, seeing, sink, options);
     if (first && start.endedAtStart) {
       ends.Ended(0);
       return false;
@@ -290,12 +323,17 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
     gate.Open(*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample)));
     return true;
   };
-  const RangesEnd end = ScanRanges(
-      plan, options, sink,
-      [&](ByteSource& range, ResultSink& rangeSink) {
-        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
-      },
-      meanwhile);
+  RangesEnd end;
+  try {
+    end = ScanRanges(
+        plan, options, sink,
+        [&](ByteSource& range, ResultSink& rangeSink) {
+          return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
+        },
+        meanwhile);
+  } catch (const SampleStopped&) {
+    return ends.Stopped();  // every thread is joined by now
+  }
   if (end.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
   return end.delivered > 0;
