@@ -581,16 +581,21 @@ class StopAfter final : public ResultSink {
   std::atomic<bool>& stop_;
 };
 
-// Every read of the scan sees a stop: in sequence none begins after the read that brought it.
+// Every read of the search sees a stop, the scan's and those of the file's start that its shift
+// is told from (a file of a few MiB, so pieces past its head are read too): in sequence none
+// begins after the read that brought it.
 // In ranges a worker hears it from the calling thread, which may itself be in a read of the
 // file's start then: so the calling thread begins at most that read, and each worker at most
 // two (one while the calling thread reads, one before it hears), wherever the stop comes, and
 // the search returns normally.
 TEST(Ranges, AStopIsSeenBeforeEachRead) {
-  const std::string bytes = testing::StoredFile(ManyEntries());
-  for (const unsigned threads : {0u, 1u, 3u}) {
+  const std::string small = testing::StoredFile(ManyEntries()), large = testing::StoredFile(testing::Demo(60000));
+  ASSERT_GT(large.size(), 2u << 20);
+  for (const bool sample : {false, true}) for (const unsigned threads : {0u, 1u, 3u}) {
     for (const int stopAt : {1, 3, 8, 20}) {
-      const std::string label = std::to_string(threads) + " threads, stop at read " + std::to_string(stopAt);
+      const std::string& bytes = sample ? large : small;
+      const std::string label = std::to_string(threads) + " threads, stop at read " + std::to_string(stopAt) +
+                                (sample ? ", the shift told" : ", the shift given");
       std::atomic<bool> stop = false;
       std::atomic<int> reads = 0, after = 0;
       testing::ShapedSource source(bytes, {.beforeRead = [&](std::size_t) {
@@ -598,9 +603,9 @@ TEST(Ranges, AStopIsSeenBeforeEachRead) {
                                              if (++reads == stopAt) stop = true;
                                              std::this_thread::sleep_for(std::chrono::milliseconds(15));
                                            }});
-      SearchOptions options = InRanges(threads, 64, 4, 16);
+      SearchOptions options = sample ? InRanges(threads, 256 << 10, BlockSize, 64 << 10) : InRanges(threads, 64, 4, 16);
       if (threads == 0) options.parallelFrom = UINT64_MAX;
-      options.shift = CodecShift;  // the shift's sample is read apart from the scan
+      if (!sample) options.shift = CodecShift;
       StopAfter sink(stop);
       ASSERT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options)) << label;
       EXPECT_TRUE(stop) << label;

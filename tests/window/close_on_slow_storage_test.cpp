@@ -67,19 +67,25 @@ class SlowFile final : public ByteSource, public PositionalSource {
 
 class CloseOnSlowStorageTest : public WindowTest {};
 
-// Each read takes 40 ms; the window closes once the scan is under way. In sequence no read
-// but the one in flight may begin after the close; in ranges each worker may begin one more
-// before the calling thread hears of it (it looks every few milliseconds). The time from the
-// close to the window's end is printed, not checked: speed lives in benchmarks.
+// Each read takes 40 ms; the window closes while the file's start is read to tell its shift
+// (at its first read; the file is large enough for pieces spread past its head), or once the
+// scan is under way (the shift given). In sequence no read but the one in flight may begin
+// after the close; in ranges each worker may begin one more before the calling thread hears of
+// it (it looks every few milliseconds). The time from the close to the window's end is
+// printed, not checked: speed lives in benchmarks.
 TEST_F(CloseOnSlowStorageTest, TheSearchReadsAtMostOneMoreReadOnEachThreadAfterTheClose) {
   std::vector<std::string> entries;
-  for (int i = 0; i < 4000; ++i) entries.push_back(Cp(("2" + std::to_string(10 + i % 90) + "-56-78 НОРБОЕВ " + std::to_string(i)).c_str()));
+  for (int i = 0; i < 60000; ++i) {
+    entries.push_back(Cp(("2" + std::to_string(10 + i % 90) + "-56-78 НОРБОЕВ " + std::to_string(i)).c_str()));
+  }
   const auto bytes = std::make_shared<const std::string>(StoredFile(entries));
   constexpr auto Delay = std::chrono::milliseconds(40);
-  for (const unsigned threads : {0u, 3u}) {
-    SCOPED_TRACE(threads);
+  ASSERT_GT(bytes->size(), 1u << 20);
+  for (const bool sample : {true, false}) for (const unsigned threads : {0u, 3u}) {
+    SCOPED_TRACE(std::to_string(threads) + (sample ? " threads, closed in the shift's sample" : " threads, in the scan"));
     auto log = std::make_shared<ReadLog>();
-    SearchOptions options{.blockSize = 1024, .readSize = 4096, .shift = CodecShift};
+    SearchOptions options{.blockSize = 1024, .readSize = 4096};
+    if (!sample) options.shift = CodecShift;
     if (threads == 0) {
       options.parallelFrom = UINT64_MAX;
     } else {
@@ -92,7 +98,7 @@ TEST_F(CloseOnSlowStorageTest, TheSearchReadsAtMostOneMoreReadOnEachThreadAfterT
     });
     window.eSearch.setText(QStringLiteral("норбоев"));
     QTest::keyClick(&window.eSearch, Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([&] { return log->reads >= 8; }));
+    ASSERT_TRUE(WaitUntil([&] { return log->reads >= (sample ? 1 : 8); }));
     const int readsBefore = log->reads;
     log->closed = true;
     const Clock::time_point closed = Clock::now();
@@ -102,8 +108,8 @@ TEST_F(CloseOnSlowStorageTest, TheSearchReadsAtMostOneMoreReadOnEachThreadAfterT
     EXPECT_EQ(log->alive, 0) << "the search outlived the window";
     EXPECT_LT(readsBefore, static_cast<int>(bytes->size() / 4096)) << "the search ended before the close";
     EXPECT_LE(log->afterClose, static_cast<int>(std::max(threads, 1u))) << "reads after the close";
-    std::printf("%u threads: %d reads before the close, %d after it, window gone after %lld ms (a read: %lld ms)\n",
-                threads, readsBefore, log->afterClose.load(), static_cast<long long>(left.count()),
+    std::printf("%s, %u threads: %d reads before the close, %d after it, window gone after %lld ms (a read: %lld ms)\n",
+                sample ? "closed in the shift's sample" : "closed in the scan", threads, readsBefore, log->afterClose.load(), static_cast<long long>(left.count()),
                 static_cast<long long>(Delay.count()));
   }
 }
