@@ -145,32 +145,34 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   RollingWindow window(source, sink, options);
   if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
   std::exception_ptr pending;
-  if (!shift) try {
-    StopSeeingSource seeing(source, sink);
-    // The first read may bring less than the head. A file is read there at offsets, so the
-    // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
-    // holds the head or the pipe ends (its bytes stay there for the scan).
-    const std::size_t head = HeadSize(options);
-    std::string_view headBytes = window.Held(head);
-    std::string readAt;
-    if (!options.shift && headBytes.size() < head && !window.ended()) {
-      if (PositionalSource* file = seeing.Positional()) {
-        readAt = ReadHead(*file, head).value_or(std::string());
-        headBytes = readAt;
-      } else {
-        try {
-          while (!window.ended() && window.dataEnd() - window.origin() < head) {
-            if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
+  if (!shift) {
+    try {
+      StopSeeingSource seeing(source, sink);
+      // The first read may bring less than the head. A file is read there at offsets, so the
+      // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
+      // holds the head or the pipe ends (its bytes stay there for the scan).
+      const std::size_t head = HeadSize(options);
+      std::string_view headBytes = window.Held(head);
+      std::string readAt;
+      if (!options.shift && headBytes.size() < head && !window.ended()) {
+        if (PositionalSource* file = seeing.Positional()) {
+          readAt = ReadHead(*file, head).value_or(std::string());
+          headBytes = readAt;
+        } else {
+          try {
+            while (!window.ended() && window.dataEnd() - window.origin() < head) {
+              if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
+            }
+          } catch (const DirectoryError&) {
+            pending = std::current_exception();  // raised after the records before it
           }
-        } catch (const DirectoryError&) {
-          pending = std::current_exception();  // raised after the records before it
+          headBytes = window.Held(head);
         }
-        headBytes = window.Held(head);
       }
+      shift = FileShift(headBytes, seeing, sink, options);
+    } catch (const SampleStopped&) {
+      return ends.Stopped();
     }
-    shift = FileShift(headBytes, seeing, sink, options);
-  } catch (const SampleStopped&) {
-    return ends.Stopped();
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
   BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
@@ -285,7 +287,6 @@ class WindowScanner final : public RangeScanner {
     return true;
   }
 
-
   RollingWindow window_;
   ResultSink& sink_;
   const SearchOptions& options_;
@@ -300,8 +301,8 @@ class WindowScanner final : public RangeScanner {
 // reads, which need neither; a later pass finds both told. Whether the search ends with it,
 // as Pass.
 template <class MakeMatch>
-bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path,
-               ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch, PassEnds& ends) {
+bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path, ResultSink& sink,
+               const SearchOptions& options, const MakeMatch& makeMatch, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchGate<Match> gate;
   // The file's start is read through a source that sees a stop before each read.

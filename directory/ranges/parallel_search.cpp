@@ -681,8 +681,7 @@ class CallerSink final : public ResultSink {
 // reports straight to the sink. Its buffers are made at its first scan.
 class CallerScan {
  public:
-  CallerScan(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-             const MakeRangeScanner& makeScanner)
+  CallerScan(const RangePlan& plan, const SearchOptions& options, ResultSink& sink, const MakeRangeScanner& makeScanner)
       : plan_(plan), options_(options), makeScanner_(makeScanner), source_(*plan.source, options.readSize),
         sink_(sink) {}
 

@@ -591,27 +591,29 @@ class StopAfter final : public ResultSink {
 TEST(Ranges, AStopIsSeenBeforeEachRead) {
   const std::string small = testing::StoredFile(ManyEntries()), large = testing::StoredFile(testing::Demo(60000));
   ASSERT_GT(large.size(), 2u << 20);
-  for (const bool sample : {false, true}) for (const unsigned threads : {0u, 1u, 3u}) {
-    for (const int stopAt : {1, 3, 8, 20}) {
-      const std::string& bytes = sample ? large : small;
-      const std::string label = std::to_string(threads) + " threads, stop at read " + std::to_string(stopAt) +
-                                (sample ? ", the shift told" : ", the shift given");
-      std::atomic<bool> stop = false;
-      std::atomic<int> reads = 0, after = 0;
-      testing::ShapedSource source(bytes, {.beforeRead = [&](std::size_t) {
-                                             if (stop) ++after;
-                                             if (++reads == stopAt) stop = true;
-                                             std::this_thread::sleep_for(std::chrono::milliseconds(15));
-                                           }});
-      SearchOptions options = sample ? InRanges(threads, 256 << 10, BlockSize, 64 << 10) : InRanges(threads, 64, 4, 16);
-      if (threads == 0) options.parallelFrom = UINT64_MAX;
-      if (!sample) options.shift = CodecShift;
-      StopAfter sink(stop);
-      ASSERT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options)) << label;
-      EXPECT_TRUE(stop) << label;
-      EXPECT_LE(after.load(), threads == 0 ? 0 : 2 * static_cast<int>(threads) + 1) << label;
+  for (const bool sample : {false, true})
+    for (const unsigned threads : {0u, 1u, 3u}) {
+      for (const int stopAt : {1, 3, 8, 20}) {
+        const std::string& bytes = sample ? large : small;
+        const std::string label = std::to_string(threads) + " threads, stop at read " + std::to_string(stopAt) +
+                                  (sample ? ", the shift told" : ", the shift given");
+        std::atomic<bool> stop = false;
+        std::atomic<int> reads = 0, after = 0;
+        testing::ShapedSource source(bytes, {.beforeRead = [&](std::size_t) {
+                                       if (stop) ++after;
+                                       if (++reads == stopAt) stop = true;
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                                     }});
+        SearchOptions options = sample ? InRanges(threads, 256 << 10, BlockSize, 64 << 10)
+                                       : InRanges(threads, 64, 4, 16);
+        if (threads == 0) options.parallelFrom = UINT64_MAX;
+        if (!sample) options.shift = CodecShift;
+        StopAfter sink(stop);
+        ASSERT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options)) << label;
+        EXPECT_TRUE(stop) << label;
+        EXPECT_LE(after.load(), threads == 0 ? 0 : 2 * static_cast<int>(threads) + 1) << label;
+      }
     }
-  }
 }
 
 }  // namespace

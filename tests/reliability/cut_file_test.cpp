@@ -89,8 +89,8 @@ TEST(CutFile, ToldOnlyWhenTheSearchEndsNormallyOnASizedSource) {
     const SearchOptions options = inRanges ? testing::InRanges(3, 64, 4, 8) : testing::InSequence();
     const std::string label = inRanges ? "in ranges" : "in sequence";
     {
-      testing::ShapedSource pipe(bytes, {.endsAt = [end](std::size_t) { return end; }, .rewinds = false,
-                                         .positional = false});
+      testing::ShapedSource pipe(bytes,
+                                 {.endsAt = [end](std::size_t) { return end; }, .rewinds = false, .positional = false});
       CutSink sink;
       SearchSource("ab", pipe, "velmorin.tel", sink, options);
       EXPECT_EQ(sink.lines, testing::OracleSearch("AB", std::string_view(bytes).substr(0, end))) << label;

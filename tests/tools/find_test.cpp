@@ -327,7 +327,8 @@ TEST(FindOnACutFile, ListsWhatWasReadAndSaysWhereTheFileEnded) {
   ASSERT_EQ(::truncate(file.c_str(), FirstRead / 10), 0);
   std::string out;
   char buffer[1 << 16];
-  for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(got));
   ::close(pipe[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -81,37 +81,40 @@ TEST_F(CloseOnSlowStorageTest, TheSearchReadsAtMostOneMoreReadOnEachThreadAfterT
   const auto bytes = std::make_shared<const std::string>(StoredFile(entries));
   constexpr auto Delay = std::chrono::milliseconds(40);
   ASSERT_GT(bytes->size(), 1u << 20);
-  for (const bool sample : {true, false}) for (const unsigned threads : {0u, 3u}) {
-    SCOPED_TRACE(std::to_string(threads) + (sample ? " threads, closed in the shift's sample" : " threads, in the scan"));
-    auto log = std::make_shared<ReadLog>();
-    SearchOptions options{.blockSize = 1024, .readSize = 4096};
-    if (!sample) options.shift = CodecShift;
-    if (threads == 0) {
-      options.parallelFrom = UINT64_MAX;
-    } else {
-      options.threads = threads;
-      options.rangeSize = 16 << 10;
-      options.parallelFrom = 0;
+  for (const bool sample : {true, false})
+    for (const unsigned threads : {0u, 3u}) {
+      SCOPED_TRACE(std::to_string(threads) +
+                   (sample ? " threads, closed in the shift's sample" : " threads, in the scan"));
+      auto log = std::make_shared<ReadLog>();
+      SearchOptions options{.blockSize = 1024, .readSize = 4096};
+      if (!sample) options.shift = CodecShift;
+      if (threads == 0) {
+        options.parallelFrom = UINT64_MAX;
+      } else {
+        options.threads = threads;
+        options.rangeSize = 16 << 10;
+        options.parallelFrom = 0;
+      }
+      TVelmorinTel& window = OpenOn(file_, options, ShownCharsBound, [bytes, log, Delay](const std::string&) {
+        return std::make_unique<SlowFile>(bytes, Delay, log);
+      });
+      window.eSearch.setText(QStringLiteral("норбоев"));
+      QTest::keyClick(&window.eSearch, Qt::Key_Return);
+      ASSERT_TRUE(WaitUntil([&] { return log->reads >= (sample ? 1 : 8); }));
+      const int readsBefore = log->reads;
+      log->closed = true;
+      const Clock::time_point closed = Clock::now();
+      window.close();
+      window_.reset();  // as the program's end: the window goes, and its search threads with it
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed);
+      EXPECT_EQ(log->alive, 0) << "the search outlived the window";
+      EXPECT_LT(readsBefore, static_cast<int>(bytes->size() / 4096)) << "the search ended before the close";
+      EXPECT_LE(log->afterClose, static_cast<int>(std::max(threads, 1u))) << "reads after the close";
+      std::printf(
+          "%s, %u threads: %d reads before the close, %d after it, window gone after %lld ms (a read: %lld ms)\n",
+          sample ? "closed in the shift's sample" : "closed in the scan", threads, readsBefore, log->afterClose.load(),
+          static_cast<long long>(left.count()), static_cast<long long>(Delay.count()));
     }
-    TVelmorinTel& window = OpenOn(file_, options, ShownCharsBound, [bytes, log, Delay](const std::string&) {
-      return std::make_unique<SlowFile>(bytes, Delay, log);
-    });
-    window.eSearch.setText(QStringLiteral("норбоев"));
-    QTest::keyClick(&window.eSearch, Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([&] { return log->reads >= (sample ? 1 : 8); }));
-    const int readsBefore = log->reads;
-    log->closed = true;
-    const Clock::time_point closed = Clock::now();
-    window.close();
-    window_.reset();  // as the program's end: the window goes, and its search threads with it
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed);
-    EXPECT_EQ(log->alive, 0) << "the search outlived the window";
-    EXPECT_LT(readsBefore, static_cast<int>(bytes->size() / 4096)) << "the search ended before the close";
-    EXPECT_LE(log->afterClose, static_cast<int>(std::max(threads, 1u))) << "reads after the close";
-    std::printf("%s, %u threads: %d reads before the close, %d after it, window gone after %lld ms (a read: %lld ms)\n",
-                sample ? "closed in the shift's sample" : "closed in the scan", threads, readsBefore, log->afterClose.load(), static_cast<long long>(left.count()),
-                static_cast<long long>(Delay.count()));
-  }
 }
 
 }  // namespace
