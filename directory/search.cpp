@@ -91,43 +91,95 @@ SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, std::exception_ptr
   return SinkReply::Stop;
 }
 
+// Leaves the search from a read of the shift's sample: the sink answered Stop before it.
+struct SampleStopped {};
+
+// The source as the shift's sample reads it: the sink's Progress is asked before each of its
+// reads at an offset, as before each of the scan's, and a Stop leaves the sample there
+// (SampleStopped), so a close during it waits for the one read in flight, not for the rest.
+// The search ends quietly then: nothing more reaches the sink. Used on the calling thread only.
+class StopSeeingSource final : public ByteSource, public PositionalSource {
+ public:
+  StopSeeingSource(ByteSource& source, ResultSink& sink) : source_(source), file_(source.Positional()), sink_(sink) {}
+  std::size_t Read(char* dest, std::size_t size) override { return source_.Read(dest, size); }
+  bool AtEnd() const override { return source_.AtEnd(); }
+  PositionalSource* Positional() override { return file_ != nullptr ? this : nullptr; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override {
+    if (sink_.Progress() == SinkReply::Stop) throw SampleStopped{};
+    return file_->ReadAt(dest, size, offset);
+  }
+  std::uint64_t SizeHint() const override { return file_->SizeHint(); }
+  bool EndsAt(std::uint64_t offset) const override { return file_->EndsAt(offset); }
+
+ private:
+  ByteSource& source_;
+  PositionalSource* const file_;
+  ResultSink& sink_;
+};
+
+// How the passes of one search ended: whether the sink answered Stop, and where a pass's
+// source ended before the size the search started with (the least such end), for the sink to
+// hear once the search is over.
+struct PassEnds {
+  std::optional<std::uint64_t> size;  // the source's size when the search started; none for a pipe
+  std::optional<std::uint64_t> cutAt;
+  bool stopped = false;
+
+  // A pass read its source to endedAt.
+  void Ended(std::uint64_t endedAt) {
+    if (size && endedAt < *size) cutAt = std::min(cutAt.value_or(endedAt), endedAt);
+  }
+  // Whether the search ends here, the sink having answered Stop.
+  bool Stopped() {
+    stopped = true;
+    return true;
+  }
+};
+
 // One pass over the source in sequence with what makeMatch makes from the shift and the first
 // read; whether the search ends with it: it reported a record, or the sink answered Stop.
 // When shift is empty, it is set to the file's, decided from the file's head.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
-          const MakeMatch& makeMatch, std::optional<unsigned char>& shift) {
+          const MakeMatch& makeMatch, std::optional<unsigned char>& shift, PassEnds& ends) {
   RollingWindow window(source, sink, options);
-  if (window.Fill(window.origin()) == SinkReply::Stop) return true;
+  if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
   std::exception_ptr pending;
   if (!shift) {
-    // The first read may bring less than the head. A file is read there at offsets, so the
-    // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
-    // holds the head or the pipe ends (its bytes stay there for the scan).
-    const std::size_t head = HeadSize(options);
-    std::string_view headBytes = window.Held(head);
-    std::string readAt;
-    if (!options.shift && headBytes.size() < head && !window.ended()) {
-      if (PositionalSource* file = source.Positional()) {
-        readAt = ReadHead(*file, head).value_or(std::string());
-        headBytes = readAt;
-      } else {
-        try {
-          while (!window.ended() && window.dataEnd() - window.origin() < head) {
-            if (window.Fill(window.origin()) == SinkReply::Stop) return true;
+    try {
+      StopSeeingSource seeing(source, sink);
+      // The first read may bring less than the head. A file is read there at offsets, so the
+      // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
+      // holds the head or the pipe ends (its bytes stay there for the scan).
+      const std::size_t head = HeadSize(options);
+      std::string_view headBytes = window.Held(head);
+      std::string readAt;
+      if (!options.shift && headBytes.size() < head && !window.ended()) {
+        if (PositionalSource* file = seeing.Positional()) {
+          readAt = ReadHead(*file, head).value_or(std::string());
+          headBytes = readAt;
+        } else {
+          try {
+            while (!window.ended() && window.dataEnd() - window.origin() < head) {
+              if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
+            }
+          } catch (const DirectoryError&) {
+            pending = std::current_exception();  // raised after the records before it
           }
-        } catch (const DirectoryError&) {
-          pending = std::current_exception();  // raised after the records before it
+          headBytes = window.Held(head);
         }
-        headBytes = window.Held(head);
       }
+      shift = FileShift(headBytes, seeing, sink, options);
+    } catch (const SampleStopped&) {
+      return ends.Stopped();
     }
-    shift = FileShift(headBytes, source, sink, options);
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
   BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
                              options.maxRecordSize, path);
-  return ScanWindow(window, matcher, pending) == SinkReply::Stop || matcher.reported();
+  if (ScanWindow(window, matcher, pending) == SinkReply::Stop) return ends.Stopped();
+  ends.Ended(window.dataEnd());
+  return matcher.reported();
 }
 
 // What a search in ranges reads of the file's start, once, in its first pass: its first read
@@ -218,17 +270,23 @@ class WindowScanner final : public RangeScanner {
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
     if (window_.Fill(window_.origin()) == SinkReply::Stop) return;
-    if (!matcher_) {
-      unsigned char shift = 0;
-      const Match* match = gate_.Wait(shift);
-      if (match == nullptr) return;
-      matcher_.emplace(*match, 0, RecordDecoder(shift), sink_, options_.maxRecordSize, path_);
-    }
+    if (!MakeMatcher()) return;
     matcher_->Restart(recordStart);
     ScanWindow(window_, *matcher_);
   }
+  void Prepare() override { MakeMatcher(); }
 
  private:
+  // The matcher, made once the match is there; false when the gate closed without one.
+  bool MakeMatcher() {
+    if (matcher_) return true;
+    unsigned char shift = 0;
+    const Match* match = gate_.Wait(shift);
+    if (match == nullptr) return false;
+    matcher_.emplace(*match, 0, RecordDecoder(shift), sink_, options_.maxRecordSize, path_);
+    return true;
+  }
+
   RollingWindow window_;
   ResultSink& sink_;
   const SearchOptions& options_;
@@ -243,10 +301,14 @@ class WindowScanner final : public RangeScanner {
 // reads, which need neither; a later pass finds both told. Whether the search ends with it,
 // as Pass.
 template <class MakeMatch>
-bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path,
-               ResultSink& sink, const SearchOptions& options, const MakeMatch& makeMatch) {
+bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path, ResultSink& sink,
+               const SearchOptions& options, const MakeMatch& makeMatch, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchGate<Match> gate;
+  // The file's start is read through a source that sees a stop before each read.
+  StopSeeingSource seeing(source, sink);
+  RangePlan startPlan = plan;
+  startPlan.source = &seeing;
   const auto meanwhile = [&] {
     // However this ends, no scan waits on for a match.
     struct Closer {
@@ -254,18 +316,28 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       ~Closer() { gate.Close(); }
     } closer{gate};
     const bool first = !start.shift;
-    if (first) ReadStart(start, plan, source, sink, options);
-    if (first && start.endedAtStart) return false;
+    if (first) ReadStart(start, startPlan, seeing, sink, options);
+    if (first && start.endedAtStart) {
+      ends.Ended(0);
+      return false;
+    }
     gate.Open(*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample)));
     return true;
   };
-  const RangesEnd end = ScanRanges(
-      plan, options, sink,
-      [&](ByteSource& range, ResultSink& rangeSink) {
-        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
-      },
-      meanwhile);
-  return end.stopped || end.delivered > 0;
+  RangesEnd end;
+  try {
+    end = ScanRanges(
+        plan, options, sink,
+        [&](ByteSource& range, ResultSink& rangeSink) {
+          return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
+        },
+        meanwhile);
+  } catch (const SampleStopped&) {
+    return ends.Stopped();  // every thread is joined by now
+  }
+  if (end.stopped) return ends.Stopped();
+  if (end.cutAt) ends.Ended(*end.cutAt);
+  return end.delivered > 0;
 }
 
 // Passes the similar pass's events on, with BeginSimilar before the first record.
@@ -288,8 +360,12 @@ class SimilarSink final : public ResultSink {
 
 }  // namespace
 
-void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
-                  const SearchOptions& options) {
+namespace {
+
+// The search's passes: exact, then similar ones when nothing exact was found; how each ended
+// goes into ends.
+void Passes(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+            const SearchOptions& options, PassEnds& ends) {
   const std::vector<std::string> words = QueryWords(query);
   // A block size of 0 takes no block, so nothing is read.
   if (words.empty() || options.blockSize == 0) return;
@@ -299,12 +375,15 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // in the first pass; every pass uses them. In sequence, the exact pass sets the shift from
   // the file's head; the similar pass reuses it.
   const std::optional<RangePlan> plan = PlanRanges(source, options);
-  if (plan && sink.Progress() == SinkReply::Stop) return;  // as before the first read in sequence
+  if (plan && sink.Progress() == SinkReply::Stop) {  // as before the first read in sequence
+    ends.Stopped();
+    return;
+  }
   FileStart start;
   std::optional<unsigned char>& shift = start.shift;
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
-    return plan ? RangePass(*plan, start, source, path, passSink, options, makeMatch)
-                : Pass(source, path, passSink, options, makeMatch, shift);
+    return plan ? RangePass(*plan, start, source, path, passSink, options, makeMatch, ends)
+                : Pass(source, path, passSink, options, makeMatch, shift, ends);
   };
 
   // A sink that takes no similar entries gets the exact pass alone.
@@ -342,6 +421,18 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   };
   if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return;
   sink.NoSimilar();
+}
+
+}  // namespace
+
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options) {
+  PassEnds ends;
+  // The size the search starts with, before its first read: a file that is shorter when read
+  // was cut meanwhile.
+  if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
+  Passes(query, source, path, sink, options, ends);
+  if (ends.cutAt && !ends.stopped) sink.SourceCut(*ends.size, *ends.cutAt);
 }
 
 ShiftSample ShiftSampleOf(std::string_view head, ByteSource& source) {

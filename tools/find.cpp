@@ -125,6 +125,14 @@ class Printer final : public ResultSink {
                  used);
   }
 
+  // Said once, after the last entry: what was found is what the file held before the cut.
+  void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t endedAt) override {
+    std::fprintf(err_,
+                 "velmorin-find: the file became shorter while it was searched; entries after byte %llu were not "
+                 "read\n",
+                 static_cast<unsigned long long>(endedAt));
+  }
+
   std::size_t found() const { return found_; }
 
   SinkReply Record(std::string_view line) override {

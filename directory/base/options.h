@@ -43,6 +43,11 @@ struct SearchOptions {
   /// its number from 0; a throw of std::system_error there stands for a thread the system
   /// would not start (a test's way to reach that path). Empty: nothing is called.
   std::function<void(unsigned thread)> threadStarting = nullptr;
+  /// Called on the thread numbered thread (from 0) of a search in ranges before it takes a
+  /// buffer of its own: its window, its matcher (at its first scan), each chunk of lines it
+  /// allocates; a throw of std::bad_alloc there stands for memory the system would not give
+  /// (a test's way to reach that path). Empty: nothing is called.
+  std::function<void(unsigned thread)> bufferTaking = nullptr;
 };
 
 }  // namespace velmorin

@@ -64,16 +64,19 @@ class ResultSink {
 
   /// The source ended before the size it had when the search started: the file became shorter
   /// while it was searched. What was delivered is every record before endedAt, whole, as for a
-  /// file of that size; sizeAtStart is the size the search started with. Called at most once
+  /// file of that size; sizeAtStart is the size the search started with. endedAt is where the
+  /// read that returned nothing began (in ranges, the first such in file order; over several
+  /// passes, the least). Called at most once
   /// a search, on the calling thread, after the last record and before the search returns
   /// normally; never for a pipe (it has no size), nor after a Stop or a throw. It has no
   /// answer; a throw ends the search like any other. Does nothing by default.
   virtual void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {}
 
   /// The search's progress, whether or not anything is found: before each read of the file in
-  /// sequence (and before the first read of a search in ranges); in ranges, also every few
-  /// milliseconds while the calling thread waits for the threads that read, after each batch
-  /// of records it delivered from them, and after each range it is done with. A thread that
+  /// sequence, and before each read of the file's start that its shift is told from (and
+  /// before the first read of a search in ranges); in ranges, also once the file's start is
+  /// read, every few milliseconds while the calling thread waits for the threads that read,
+  /// after each batch of records it delivered from them, and after each range it is done with. A thread that
   /// scans one range calls its own sink's Progress before each of its reads. One call, three
   /// uses:
   /// - showing progress: a window repaints what it holds, so that lines found just before a

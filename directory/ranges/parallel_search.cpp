@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <sched.h>
 #include <span>
 #include <system_error>
@@ -96,6 +97,13 @@ struct RangeState {
   std::size_t readyBytes = 0;  // the capacity of the chunks in ready
   bool done = false;
   std::exception_ptr error;
+  // Where a read returned nothing: the file ended there (at its size, or before, cut).
+  std::optional<std::uint64_t> endedAt;
+  // Lines the calling thread took of it. A scan of the range gives the same lines in the same
+  // order, so a range scanned again after its worker gave it back skips as many.
+  std::uint64_t taken = 0;
+  // Its worker could not have the memory to go on: the calling thread scans it.
+  bool givenBack = false;
 };
 
 // What the workers and the calling thread share; every field but the atomics under mutex.
@@ -161,16 +169,18 @@ struct Hub {
     }
     return Chunk{};
   }
-  // Takes the mutex: marks range k scanned, failed with error when there is one, or cut where
-  // the file ended before its size said (fileEnded). Nothing after the first failed or cut
-  // range is ever delivered: as in sequence, the search ends where the file does, so no
-  // later range, read before the file shrank (or past a spurious empty read), leaves a gap.
-  void Done(std::size_t k, std::exception_ptr error, bool fileEnded) {
+  // Takes the mutex: marks range k scanned, failed with error when there is one, or ended where
+  // a read returned nothing (endedAt: the file's end, or before its size said, cut). Nothing
+  // after the first failed or ended range is ever delivered: as in sequence, the search ends
+  // where the file does, so no later range, read before the file shrank (or past a spurious
+  // empty read), leaves a gap.
+  void Done(std::size_t k, std::exception_ptr error, std::optional<std::uint64_t> endedAt) {
     std::lock_guard lock(mutex);
     RangeState& range = ranges[k];
     range.done = true;
     range.error = error;
-    if (error || fileEnded) {
+    range.endedAt = endedAt;
+    if (error || endedAt) {
       if (k < lastWanted.load()) lastWanted = k;
       WakeAll();
     }
@@ -181,6 +191,23 @@ struct Hub {
     std::lock_guard lock(mutex);
     --workers;
     toCaller.notify_all();
+  }
+  // Takes the mutex: a thread could not have the memory to scan range k on, and ends. What it
+  // handed over and the calling thread did not take yet is dropped, and so are the spare
+  // chunks (memory is short): the calling thread scans the range again, skipping the lines it
+  // took. Called once the thread's own buffers are freed.
+  void GiveBack(std::size_t k) {
+    std::lock_guard lock(mutex);
+    RangeState& range = ranges[k];
+    if (k != head.load(std::memory_order_relaxed)) queuedAhead -= range.readyBytes;
+    range.ready.clear();
+    range.readyBytes = 0;
+    range.givenBack = true;
+    spare.clear();
+    spareBytes = 0;
+    --workers;
+    toCaller.notify_all();
+    WakeAll();  // room ahead may have come free
   }
   // Under mutex: ends every wait of the workers.
   void WakeAll() {
@@ -201,7 +228,7 @@ class RangeSource final : public ByteSource {
     end_ = end;
     tail_ = TailRead;
     ended_ = false;
-    fileEnded_ = false;
+    fileEndedAt_.reset();
   }
 
   std::size_t Read(char* dest, std::size_t size) override {
@@ -215,7 +242,8 @@ class RangeSource final : public ByteSource {
     }
     std::size_t got = file_.ReadAt(dest, n, pos_);
     if (got == 0) {
-      ended_ = fileEnded_ = true;
+      ended_ = true;
+      fileEndedAt_ = pos_;
       return 0;
     }
     if (pos_ + got > end_) {
@@ -226,12 +254,17 @@ class RangeSource final : public ByteSource {
       }
     }
     pos_ += got;
-    if (!ended_ && end_ == NoEnd && file_.EndsAt(pos_)) ended_ = true;
+    // The last range ends where the file says it does, without a read that returns nothing.
+    if (!ended_ && end_ == NoEnd && file_.EndsAt(pos_)) {
+      ended_ = true;
+      fileEndedAt_ = pos_;
+    }
     return got;
   }
   bool AtEnd() const override { return ended_; }
-  /// Whether the file ended before the range did: a read there returned nothing.
-  bool fileEnded() const { return fileEnded_; }
+  /// Where the file ended before the range did: a read there returned nothing (at the file's
+  /// size, or before it, cut); empty when none did.
+  std::optional<std::uint64_t> fileEndedAt() const { return fileEndedAt_; }
 
   void ReadOn(std::uint64_t end) override {
     char scratch[StartBuffer];
@@ -250,15 +283,15 @@ class RangeSource final : public ByteSource {
   std::uint64_t end_ = 0;
   std::size_t tail_ = TailRead;
   bool ended_ = true;
-  bool fileEnded_ = false;
+  std::optional<std::uint64_t> fileEndedAt_;
 };
 
 // One past the first separator at or after offset: where the range starting there begins.
 // Empty when none lies within a record's bound of it (the record across offset is too long, and
-// the range before raises that) or before the end of the file (then fileEnded is set); empty
-// too when the sink's Progress, asked before each read, answers Stop.
+// the range before raises that) or before the end of the file (then endedAt is where a read
+// returned nothing); empty too when the sink's Progress, asked before each read, answers Stop.
 std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t offset, std::size_t maxRecordSize,
-                                        ResultSink& sink, bool& fileEnded) {
+                                        ResultSink& sink, std::optional<std::uint64_t>& endedAt) {
   char buffer[StartBuffer];
   const std::uint64_t last = offset + maxRecordSize;  // a separator must come by here
   for (std::uint64_t pos = offset, size = TailRead; pos <= last; size = std::min(size * 2, StartBuffer)) {
@@ -266,7 +299,7 @@ std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t of
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size, last - pos + 1));
     const std::size_t got = file.ReadAt(buffer, want, pos);
     if (got == 0) {
-      fileEnded = true;
+      endedAt = pos;
       return std::nullopt;
     }
     if (const auto* sep = static_cast<const char*>(std::memchr(buffer, RecordSeparator, got))) {
@@ -282,7 +315,8 @@ std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t of
 // failed) it answers Stop to every call, so the scan ends at its next record or read.
 class RangeSink final : public ResultSink {
  public:
-  explicit RangeSink(Hub& hub) : hub_(hub) {}
+  // taking: called before each chunk it allocates (SearchOptions::bufferTaking, bound to its worker).
+  RangeSink(Hub& hub, std::function<void()> taking) : hub_(hub), taking_(std::move(taking)) {}
   ~RangeSink() override {
     if (chunk_.bytes) {
       std::lock_guard lock(hub_.mutex);
@@ -375,66 +409,94 @@ class RangeSink final : public ResultSink {
       chunk_ = hub_.TakeSpare(size);
       if (chunk_.bytes) return;
     }
-    chunk_.capacity = std::max(ChunkSize, (size + 2 * LengthSize - 1) / LengthSize * LengthSize);
-    chunk_.bytes = std::make_unique_for_overwrite<char[]>(chunk_.capacity);
+    if (taking_) taking_();
+    const std::size_t capacity = std::max(ChunkSize, (size + 2 * LengthSize - 1) / LengthSize * LengthSize);
+    chunk_.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    chunk_.capacity = capacity;
     chunk_.Clear();
   }
 
   Hub& hub_;
+  const std::function<void()> taking_;
   std::size_t k_ = 0;
   Chunk chunk_;
   std::chrono::steady_clock::time_point handedOver_{};
 };
 
+// What a worker numbered worker calls before it takes a buffer of its own, if anything.
+std::function<void()> TakingFor(const SearchOptions& options, unsigned worker) {
+  if (!options.bufferTaking) return nullptr;
+  return [&options, worker] { options.bufferTaking(worker); };
+}
+
 // One worker: its source, sink and scanner, moved from range to range.
 class Worker {
  public:
-  Worker(Hub& hub, const RangePlan& plan, const SearchOptions& options, const MakeRangeScanner& makeScanner)
-      : hub_(hub), plan_(plan), options_(options), source_(*plan.source, options.readSize), sink_(hub),
-        scanner_(makeScanner(source_, sink_)) {}
+  Worker(Hub& hub, unsigned number, const RangePlan& plan, const SearchOptions& options,
+         const MakeRangeScanner& makeScanner)
+      : hub_(hub), plan_(plan), options_(options), taking_(TakingFor(options, number)),
+        source_(*plan.source, options.readSize), sink_(hub, taking_), scanner_(MakeScanner(makeScanner)) {}
 
-  // Scans range k; its state is done at the end whatever happened. The scan ends early, and
-  // quietly, when the sink answers Stop: the range is not wanted.
-  void ScanOne(std::size_t k) {
+  // Scans range k; its state is done at the end whatever happened, but for memory that could
+  // not be had on the way: then false, and the range is the calling thread's to scan (Hub::
+  // GiveBack, once this worker is gone). The scan ends early, and quietly, when the sink answers
+  // Stop: the range is not wanted.
+  bool ScanOne(std::size_t k) {
     std::exception_ptr error;
-    bool fileEnded = false;
+    std::optional<std::uint64_t> endedAt;
     try {
       sink_.Begin(k);
       const std::uint64_t nominal = k * plan_.rangeSize;
       const std::uint64_t end = k + 1 < plan_.ranges ? nominal + plan_.rangeSize : NoEnd;
       const std::optional<std::uint64_t> start =
           k == 0 ? std::optional<std::uint64_t>(0)
-                 : RangeStart(*plan_.source, nominal, options_.maxRecordSize, sink_, fileEnded);
+                 : RangeStart(*plan_.source, nominal, options_.maxRecordSize, sink_, endedAt);
       // A range whose first record starts after its end has none of its own.
       if (start && *start <= end) {
         source_.Reset(*start, end);
+        // The scanner's first scan makes its matcher, a record's bound of memory.
+        if (!scanned_ && taking_) taking_();
+        scanned_ = true;
         scanner_->Scan(*start, *start);
-        fileEnded = source_.fileEnded();
+        endedAt = source_.fileEndedAt();
       }
+    } catch (const std::bad_alloc&) {
+      return false;
     } catch (...) {
       error = std::current_exception();  // what was found before the failure still goes out
     }
     try {
       sink_.Finish();
+    } catch (const std::bad_alloc&) {
+      if (!error) return false;
     } catch (...) {
       if (!error) error = std::current_exception();
     }
-    hub_.Done(k, error, fileEnded);
+    hub_.Done(k, error, endedAt);
+    return true;
   }
 
  private:
+  std::unique_ptr<RangeScanner> MakeScanner(const MakeRangeScanner& makeScanner) {
+    if (taking_) taking_();  // its window
+    return makeScanner(source_, sink_);
+  }
+
   Hub& hub_;
   const RangePlan& plan_;
   const SearchOptions& options_;
+  const std::function<void()> taking_;
   RangeSource source_;
   RangeSink sink_;
   std::unique_ptr<RangeScanner> scanner_;
+  bool scanned_ = false;
 };
 
-void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const MakeRangeScanner& makeScanner) {
+void Work(Hub& hub, unsigned number, const RangePlan& plan, const SearchOptions& options,
+          const MakeRangeScanner& makeScanner) {
   std::optional<Worker> worker;
   try {
-    worker.emplace(hub, plan, options, makeScanner);
+    worker.emplace(hub, number, plan, options, makeScanner);
   } catch (...) {
     // No scanner (out of memory): this thread takes no range, as if it had not started; the
     // others scan them all, or, when none could, the calling thread scans in sequence.
@@ -456,8 +518,39 @@ void Work(Hub& hub, const RangePlan& plan, const SearchOptions& options, const M
       if (hub.Unwanted(hub.next) || hub.next >= plan.ranges) return;
       k = hub.next++;
     }
-    worker->ScanOne(k);
+    if (!worker->ScanOne(k)) {
+      // Out of memory in the range: this thread ends, as one that could not start, and its
+      // memory goes before the calling thread scans the range in its place.
+      worker.reset();
+      hub.GiveBack(k);
+      return;
+    }
   }
+}
+
+// Each worker's stack. A worker's frames are few and hold little (the largest, StartBuffer
+// bytes); the system's default (8 MiB a thread) is what a memory limit on the process (ulimit
+// -v) runs out of first, and a thread's stack stays mapped after it ends, kept for the next.
+// The sanitizers' frames are far larger: they keep the default.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t WorkerStack = 0;
+#else
+constexpr std::size_t WorkerStack = 1 << 20;
+#endif
+
+// What a worker thread is started with.
+struct WorkStart {
+  Hub& hub;
+  unsigned number;
+  const RangePlan& plan;
+  const SearchOptions& options;
+  const MakeRangeScanner& makeScanner;
+};
+
+void* RunWork(void* start) {
+  const WorkStart& s = *static_cast<const WorkStart*>(start);
+  Work(s.hub, s.number, s.plan, s.options, s.makeScanner);
+  return nullptr;
 }
 
 // The worker threads of one search: every one is joined when this goes, however it goes.
@@ -468,11 +561,20 @@ class Workers {
   Workers(Hub& hub, unsigned count, const RangePlan& plan, const SearchOptions& options,
           const MakeRangeScanner& makeScanner)
       : hub_(hub) {
+    starts_.reserve(count);
     threads_.reserve(count);
+    pthread_attr_t attributes;
+    const bool sized = WorkerStack != 0 && ::pthread_attr_init(&attributes) == 0;
+    if (sized) ::pthread_attr_setstacksize(&attributes, WorkerStack);
     for (unsigned i = 0; i < count; ++i) {
       try {
         if (options.threadStarting) options.threadStarting(i);
-        threads_.emplace_back(Work, std::ref(hub), std::cref(plan), std::cref(options), std::cref(makeScanner));
+        starts_.push_back(WorkStart{hub, i, plan, options, makeScanner});
+        pthread_t thread;
+        if (::pthread_create(&thread, sized ? &attributes : nullptr, RunWork, &starts_.back()) != 0) {
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        threads_.push_back(thread);
       } catch (const std::system_error&) {
         NotStarted(count - i);
         break;
@@ -481,6 +583,7 @@ class Workers {
         break;
       }
     }
+    if (sized) ::pthread_attr_destroy(&attributes);
   }
   ~Workers() { Join(); }
   Workers(const Workers&) = delete;
@@ -497,11 +600,12 @@ class Workers {
       hub_.cancelled = true;
       hub_.WakeAll();
     }
-    for (std::thread& t : threads_) t.join();
+    for (const pthread_t thread : threads_) ::pthread_join(thread, nullptr);
     threads_.clear();
   }
   Hub& hub_;
-  std::vector<std::thread> threads_;
+  std::vector<WorkStart> starts_;  // reserved: never moves while a thread reads its own
+  std::vector<pthread_t> threads_;
 };
 
 // Hands a chunk's lines to the sink; false when it answered Stop.
@@ -531,40 +635,99 @@ unsigned MachineThreads() {
   return std::min(cores <= 1 ? 0u : cores - 1, MaxSearchThreads);
 }
 
-// Passes a scan's events on to the sink, counting its records and noting a Stop; the sink's
-// line room is offered as this one's, so records are still decoded in place.
-class CountingSink final : public ResultSink {
+// Passes a scan's events on to the sink, counting its records and noting a Stop, after
+// skipping the records already delivered of a range scanned again; the sink's line room is
+// offered as this one's, but while it skips, so records are still decoded in place.
+class CallerSink final : public ResultSink {
  public:
-  explicit CountingSink(ResultSink& sink) : sink_(sink) { OfferLineRoom(sink_.LineRoom()); }
-  SinkReply Record(std::string_view line) override { return Count(sink_.Record(line)); }
+  explicit CallerSink(ResultSink& sink) : sink_(sink) { Offer(); }
+  void Skip(std::uint64_t records) {
+    skip_ = records;
+    Offer();
+  }
+  SinkReply Record(std::string_view line) override {
+    if (skip_ > 0) {
+      --skip_;
+      Offer();
+      return SinkReply::GoOn;
+    }
+    return Count(sink_.Record(line));
+  }
+  // Offered no room while it skips, so none comes then.
   SinkReply RecordInRoom(std::size_t size) override { return Count(sink_.RecordInRoom(size)); }
   SinkReply Progress() override { return Note(sink_.Progress()); }
-  RangesEnd end() const { return {delivered_, stopped_}; }
+  std::uint64_t delivered() const { return delivered_; }
+  bool stopped() const { return stopped_; }
 
  private:
+  void Offer() { OfferLineRoom(skip_ > 0 ? std::span<char>() : sink_.LineRoom()); }
   SinkReply Count(SinkReply reply) {
     ++delivered_;
     return Note(reply);
   }
   SinkReply Note(SinkReply reply) {
-    OfferLineRoom(sink_.LineRoom());
+    Offer();
     stopped_ = stopped_ || reply == SinkReply::Stop;
     return reply;
   }
   ResultSink& sink_;
+  std::uint64_t skip_ = 0;
   std::uint64_t delivered_ = 0;
   bool stopped_ = false;
 };
 
-// The whole file scanned on the calling thread, as in sequence, when no thread could scan:
-// one range from the start to the end, reporting straight to the sink.
-RangesEnd ScanAlone(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                    const MakeRangeScanner& makeScanner) {
-  RangeSource source(*plan.source, options.readSize);
-  source.Reset(0, NoEnd);
-  CountingSink counting(sink);
-  makeScanner(source, counting)->Scan(0, 0);
-  return counting.end();
+// The calling thread's own scan of what no worker scans: the whole file when no thread could
+// scan, else a range whose worker gave it back, or every range from one no worker took; it
+// reports straight to the sink. Its buffers are made at its first scan.
+class CallerScan {
+ public:
+  CallerScan(const RangePlan& plan, const SearchOptions& options, ResultSink& sink, const MakeRangeScanner& makeScanner)
+      : plan_(plan), options_(options), makeScanner_(makeScanner), source_(*plan.source, options.readSize),
+        sink_(sink) {}
+
+  // Scans range k, skipping its first skip records, to its end, or to the file's when toEnd;
+  // raises what the scan raises. Where a read returned nothing, if one did. Once Ready.
+  std::optional<std::uint64_t> Scan(std::size_t k, std::uint64_t skip, bool toEnd) {
+    sink_.Skip(skip);
+    std::optional<std::uint64_t> endedAt;
+    const std::uint64_t nominal = k * plan_.rangeSize;
+    const std::uint64_t end = !toEnd && k + 1 < plan_.ranges ? nominal + plan_.rangeSize : NoEnd;
+    const std::optional<std::uint64_t> start =
+        k == 0 ? std::optional<std::uint64_t>(0)
+               : RangeStart(*plan_.source, nominal, options_.maxRecordSize, sink_, endedAt);
+    if (!start || *start > end) return endedAt;
+    source_.Reset(*start, end);
+    scanner_->Scan(*start, *start);
+    return source_.fileEndedAt();
+  }
+  // Makes its buffers, before its first scan; false when they cannot be had (and then none
+  // is kept).
+  bool Ready() {
+    if (scanner_) return true;
+    try {
+      scanner_ = makeScanner_(source_, sink_);
+      scanner_->Prepare();
+      return true;
+    } catch (const std::bad_alloc&) {
+      scanner_.reset();
+      return false;
+    }
+  }
+  std::uint64_t delivered() const { return sink_.delivered(); }
+  bool stopped() const { return sink_.stopped(); }
+
+ private:
+  const RangePlan& plan_;
+  const SearchOptions& options_;
+  const MakeRangeScanner& makeScanner_;
+  RangeSource source_;
+  CallerSink sink_;
+  std::unique_ptr<RangeScanner> scanner_;
+};
+
+// Where a search that read to endedAt ended, told as its end: cut when that lies before the size.
+std::optional<std::uint64_t> CutAt(const RangePlan& plan, std::optional<std::uint64_t> endedAt) {
+  return endedAt && *endedAt < plan.size ? endedAt : std::nullopt;
 }
 
 }  // namespace
@@ -590,30 +753,67 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
   Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
           options.aheadBytes != 0 ? options.aheadBytes : AheadBytes);
   std::uint64_t delivered = 0;
+  CallerScan caller(plan, options, sink, makeScanner);
+  const auto end = [&](bool stopped, std::optional<std::uint64_t> cutAt) {
+    return RangesEnd{delivered + caller.delivered(), stopped, cutAt};
+  };
   // Declared after the hub, so the threads are joined before it goes.
-  Workers workers(hub, threads, plan, options, makeScanner);
-  if (meanwhile && !meanwhile()) return {0, false};
+  std::optional<Workers> workers(std::in_place, hub, threads, plan, options, makeScanner);
+  if (meanwhile) {
+    bool alone = false;
+    try {
+      if (!meanwhile()) return end(false, std::nullopt);
+    } catch (const std::bad_alloc&) {
+      // The workers' buffers took the memory this thread needed for what they wait on: they
+      // go, and their memory with them, and this thread scans alone.
+      workers.reset();
+      if (!meanwhile()) return end(false, std::nullopt);
+      alone = true;
+    }
+    // A stop told meanwhile ends the search before the scan waits on any read.
+    if (sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
+    if (alone) {
+      if (!caller.Ready()) throw std::bad_alloc();
+      const std::optional<std::uint64_t> endedAt = caller.Scan(0, 0, true);
+      return end(caller.stopped(), caller.stopped() ? std::nullopt : CutAt(plan, endedAt));
+    }
+  }
   for (std::size_t k = 0; k < plan.ranges; ++k) {
     RangeState& range = hub.ranges[k];
     while (true) {
       std::unique_lock lock(hub.mutex);
-      // No thread scans (none started, or none could make its scanner), so none took a range.
-      if (hub.workers == 0 && hub.next == 0) {
+      // No thread scans this range: its worker gave it back, or none is left to take it (none
+      // started, none could make its scanner, or every one gave up). This thread scans it, and
+      // every range after it when none of those was taken either.
+      if (range.givenBack || (hub.workers == 0 && hub.next <= k)) {
+        bool toEnd = hub.workers == 0 && hub.next <= k + 1;
+        const std::uint64_t skip = range.taken;
         lock.unlock();
-        return ScanAlone(plan, options, sink, makeScanner);
+        if (!caller.Ready()) {
+          // No memory for it beside the threads left: they go, and their memory with them,
+          // and this thread scans on alone to the end.
+          workers.reset();
+          if (!caller.Ready()) throw std::bad_alloc();
+          toEnd = true;
+        }
+        const std::optional<std::uint64_t> endedAt = caller.Scan(k, skip, toEnd);
+        if (caller.stopped()) return end(true, std::nullopt);
+        if (toEnd || endedAt) return end(false, CutAt(plan, endedAt));  // the end, or the file ended in range k
+        break;
       }
       if (range.ready.empty() && !range.done) {
         hub.callerWaits = true;
-        const bool woken = hub.toCaller.wait_for(
-            lock, TickInterval, [&] { return !range.ready.empty() || range.done || hub.workers == 0; });
+        const bool woken = hub.toCaller.wait_for(lock, TickInterval, [&] {
+          return !range.ready.empty() || range.done || range.givenBack || hub.workers == 0;
+        });
         hub.callerWaits = false;
         if (!woken) {
           lock.unlock();
           // The caller's progress, while the workers read.
-          if (sink.Progress() == SinkReply::Stop) return {delivered, true};
+          if (sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
           continue;
         }
-        if (range.ready.empty() && !range.done) continue;  // no worker left: see above
+        if (range.ready.empty() && !range.done) continue;  // given back, or no worker left: see above
       }
       if (range.ready.empty()) {
         if (range.error) std::rethrow_exception(range.error);
@@ -622,16 +822,18 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       Chunk chunk = std::move(range.ready.front());
       range.ready.pop_front();
       range.readyBytes -= chunk.capacity;
+      range.taken += chunk.lines;
       // Room for the worker of this range, once half its room is free.
       if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
       lock.unlock();
-      if (!Deliver(chunk, sink, delivered) || sink.Progress() == SinkReply::Stop) return {delivered, true};
+      if (!Deliver(chunk, sink, delivered) || sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
       lock.lock();
       hub.Recycle(std::move(chunk));
     }
     {
       std::lock_guard lock(hub.mutex);
-      if (k >= hub.lastWanted.load()) return {delivered, false};  // the file ended in range k
+      // The file ended in range k: at its end, or before it (cut).
+      if (k >= hub.lastWanted.load()) return end(false, CutAt(plan, range.endedAt));
       hub.head = k + 1;
       // The next range's chunks are no longer ahead.
       if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;
@@ -643,9 +845,9 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
     }
     // The caller's progress at each range's end too: where the workers finish ranges faster
     // than a tick and find nothing, the caller never waits, and a Stop would wait for the end.
-    if (sink.Progress() == SinkReply::Stop) return {delivered, true};
+    if (sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
   }
-  return {delivered, false};
+  return end(false, std::nullopt);
 }
 
 }  // namespace velmorin

@@ -37,6 +37,9 @@ class RangeScanner {
  public:
   virtual ~RangeScanner() = default;
   virtual void Scan(std::uint64_t windowStart, std::uint64_t recordStart) = 0;
+  /// Makes now the buffers its first scan would make, for a scanner on the calling thread once
+  /// what scans wait for is there; raises std::bad_alloc when they cannot be had.
+  virtual void Prepare() {}
 };
 
 /// Makes a worker's scanner over its source and sink; called on the worker's thread.
@@ -46,6 +49,9 @@ using MakeRangeScanner = std::function<std::unique_ptr<RangeScanner>(ByteSource&
 struct RangesEnd {
   std::uint64_t delivered;  // records handed to the sink
   bool stopped;             // the sink answered Stop, to a record or to its progress
+  // Where a read returned nothing before the size planned: the file became shorter, and the
+  // records delivered are those before it. Empty when it ended at its size, or stopped.
+  std::optional<std::uint64_t> cutAt;
 };
 
 /// Runs a scanner of makeScanner over every range of the plan on each thread and hands what they report to sink
@@ -53,11 +59,18 @@ struct RangesEnd {
 /// them and after each batch it hands over. The first range (in file order) that failed
 /// raises its error once every record before it was delivered; a Stop or a throw from sink
 /// ends it. Every thread is joined before it returns or raises. A worker's scan ends when its
-/// own sink answers Stop, which it does once its range is not wanted.
+/// own sink answers Stop, which it does once its range is not wanted: at its next read.
+/// Fewer threads, not a failure: a thread that will not start, or cannot have the memory for
+/// its buffers (std::bad_alloc: its scanner, its matcher, a chunk of lines), ends, and the
+/// others scan on; a range such a thread was scanning, and every range when none is left, is
+/// scanned on this thread, with the same answer.
 /// meanwhile, when given, runs on this thread once the threads are started and before any
 /// record is handed over, while they make their first reads: what their scans wait for is made
 /// there. When it answers false, the search ends with nothing; when it throws, the error
-/// goes on once every thread is joined. Either way it must first free any scan waiting on it.
+/// goes on once every thread is joined, but for std::bad_alloc: then the threads are joined
+/// (their memory freed), it runs once more, and this thread scans alone. Either way it must
+/// first free any scan waiting on it. After it, sink.Progress is asked once, so a stop told
+/// meanwhile ends the search there.
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {});
 

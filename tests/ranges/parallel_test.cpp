@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <dirent.h>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -521,6 +522,98 @@ TEST(Ranges, AnEmptyReadTooEarlyEndsTheSearchAsInSequence) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace velmorin
+
+namespace velmorin {
+namespace {
+
+// A thread that cannot have the memory for one of its buffers (its window, its matcher, a
+// chunk of lines: SearchOptions::bufferTaking throws for it) ends, and the search goes on with
+// the threads that can, down to the calling thread alone: the answer is the oracle's, whichever
+// worker fails at whichever buffer, mid-range too (a range's lines fill several chunks, so
+// some of them were delivered before the chunk that failed), and when every worker fails.
+TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
+  const std::string bytes = testing::StoredFile(testing::Demo(30000));
+  const Lines expected = OracleSearch("4", bytes);
+  constexpr unsigned Threads = 3;
+  const unsigned all = Threads;  // fails every worker
+  for (const unsigned failing : {0u, 1u, 2u, all}) {
+    for (const int at : {0, 1, 2, 3, 6}) {
+      const std::string label = (failing == all ? std::string("every worker") : "worker " + std::to_string(failing)) +
+                                ", buffer " + std::to_string(at);
+      std::atomic<int> calls[Threads] = {};
+      std::atomic<int> thrown = 0;
+      SearchOptions options = InRanges(Threads, 128 << 10, BlockSize, 64 << 10);
+      options.bufferTaking = [&](unsigned worker) {
+        ASSERT_LT(worker, Threads);
+        if ((failing == all || worker == failing) && calls[worker]++ == at) {
+          ++thrown;
+          throw std::bad_alloc();
+        }
+      };
+      testing::ShapedSource source(bytes);
+      Lines lines;
+      ASSERT_NO_THROW(testing::SearchInto("4", source, lines, options)) << label;
+      // Every worker that started takes its window: that one is always asked for.
+      if (at == 0) {
+        EXPECT_GE(thrown.load(), 1) << label;
+      }
+      ASSERT_EQ(lines.size(), expected.size()) << label;
+      EXPECT_TRUE(lines == expected) << label;
+    }
+  }
+}
+
+// Counts the reads that begin after a stop, which comes with one read: the sink answers Stop
+// to the progress and to every record from then on. Each read takes a few milliseconds, more
+// than the calling thread's tick, so a worker begins at most one read before it hears.
+class StopAfter final : public ResultSink {
+ public:
+  explicit StopAfter(std::atomic<bool>& stop) : stop_(stop) {}
+  SinkReply Record(std::string_view) override { return Reply(); }
+  SinkReply Progress() override { return Reply(); }
+
+ private:
+  SinkReply Reply() const { return stop_ ? SinkReply::Stop : SinkReply::GoOn; }
+  std::atomic<bool>& stop_;
+};
+
+// Every read of the search sees a stop, the scan's and those of the file's start that its shift
+// is told from (a file of a few MiB, so pieces past its head are read too): in sequence none
+// begins after the read that brought it.
+// In ranges a worker hears it from the calling thread, which may itself be in a read of the
+// file's start then: so the calling thread begins at most that read, and each worker at most
+// two (one while the calling thread reads, one before it hears), wherever the stop comes, and
+// the search returns normally.
+TEST(Ranges, AStopIsSeenBeforeEachRead) {
+  const std::string small = testing::StoredFile(ManyEntries()), large = testing::StoredFile(testing::Demo(60000));
+  ASSERT_GT(large.size(), 2u << 20);
+  for (const bool sample : {false, true})
+    for (const unsigned threads : {0u, 1u, 3u}) {
+      for (const int stopAt : {1, 3, 8, 20}) {
+        const std::string& bytes = sample ? large : small;
+        const std::string label = std::to_string(threads) + " threads, stop at read " + std::to_string(stopAt) +
+                                  (sample ? ", the shift told" : ", the shift given");
+        std::atomic<bool> stop = false;
+        std::atomic<int> reads = 0, after = 0;
+        testing::ShapedSource source(bytes, {.beforeRead = [&](std::size_t) {
+                                       if (stop) ++after;
+                                       if (++reads == stopAt) stop = true;
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                                     }});
+        SearchOptions options = sample ? InRanges(threads, 256 << 10, BlockSize, 64 << 10)
+                                       : InRanges(threads, 64, 4, 16);
+        if (threads == 0) options.parallelFrom = UINT64_MAX;
+        if (!sample) options.shift = CodecShift;
+        StopAfter sink(stop);
+        ASSERT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options)) << label;
+        EXPECT_TRUE(stop) << label;
+        EXPECT_LE(after.load(), threads == 0 ? 0 : 2 * static_cast<int>(threads) + 1) << label;
+      }
+    }
 }
 
 }  // namespace

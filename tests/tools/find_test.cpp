@@ -1,12 +1,15 @@
 // velmorin-find: output, exit status and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -449,6 +452,60 @@ TEST(FindThroughAPipe, GivesWhatTheFileGives) {
   EXPECT_EQ(fromPipe.out, fromFile.out);
   EXPECT_EQ(fromPipe.status, 0);
   EXPECT_EQ(fromPipe.err, "");
+}
+
+}  // namespace
+}  // namespace velmorin
+
+namespace velmorin {
+namespace {
+
+// A file cut while velmorin-find reads it: the entries of what was read, exit 0, and one line
+// on stderr that says where the reading ended. The tool is held by its own output: a pipe that
+// nobody reads fills, and the tool waits in writing an entry of its first read (a MiB), before
+// its next read of the file. The file is cut to a tenth of that meanwhile, then the pipe read.
+TEST(FindOnACutFile, ListsWhatWasReadAndSaysWhereTheFileEnded) {
+  TempDir dir;
+  const std::string file = dir / "velmorin.tel";
+  const std::string bytes = StoredFile(testing::Demo(60000));
+  constexpr std::size_t FirstRead = 1 << 20;
+  ASSERT_GT(bytes.size(), 2 * FirstRead);
+  testing::WriteFile(file, bytes);
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  std::FILE* err = std::tmpfile();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::FILE* out = ::fdopen(pipe[1], "w");
+    const int status = out != nullptr ? RunFind({"--file", file, "4"}, out, err, false) : 99;
+    std::fflush(err);
+    ::_exit(status);
+  }
+  ::close(pipe[1]);
+  const int capacity = ::fcntl(pipe[0], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  int held = 0;
+  for (int i = 0; i < 10000 && held < capacity; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(::ioctl(pipe[0], FIONREAD, &held), 0);
+  }
+  ASSERT_EQ(held, capacity) << "the tool did not fill its output";
+  ASSERT_EQ(::truncate(file.c_str(), FirstRead / 10), 0);
+  std::string out;
+  char buffer[1 << 16];
+  for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipe[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::ReadStream(err),
+            "velmorin-find: the file became shorter while it was searched; entries after byte 1048576 were not read\n");
+  const std::vector<std::string> read = testing::OracleSearch("4", std::string_view(bytes).substr(0, FirstRead));
+  EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')), read.size());
 }
 
 }  // namespace
