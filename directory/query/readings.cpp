@@ -20,8 +20,7 @@ using Slots = std::vector<std::vector<std::string>>;
 std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// The apostrophe's forms: ' ` ‘ ’ (ʻ and ʼ arrive as ‘ and ’) and the acute accent ´.
-bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92' || c == '\xB4'; }
+bool IsApostrophe(char c) { return Apostrophes.find(c) != std::string_view::npos; }
 // A sign typed in place of Ь or Ъ: an apostrophe, or the double quote some write for Ъ.
 bool IsSign(char c) { return IsApostrophe(c) || c == '"'; }
 bool IsLatinLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -313,7 +312,7 @@ std::string NumberDigits(std::string_view text, bool blanks) {
   for (char c : text) {
     if (IsDigit(c)) {
       digits += c;
-    } else if (std::string_view("+-().").find(c) == std::string_view::npos && !(blanks && IsQueryBlank(c))) {
+    } else if (NumberJoiners.find(c) == std::string_view::npos && !(blanks && IsQueryBlank(c))) {
       return {};
     }
   }
@@ -342,8 +341,12 @@ Readings QueryReadings(std::string_view query) {
     words.push_back(NumberOf(std::move(digits)));
     return words;
   }
-  for (const std::string& piece : QueryWords(query)) {
-    if (std::string digits = NumberDigits(piece, false); !digits.empty()) {
+  const std::vector<std::string> pieces = QueryWords(query);
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const std::string& piece = pieces[p];
+    // An amount typed as such (3127128 СЎМ) is no telephone number: its digits are read as typed.
+    const bool amount = p + 1 < pieces.size() && CurrencyFollows(pieces[p + 1]);
+    if (std::string digits = NumberDigits(piece, false); !digits.empty() && !amount) {
       words.push_back(NumberOf(std::move(digits)));
       continue;
     }
@@ -362,7 +365,7 @@ Readings QueryReadings(std::string_view query) {
       if (end > at) {
         const std::string_view part = std::string_view(piece).substr(at, end - at);
         // A full stop typed as such says the layout was the one meant: no reading by key.
-        std::string digits = NumberDigits(part, false);
+        std::string digits = amount ? std::string() : NumberDigits(part, false);
         words.push_back(digits.empty() ? WordOf(part, !cut) : NumberOf(std::move(digits)));
         words.back().cut = cut;
       }
@@ -424,7 +427,7 @@ std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
     }
     for (const auto& text : word.texts) {
       if (spans.size() != before) break;  // found as read, or with one typo in its likeliest reading
-      if (text.size() < MinTypoWord) continue;
+      if (!ForgivesTypo(text)) continue;
       for (auto span = FindWithTypo(line, text); span;) {
         spans.push_back(*span);
         const std::size_t next = span->first + std::max<std::size_t>(span->second, 1);

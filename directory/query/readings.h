@@ -53,11 +53,23 @@ bool MatchesNothing(std::string_view word, unsigned char shift);
 bool HasOtherReadings(const Readings& readings, unsigned char shift);
 /// Whether every word, in at least one of its readings, is inside the display record; false when blank.
 bool IsSimilar(std::string_view record, const Readings& readings);
+/// Whether text begins, after one blank or none, with a currency word (СЎМ, СУМ, SO'M, SUM,
+/// РУБ, in either case, any apostrophe, not followed by a letter): the digits just before it
+/// are an amount, never a telephone number.
+bool CurrencyFollows(std::string_view text);
 /// The first telephone number of text from position from on that the typed number finds (its last
 /// 7 digits the local number, or all of them a run of its whole groups): its first to last digit.
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);
 /// Fewest letters of a reading in which one typo is forgiven.
 inline constexpr std::size_t MinTypoWord = 5;
+/// The apostrophe's forms in the code page: ' ` ‘ ’ (ʻ and ʼ arrive as ‘ and ’) and the acute accent ´.
+inline constexpr std::string_view Apostrophes = "'`\x91\x92\xB4";
+/// The characters a telephone number is written with besides its digits (blanks aside).
+inline constexpr std::string_view NumberJoiners = "+-().";
+/// Whether one typo is forgiven in a reading: it has MinTypoWord characters or more, and is
+/// not made only of digits, blanks and NumberJoiners, since a digit changed makes another
+/// number (71-28 is not 71-24), not a misspelt one.
+bool ForgivesTypo(std::string_view reading);
 /// Whether a and b differ by at most one letter missing, extra or wrong, or two neighbours swapped.
 bool WithinOneEdit(std::string_view a, std::string_view b);
 /// Whether a text of pattern's length, one less or one more, starting at from (of which avail

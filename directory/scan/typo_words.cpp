@@ -16,7 +16,7 @@ bool MayHaveTypo(const Readings& readings, unsigned char shift) {
     if (!word.digits.empty()) continue;
     if (MatchesNothing(word.texts.front(), shift)) return false;
     longWord = longWord || std::any_of(word.texts.begin(), word.texts.end(),
-                                       [](const std::string& t) { return t.size() >= MinTypoWord; });
+                                       [](const std::string& t) { return ForgivesTypo(t); });
   }
   return longWord;
 }
@@ -26,7 +26,7 @@ std::vector<std::string> TypoReadings(const WordReadings& word) {
   std::vector<std::string> kept, needles;
   for (const std::string& text : word.texts) {
     std::vector<std::string> more = needles;
-    if (text.size() >= MinTypoWord) {
+    if (ForgivesTypo(text)) {
       for (std::string& piece : TypoPieces(text)) more.push_back(std::move(piece));
     } else {
       more.push_back(text);
@@ -117,7 +117,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     for (const std::string& text : TypoReadings(r)) {
       const std::string stored = StoredWords({text}, shift).front();
       if (InNoRecord(stored)) continue;
-      if (text.size() < MinTypoWord) {
+      if (!ForgivesTypo(text)) {
         w.exact.emplace_back(stored);
         mine.emplace_back(stored);
         continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The typo search's lead and record test, on stored bytes: every word of the query in one of
-// its readings, a reading of five letters or more also with one typo, a number by its digits.
+// its readings, one that ForgivesTypo (five letters or more, not only digits) also with one
+// typo, a number by its digits.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,8 @@ std::vector<std::string> TypoReadings(const WordReadings& word);
 std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k = SIZE_MAX);
 
 /// What the typo search looks for: the lead word's pieces (or its short readings) lead, and a
-/// candidate record must hold every word in one of its readings, forgiving one typo in those of
-/// MinTypoWord letters or more, and every number by its digits.
+/// candidate record must hold every word in one of its readings, forgiving one typo in those
+/// that ForgivesTypo, and every number by its digits.
 class TypoWords {
  public:
   TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);

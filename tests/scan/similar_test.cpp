@@ -72,14 +72,17 @@ std::vector<std::string> Events(std::string_view query, ByteSource& source, cons
 }
 
 // Pieces of entries and queries: letters that read as others (Е Ё У Ў Й, Latin that reads
-// as Cyrillic, keys of the Latin layout), digits and what stands between them in a number.
+// as Cyrillic, keys of the Latin layout), digits and what stands between them in a number,
+// and the currency words of amounts.
 const std::vector<std::string>& Pieces() {
   static const std::vector<std::string> pieces = {
       // clang-format off
       Cp("Е"), Cp("Ё"), Cp("У"), Cp("Ў"), Cp("Й"), Cp("Л"), Cp("Ш"), Cp("О"), Cp("Н"), Cp("Ц"),
       "Y", "O", "U", "L", "SH", "E", "'", "o'", "q", "w", "k", "j", "y", "e", ",", ";",
       "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "12", "123", "-", " ", "  ", "(", ")", ".", "+",
-      "\x98", "\x05"};
+      "\x98", "\x05",
+      // Currency words, which make the digits before them an amount, never a telephone number.
+      Cp("СЎМ"), Cp("сум"), "SO'M", "so`m", "SUM", Cp("РУБ")};
   // clang-format on
   return pieces;
 }
@@ -116,6 +119,7 @@ std::string RandomTelephone(std::mt19937& random) {
 
 std::string RandomEntry(std::mt19937& random, unsigned char shift) {
   std::string entry = random() % 2 ? (random() % 4 == 0 ? RandomNumber(random) : RandomTelephone(random)) + " " : "";
+  if (!entry.empty() && random() % 6 == 0) entry += Cp(random() % 2 ? "СЎМ " : "сўм ");  // an amount of that shape
   entry += RandomPieces(random, 8);
   for (char& c : entry) {
     if (c == static_cast<char>(shift)) c = 'B';  // an entry never holds the shift
@@ -288,6 +292,44 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
   for (const auto& c : cases) {
     testing::ShapedSource source(file_);
     EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
+  }
+}
+
+// The similar search's false friends: a digit piece one typo from an entry's number, and an
+// amount of a local number's length.
+TEST(Similar, DigitPiecesGetNoTypoAndAmountsAreNoNumbers) {
+  // clang-format off
+  const std::vector<std::string> entries = {
+      Cp("ПЕТРОВ 8-371-312-71-24"),                      // 0
+      Cp("280-02-85 ДОВТОЕВ САИДА ОЛМАЗОР КЎЧАСИ 28-01"), // 1
+      Cp("ТЎЛОВ 3127128 СЎМ"),                            // 2
+      Cp("ИВАНОВ 312.71.28"),                             // 3
+      Cp("КАРИМОВ 3127128СЎМ"),                           // 4
+  };
+  // clang-format on
+  const std::string file = testing::StoredFile(entries);
+  const std::string mark(SimilarMark);
+  const struct {
+    std::string query;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"71-28", {}},                              // was ПЕТРОВ 8-371-312-71-24, one digit off
+      {"02-84", {}},                              // was 280-02-85
+      {"(71)-25", {}},                            // digits and joiners: still no typo
+      {Cp("ПЕТРОВ 71-25"), {}},                   // nor beside a word
+      {Cp("ПЕТРВО"), {mark, entries[0]}},         // a word still gets its typo
+      {Cp("ПЕТРВО 71-24"), {mark, entries[0]}},   // and a digit piece found as typed counts
+      {"(71) 312-71-28", {mark, entries[3]}},     // the amounts are no telephone numbers
+      {"312-71-28", {mark, entries[3]}},
+      {"+998 71 312 71 28", {mark, entries[3]}},
+      {Cp("3127128 СУМ"), {mark, entries[2], entries[4]}},  // typed as an amount: its digits as typed
+      {Cp("3127128 сўм"), {entries[2], entries[4]}},
+      {Cp("ИВАНОВ 3127128 сўм"), {}},
+  };
+  for (const auto& c : cases) {
+    testing::ShapedSource source(file);
+    EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
+    EXPECT_EQ(Oracle(c.query, file, CodecShift), c.events) << Cp1251ToUtf8(c.query);
   }
 }
 
