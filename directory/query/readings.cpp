@@ -1,6 +1,7 @@
 #include "directory/query/readings.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "directory/text/codepage.h"
 #include "directory/query/query_words.h"
@@ -342,10 +343,14 @@ Readings QueryReadings(std::string_view query) {
     return words;
   }
   const std::vector<std::string> pieces = QueryWords(query);
+  // A piece typed again asks for nothing more: read once, so a query of many words repeated
+  // costs its distinct words (the amount's mark tells a number from the same digits as typed).
+  std::unordered_set<std::string> seen;
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const std::string& piece = pieces[p];
     // An amount typed as such (3127128 СЎМ) is no telephone number: its digits are read as typed.
     const bool amount = p + 1 < pieces.size() && CurrencyFollows(pieces[p + 1]);
+    if (!seen.insert((amount ? '1' : '0') + piece).second) continue;
     if (std::string digits = NumberDigits(piece, false); !digits.empty() && !amount) {
       words.push_back(NumberOf(std::move(digits)));
       continue;

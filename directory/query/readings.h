@@ -43,7 +43,7 @@ using Readings = std::vector<WordReadings>;
 /// A position and a length in a display line.
 using Span = std::pair<std::size_t, std::size_t>;
 
-/// The query's words, split as the search splits them, with their readings; empty when blank.
+/// The query's words, split as the search splits them, each once, with their readings; empty when blank.
 Readings QueryReadings(std::string_view query);
 /// Whether a word (display form) is in no record of a file written with shift: it holds a
 /// character outside the code page, or the shift itself, which stores as a separator.

@@ -338,9 +338,13 @@ SimilarWords::SimilarWords(const SimilarWords& other)
 SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample,
                            std::size_t maxRecordSize)
     : decode_(shift), maxRecordSize_(maxRecordSize) {
+  // Built once; the copies the search in ranges makes for its threads share it.
+  const auto built = std::make_shared<std::vector<Word>>();
+  words_ = built;
+  std::vector<Word>& words = *built;
   bool numbers = false;
   for (const WordReadings& r : readings) {
-    Word& w = words_.emplace_back();
+    Word& w = words.emplace_back();
     if (!r.digits.empty()) {
       w.number = r;
       numbers = true;
@@ -349,7 +353,7 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
     for (std::string& s : StoredReadings(r, shift)) w.readings.emplace_back(std::move(s));
     if (w.readings.empty()) return;  // this word is in no record, so neither is the query
   }
-  if (words_.empty()) return;
+  if (words.empty()) return;
   if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
 
   // The lead: the word whose needles cost least over the sample; a number only when no word
@@ -376,10 +380,10 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
     return;
   }
   // Only numbers: the longest leads, its last digit being the rarest start of a match.
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (words_[i].number.digits.size() > words_[leadWord_].number.digits.size()) leadWord_ = i;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].number.digits.size() > words[leadWord_].number.digits.size()) leadWord_ = i;
   }
-  number_ = std::make_unique<NumberLead>(words_[leadWord_].number, shift);
+  number_ = std::make_unique<NumberLead>(words[leadWord_].number, shift);
   lead_ = Lead::Number;
 }
 
@@ -392,8 +396,8 @@ bool SimilarWords::LeadSeeks(const Finder& needle) const {
 }
 
 bool SimilarWords::Holds(std::string_view record, bool leadHit) {
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    const Word& w = words_[i];
+  for (std::size_t i = 0; i < words_->size(); ++i) {
+    const Word& w = (*words_)[i];
     if (w.number.digits.empty()) {
       // The lead's hit is one of its readings, inside the record, unless it is a part.
       if (leadHit && i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
@@ -402,7 +406,7 @@ bool SimilarWords::Holds(std::string_view record, bool leadHit) {
       }
     }
   }
-  return NumbersIn(words_, record, decode_, line_.get());
+  return NumbersIn(*words_, record, decode_, line_.get());
 }
 
 template class BasicRecordMatcher<SimilarWords>;

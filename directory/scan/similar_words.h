@@ -145,7 +145,7 @@ class SimilarWords {
   };
   enum class Lead { None, Readings, Number };
 
-  std::vector<Word> words_;
+  std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
   Lead lead_ = Lead::None;
   std::size_t leadWord_ = 0;
   bool leadWhole_ = false;  // the lead's needles are whole readings, so a hit proves its word

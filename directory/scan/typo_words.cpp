@@ -93,7 +93,7 @@ void ChooseNeedles(const std::string& stored, std::string_view sample, bool shar
 }  // namespace
 
 TypoWords::TypoWords(const TypoWords& other)
-    : words_(other.words_), leadWord_(other.leadWord_), uses_(other.uses_),
+    : words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
       set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr), decode_(other.decode_),
       maxRecordSize_(other.maxRecordSize_),
       line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr) {
@@ -102,17 +102,25 @@ TypoWords::TypoWords(const TypoWords& other)
 
 TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
     : decode_(shift), maxRecordSize_(maxRecordSize) {
+  // Built once; the copies the search in ranges makes for its threads share it.
+  const auto built = std::make_shared<std::vector<Word>>();
+  words_ = built;
+  std::vector<Word>& words = *built;
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
   bool numbers = false;
-  std::vector<std::vector<Finder>> needles;  // each word's, in stored form
+  std::vector<std::vector<Finder>> needles;  // each word's that may lead, in stored form
+  std::size_t mayLead = 0;                   // words so far that may lead
   for (const WordReadings& r : readings) {
-    Word& w = words_.emplace_back();
+    Word& w = words.emplace_back();
     std::vector<Finder>& mine = needles.emplace_back();
     if (!r.digits.empty()) {
       w.number = r;
       numbers = true;
       continue;
     }
+    // Only the first SampledWords words may lead, so only theirs are weighed over the sample:
+    // the others split in the middle, and a query of many words costs the sample no more.
+    const bool sampled = mayLead < SampledWords;
     if (r.texts.front().find(UnmappableMark) != std::string::npos) return;  // in no record
     for (const std::string& text : TypoReadings(r)) {
       const std::string stored = StoredWords({text}, shift).front();
@@ -128,6 +136,17 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     // each reading's cheapest, whichever costs less over the sample all together.
     constexpr std::size_t SplitSample = 64 << 10;
     const std::string_view splitSample = sample.substr(0, std::min(sample.size(), SplitSample));
+    if (!sampled) {
+      for (Reading& reading : w.typo) {
+        const std::vector<std::string> pieces = TypoPieces(reading.stored);
+        reading.starts = {Finder(pieces[0])};
+        reading.ends = {Finder(pieces[1])};
+      }
+      if (w.exact.empty() && w.typo.empty()) return;  // this word is in no record, so neither is the query
+      mine.clear();
+      continue;
+    }
+    weighed_ = ++mayLead;
     std::vector<Reading> chosen;
     std::vector<Finder> chosenNeedles;  // the chosen readings' starts and ends, each once
     std::size_t chosenCost = SIZE_MAX;
@@ -157,10 +176,9 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   }
   if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
   // The lead: the word whose needles cost least over the sample; numbers never lead.
-  std::size_t best = SIZE_MAX, sampled = 0;
-  for (std::size_t i = 0; i < words_.size(); ++i) {
+  std::size_t best = SIZE_MAX;
+  for (std::size_t i = 0; i < words.size(); ++i) {
     if (needles[i].empty()) continue;
-    if (sampled++ == SampledWords) break;
     const std::size_t cost = Cost(needles[i], sample);
     if (cost < best) {
       best = cost;
@@ -179,7 +197,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
       uses_[static_cast<std::size_t>(at - lead.begin())].push_back(use);
     }
   };
-  const Word& w = words_[leadWord_];
+  const Word& w = words[leadWord_];
   for (const Finder& f : w.exact) add(f, Use{0, Use::Whole});
   for (std::size_t i = 0; i < w.typo.size(); ++i) {
     for (const Finder& f : w.typo[i].starts) add(f, Use{i, Use::Start});
@@ -194,7 +212,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
 // or no longer, leave it to the record test.
 bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const char* end) const {
   const char* const held = window.At(window.origin());
-  const Word& w = words_[leadWord_];
+  const Word& w = (*words_)[leadWord_];
   const auto stands = [&](std::size_t i) {
     for (const Use& use : uses_[i]) {
       if (use.kind == Use::Whole) return true;
@@ -249,13 +267,13 @@ bool TypoWords::Reading::Within(std::string_view record) const {
 }
 
 bool TypoWords::Holds(std::string_view record) {
-  for (const Word& w : words_) {
+  for (const Word& w : *words_) {
     if (!w.number.digits.empty()) continue;
     const bool found = std::any_of(w.exact.begin(), w.exact.end(), [&](const Finder& f) { return f.In(record); }) ||
                        std::any_of(w.typo.begin(), w.typo.end(), [&](const Reading& r) { return r.Within(record); });
     if (!found) return false;
   }
-  return NumbersIn(words_, record, decode_, line_.get());
+  return NumbersIn(*words_, record, decode_, line_.get());
 }
 
 template class BasicRecordMatcher<TypoWords>;

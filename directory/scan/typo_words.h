@@ -61,6 +61,8 @@ class TypoWords {
   bool Holds(std::string_view record);
   /// The index of the word that leads; for tests.
   std::size_t leadWord() const { return leadWord_; }
+  /// How many words' needles were weighed over the sample (at most SampledWords); for tests.
+  std::size_t weighed() const { return weighed_; }
 
  private:
   struct Reading {
@@ -83,8 +85,9 @@ class TypoWords {
   };
   bool MayStandAt(const RollingWindow& window, const char* hit, const char* end) const;
 
-  std::vector<Word> words_;
+  std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
   std::size_t leadWord_ = 0;
+  std::size_t weighed_ = 0;
   std::vector<std::vector<Use>> uses_;  // for each of the lead's needles
   std::unique_ptr<FinderSet> set_;
   RecordDecoder decode_;
