@@ -323,9 +323,6 @@ std::string NumberDigits(std::string_view text, bool blanks) {
 
 WordReadings NumberOf(std::string digits) {
   WordReadings result;
-  for (std::size_t j = 0; j < digits.size(); ++j) {
-    result.digitMasks[digits[j] - '0'] |= std::uint64_t{1} << j;
-  }
   result.digits = std::move(digits);
   return result;
 }
@@ -334,7 +331,15 @@ WordReadings NumberOf(std::string digits) {
 
 char RussianKeyFor(char latin) { return KeyboardTable()[UpperByte(static_cast<unsigned char>(latin))]; }
 
-Readings QueryReadings(std::string_view query) {
+WordReadings ReadWord(const WordReadings& word) {
+  if (!word.pending) return word;
+  WordReadings read = WordOf(word.texts.front(), word.keys);
+  read.cut = word.cut;
+  read.keys = word.keys;
+  return read;
+}
+
+Readings QueryReadings(std::string_view query, Deferred deferred) {
   const std::string upper = UpperCase(query);
   Readings words;
   // A whole query that is a number, blanks and all, is one number.
@@ -371,8 +376,17 @@ Readings QueryReadings(std::string_view query) {
         const std::string_view part = std::string_view(piece).substr(at, end - at);
         // A full stop typed as such says the layout was the one meant: no reading by key.
         std::string digits = amount ? std::string() : NumberDigits(part, false);
-        words.push_back(digits.empty() ? WordOf(part, !cut) : NumberOf(std::move(digits)));
+        if (!digits.empty()) {
+          words.push_back(NumberOf(std::move(digits)));
+        } else if (deferred == Deferred::Yes) {
+          WordReadings& word = words.emplace_back();
+          word.texts = {std::string(part)};
+          word.pending = true;
+        } else {
+          words.push_back(WordOf(part, !cut));
+        }
         words.back().cut = cut;
+        words.back().keys = !cut;
       }
       at = end + 1;
     }
@@ -392,8 +406,8 @@ bool HasOtherReadings(const Readings& readings, unsigned char shift) {
       other = true;
     } else if (MatchesNothing(word.texts.front(), shift)) {
       return false;  // this word matches nothing, so neither does the query
-    } else {
-      other = other || word.texts.size() > 1 || word.cut;
+    } else if (!other) {
+      other = word.cut || (word.pending ? ReadWord(word).texts.size() : word.texts.size()) > 1;
     }
   }
   return other;
@@ -401,7 +415,10 @@ bool HasOtherReadings(const Readings& readings, unsigned char shift) {
 
 bool IsSimilar(std::string_view record, const Readings& readings) {
   if (readings.empty()) return false;
-  for (const auto& word : readings) {
+  WordReadings read;  // a pending word, read
+  for (const auto& given : readings) {
+    if (given.pending) read = ReadWord(given);
+    const WordReadings& word = given.pending ? read : given;
     if (!word.digits.empty()) {
       if (!FindNumber(record, word)) return false;
       continue;
@@ -416,7 +433,10 @@ bool IsSimilar(std::string_view record, const Readings& readings) {
 
 std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
   std::vector<Span> spans;
-  for (const auto& word : readings) {
+  WordReadings read;  // a pending word, read
+  for (const auto& given : readings) {
+    if (given.pending) read = ReadWord(given);
+    const WordReadings& word = given.pending ? read : given;
     if (!word.digits.empty()) {
       for (auto span = FindNumber(line, word); span; span = FindNumber(line, word, span->first + span->second)) {
         spans.push_back(*span);

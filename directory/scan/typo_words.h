@@ -63,6 +63,8 @@ class TypoWords {
   std::size_t leadWord() const { return leadWord_; }
   /// How many words' needles were weighed over the sample (at most SampledWords); for tests.
   std::size_t weighed() const { return weighed_; }
+  /// How many words' readings were read so far (the pending ones as records reached them); for tests.
+  std::size_t readWords() const { return read_; }
 
  private:
   struct Reading {
@@ -74,8 +76,12 @@ class TypoWords {
   struct Word {
     std::vector<Finder> exact;  // readings too short for a typo, in stored form
     std::vector<Reading> typo;  // readings in which one typo is forgiven
-    WordReadings number;        // the word, when it is a number (its digits not empty)
+    WordReadings word;          // the word, when it is a number (digits) or read once a record reaches it (pending)
   };
+  // A word's readings as the record test takes them, each split in the middle.
+  static void ReadInto(const WordReadings& word, unsigned char shift, Word& w);
+  // Word i, read the first time a record reaches it if it waits.
+  const Word& WordAt(std::size_t i);
 
   // What a hit of one of the lead's needles may be: the start or the end of one of the lead
   // word's typo readings, or one of its short readings whole.
@@ -91,8 +97,12 @@ class TypoWords {
   std::vector<std::vector<Use>> uses_;  // for each of the lead's needles
   std::unique_ptr<FinderSet> set_;
   RecordDecoder decode_;
+  unsigned char shift_;
   std::size_t maxRecordSize_;
   std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
+  // The pending words this copy has read, by word; empty until one is.
+  std::vector<std::unique_ptr<Word>> later_;
+  std::size_t read_ = 0;  // words whose readings were read
 };
 
 }  // namespace velmorin
