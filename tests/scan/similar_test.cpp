@@ -414,6 +414,101 @@ TEST(SimilarLead, OnlyTheFirstSampledWordsAreCountedForTheLead) {
   EXPECT_LT(TypoWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
 }
 
+// A query of many words: read once each, weighed over the sample only while they may lead, and
+// the rest read when a record reaches them, so the setup costs what the lead finds.
+TEST(SimilarLead, AQueryOfManyWordsReadsOnlyWhatItNeeds) {
+  std::string typed;
+  for (int i = 0; i < 1000; ++i) typed += "TOSHYOROV NORBOEV JASUR ";  // three words, said again
+  EXPECT_EQ(QueryReadings(typed).size(), 3u);
+  EXPECT_EQ(QueryReadings(typed, Deferred::Yes).size(), 3u);
+
+  // 1,000 distinct words, no two within a typo of each other; entries hold the first 9 and
+  // some the 10th, none the rest.
+  std::mt19937 random(27);
+  std::vector<std::string> words;
+  while (words.size() < 1000) {
+    std::string w;
+    while (w.size() < 8) w += "BDGKLMNPRSTVZ"[random() % 13];
+    if (std::none_of(words.begin(), words.end(), [&](const std::string& o) { return testing::HoldsWithTypo(o, w); }))
+      words.push_back(w);
+  }
+  std::string nine, query;
+  for (int i = 0; i < 9; ++i) nine += words[i] + " ";
+  for (const std::string& w : words) query += w + " ";
+  std::vector<std::string> entries;
+  for (int i = 0; i < 300; ++i) entries.push_back(Cp(i % 50 == 0 ? "ВОЛГА " : "ДОН ") + nine + (i % 3 ? words[9] : ""));
+  const std::string file = testing::StoredFile(entries);
+  const Readings readings = QueryReadings(query, Deferred::Yes);
+  ASSERT_EQ(readings.size(), words.size());
+  EXPECT_EQ(std::count_if(readings.begin(), readings.end(), [](const WordReadings& w) { return w.pending; }), 1000);
+  // The search reads the readings of a pending word only while one is still wanted.
+  EXPECT_TRUE(HasOtherReadings(readings, CodecShift));
+  EXPECT_TRUE(MayHaveTypo(readings, CodecShift));
+
+  SimilarWords similar(readings, CodecShift, file, MaxRecordSize);
+  TypoWords typo(readings, CodecShift, file, MaxRecordSize);
+  EXPECT_EQ(similar.readWords(), SampledWords);
+  EXPECT_EQ(typo.readWords(), SampledWords);
+  EXPECT_EQ(typo.weighed(), SampledWords);
+  // Each candidate holds the first 9 words and fails at the 10th or the 11th: no further word is read.
+  for (const std::string& entry : entries) {
+    const std::string stored = EncodeWord(entry);
+    EXPECT_FALSE(similar.Holds(stored, false));
+    EXPECT_FALSE(typo.Holds(stored));
+  }
+  EXPECT_EQ(similar.readWords(), 11u);
+  EXPECT_EQ(typo.readWords(), 11u);
+}
+
+// Queries of more words than the lead weighs, pieces of one entry, so that the pending words
+// are read when the candidates reach them, on threads too: the same as the oracle.
+TEST(Similar, ManyWordQueriesMatchTheOracle) {
+  std::mt19937 random(20270104);
+  int found = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string file;
+    std::vector<std::string> entries;
+    for (int n = 1 + static_cast<int>(random() % 30); n > 0; --n) {
+      entries.push_back(RandomEntry(random, CodecShift) + " " + RandomEntry(random, CodecShift));
+      file += EncodeWord(entries.back(), CodecShift) + RecordSeparator;
+    }
+    for (int q = 0; q < 4; ++q) {
+      const std::string& entry = entries[random() % entries.size()];
+      std::string query;
+      // Pieces as they stand for the words read at once, so that all may be found; then the
+      // pending ones, which need their readings or a typo.
+      for (std::size_t k = 0; k < SampledWords; ++k) query += entry.substr(random() % entry.size(), 1 + random() % 6) + " ";
+      for (std::size_t n = 1 + random() % 6; n > 0; --n) {
+        query += (random() % 3 == 0 ? Mistyped(random, entry) : Misspelt(random, entry)) + " ";
+      }
+      SearchOptions options{.blockSize = 1 + random() % 40, .readSize = 1 + random() % 50, .shift = CodecShift};
+      if (q % 2 == 1) {
+        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
+        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
+        options.parallelFrom = 0;
+      }
+      testing::ShapedSource source(file);
+      const auto expected = Oracle(query, file, CodecShift);
+      found += !expected.empty() && expected.front() == SimilarMark;
+      ASSERT_EQ(Events(query, source, options), expected) << "round " << round << " query [" << query << "]";
+      // Each record test alone, its words pending as the search leaves them, against the rule.
+      const Readings read = QueryReadings(query), pending = QueryReadings(query, Deferred::Yes);
+      SimilarWords similar(pending, CodecShift, file, MaxRecordSize);
+      TypoWords typo(pending, CodecShift, file, MaxRecordSize);
+      for (const std::string& entry : entries) {
+        const std::string stored = EncodeWord(entry, CodecShift);
+        if (similar.HasLead()) {
+          ASSERT_EQ(similar.Holds(stored, false), testing::HoldsInReadings(entry, read)) << query << " / " << entry;
+        }
+        if (typo.HasLead()) {
+          ASSERT_EQ(typo.Holds(stored), testing::HoldsWithTypos(entry, read)) << query << " / " << entry;
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 80);  // the pending words were reached often
+}
+
 TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
   // A sink that takes no similar entries: the file is read once.
   struct Refusing : EventSink {
