@@ -356,8 +356,8 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
       continue;
     }
     if (r.pending && mayLead.size() == SampledWords) {
-      // Every reading keeps the literal's control bytes, so it is in no record as the literal is.
-      if (InNoRecord(StoredWords({r.texts.front()}, shift).front())) return;
+      // Every reading keeps the literal's control bytes: the shift stores as a separator.
+      if (r.texts.front().find(static_cast<char>(shift)) != std::string::npos) return;  // in no record
       w.word = r;
       continue;
     }

@@ -131,8 +131,8 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     // a query of many words costs the sample and the setup no more.
     if (mayLead == SampledWords) {
       if (r.pending) {
-        // Every reading keeps the literal's control bytes, so it is in no record as the literal is.
-        if (InNoRecord(StoredWords({r.texts.front()}, shift).front())) return;
+        // Every reading keeps the literal's control bytes: the shift stores as a separator.
+        if (r.texts.front().find(static_cast<char>(shift)) != std::string::npos) return;  // in no record
         w.word = r;
         continue;
       }
