@@ -142,7 +142,8 @@ bool CurrencyFollows(std::string_view text) {
     bool same = true;
     for (std::size_t i = 0; i < word.size() && same; ++i) {
       const auto c = static_cast<unsigned char>(text[i]);
-      same = word[i] == '\'' ? Apostrophes.find(static_cast<char>(c)) != std::string_view::npos : UpperByte(c) == static_cast<unsigned char>(word[i]);
+      same = word[i] == '\'' ? Apostrophes.find(static_cast<char>(c)) != std::string_view::npos
+                             : UpperByte(c) == static_cast<unsigned char>(word[i]);
     }
     if (same && (text.size() == word.size() || !IsLetter(static_cast<unsigned char>(text[word.size()])))) return true;
   }

@@ -116,7 +116,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   bool numbers = false;
   std::vector<std::vector<Finder>> needles;  // each word's that may lead, in stored form
   needles.reserve(readings.size());
-  std::size_t mayLead = 0;                   // words so far that may lead
+  std::size_t mayLead = 0;  // words so far that may lead
   for (const WordReadings& r : readings) {
     Word& w = words.emplace_back();
     std::vector<Finder>& mine = needles.emplace_back();

@@ -539,13 +539,15 @@ NumberedEntry RandomNumberedEntry(std::mt19937& random) {
         return Cp("ЭРГАШЕВ ") + amount + Cp(" СЎМ");
       },
       [&] {  // an amount of a local number's length, its currency word in one of its forms
-        static const char* const Currencies[] = {"СЎМ", " СЎМ", " сўм", " СУМ", "сум", " SO'M", " so’m", " SUM", " РУБ"};
+        static const char* const Currencies[] = {"СЎМ",   " СЎМ",  " сўм", " СУМ", "сум",
+                                                 " SO'M", " so’m", " SUM", " РУБ"};
         return Cp("ТЎЛОВ ") + digitsOf(below(2) ? 7 : 5 + below(4)) + Cp(Currencies[below(std::size(Currencies))]);
       },
   };
   std::vector<std::string> parts = {number};
   for (std::size_t n = below(4); n > 0; --n)
-    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below(parts.size() + 1)), pieces[below(std::size(pieces))]());
+    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below(parts.size() + 1)),
+                 pieces[below(std::size(pieces))]());
   for (const auto& part : parts) e.text += (e.text.empty() ? "" : " ") + part;
   return e;
 }

@@ -313,13 +313,13 @@ TEST(Similar, DigitPiecesGetNoTypoAndAmountsAreNoNumbers) {
     std::string query;
     std::vector<std::string> events;
   } cases[] = {
-      {"71-28", {}},                              // was ПЕТРОВ 8-371-312-71-24, one digit off
-      {"02-84", {}},                              // was 280-02-85
-      {"(71)-25", {}},                            // digits and joiners: still no typo
-      {Cp("ПЕТРОВ 71-25"), {}},                   // nor beside a word
-      {Cp("ПЕТРВО"), {mark, entries[0]}},         // a word still gets its typo
-      {Cp("ПЕТРВО 71-24"), {mark, entries[0]}},   // and a digit piece found as typed counts
-      {"(71) 312-71-28", {mark, entries[3]}},     // the amounts are no telephone numbers
+      {"71-28", {}},                             // was ПЕТРОВ 8-371-312-71-24, one digit off
+      {"02-84", {}},                             // was 280-02-85
+      {"(71)-25", {}},                           // digits and joiners: still no typo
+      {Cp("ПЕТРОВ 71-25"), {}},                  // nor beside a word
+      {Cp("ПЕТРВО"), {mark, entries[0]}},        // a word still gets its typo
+      {Cp("ПЕТРВО 71-24"), {mark, entries[0]}},  // and a digit piece found as typed counts
+      {"(71) 312-71-28", {mark, entries[3]}},    // the amounts are no telephone numbers
       {"312-71-28", {mark, entries[3]}},
       {"+998 71 312 71 28", {mark, entries[3]}},
       {Cp("3127128 СУМ"), {mark, entries[2], entries[4]}},  // typed as an amount: its digits as typed
@@ -477,7 +477,8 @@ TEST(Similar, ManyWordQueriesMatchTheOracle) {
       std::string query;
       // Pieces as they stand for the words read at once, so that all may be found; then the
       // pending ones, which need their readings or a typo.
-      for (std::size_t k = 0; k < SampledWords; ++k) query += entry.substr(random() % entry.size(), 1 + random() % 6) + " ";
+      for (std::size_t k = 0; k < SampledWords; ++k)
+        query += entry.substr(random() % entry.size(), 1 + random() % 6) + " ";
       for (std::size_t n = 1 + random() % 6; n > 0; --n) {
         query += (random() % 3 == 0 ? Mistyped(random, entry) : Misspelt(random, entry)) + " ";
       }

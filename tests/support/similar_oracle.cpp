@@ -101,7 +101,8 @@ std::vector<std::string> SimilarLines(std::string_view query, std::string_view f
     if (typos ? !MayHaveTypo(readings, shift) : !HasOtherReadings(readings, shift)) continue;
     for (std::size_t start = 0, end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
       std::string display = DecodeRecord(file.substr(start, end - start), shift);
-      if (typos ? HoldsWithTypos(display, readings) : HoldsInReadings(display, readings)) lines.push_back(std::move(display));
+      if (typos ? HoldsWithTypos(display, readings) : HoldsInReadings(display, readings))
+        lines.push_back(std::move(display));
     }
     if (!lines.empty()) break;
   }
