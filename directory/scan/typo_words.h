@@ -27,8 +27,8 @@ inline constexpr std::size_t MaxTypoNeedles = 10;
 /// a typo search can help; never when a word matches nothing there.
 bool MayHaveTypo(const Readings& readings, unsigned char shift);
 
-/// The readings of a word the typo search takes: its likeliest, while their pieces (or, for
-/// a reading too short for a typo, itself) fit in MaxTypoNeedles.
+/// The readings of a word (read: not pending) the typo search takes: its likeliest, while their
+/// pieces (or, for a reading in which no typo is forgiven, itself) fit in MaxTypoNeedles.
 std::vector<std::string> TypoReadings(const WordReadings& word);
 
 /// The words' pieces for a typo: a reading of n >= MinTypoWord letters split around its letter
