@@ -395,7 +395,7 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
   }
   // When the query has other readings, the exact pass also learns whether a record holds the
   // words in one: when none does, the similar pass is left out, and the file read once less.
-  const Readings readings = QueryReadings(query);
+  const Readings readings = QueryReadings(query, Deferred::Yes);  // read as far as the search needs
   ReadingsFound found;
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
     std::optional<SimilarWords> similar;

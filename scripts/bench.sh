@@ -16,7 +16,8 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORIN_BENCH=ON -DVELMORIN_WINDOW=OFF \
   -DVELMORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmorin-find velmorin-pack velmorin-encode \
-  velmorin-decode velmorin-read-limit velmorin-search-threads search_benchmark velmorin-alternate >/dev/null
+  velmorin-decode velmorin-read-limit velmorin-search-threads search_benchmark velmorin-alternate velmorin-many-words \
+  >/dev/null
 
 find=$PWD/$build/tools/velmorin-find
 encode=$PWD/$build/bench/velmorin-encode
@@ -96,6 +97,19 @@ add_similar() {
   done
 }
 
+# A query of many words (distinct, made up, Latin: many readings each, in no entry): its cost
+# must stay that of its lead, whatever the number of words. Beside it the exact search of the
+# same words.
+many=$PWD/$build/bench/velmorin-many-words
+add_many_words() {
+  local n
+  for n in 10 1000 10000 100000; do
+    [ -f "$pat/many-$n" ] || "$many" "$n" >"$pat/many-$n"
+    add "many words: $n|velmorin-find|demo-100k" "$(q "$find") --file $(q "$demo") --count \$(cat $(q "$pat/many-$n"))"
+    add "many words: $n|velmorin-find -s|demo-100k" "$(q "$find") --file $(q "$demo") -s --count \$(cat $(q "$pat/many-$n"))"
+  done
+}
+
 # The typo rows' text tools ($1: ugrep or tre-agrep) on the same directory decoded to text in
 # Windows-1251: one byte a letter, so in the C locale one edit is one letter. They search the
 # word as typed, none of its readings.
@@ -167,6 +181,7 @@ fi
 # The similar rows alone: ours, ugrep in the same run; tre-agrep, seconds a run, in a short one.
 if [ "${1:-}" = similar ]; then
   add_similar
+  add_many_words
   add_text_tools ugrep
   measure_rss
   timed similar

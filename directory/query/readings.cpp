@@ -1,6 +1,7 @@
 #include "directory/query/readings.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "directory/text/codepage.h"
 #include "directory/query/query_words.h"
@@ -20,8 +21,7 @@ using Slots = std::vector<std::vector<std::string>>;
 std::string Cp(std::string_view utf8) { return *Utf8ToCp1251(utf8); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// The apostrophe's forms: ' ` ‘ ’ (ʻ and ʼ arrive as ‘ and ’) and the acute accent ´.
-bool IsApostrophe(char c) { return c == '\'' || c == '`' || c == '\x91' || c == '\x92' || c == '\xB4'; }
+bool IsApostrophe(char c) { return Apostrophes.find(c) != std::string_view::npos; }
 // A sign typed in place of Ь or Ъ: an apostrophe, or the double quote some write for Ъ.
 bool IsSign(char c) { return IsApostrophe(c) || c == '"'; }
 bool IsLatinLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -313,7 +313,7 @@ std::string NumberDigits(std::string_view text, bool blanks) {
   for (char c : text) {
     if (IsDigit(c)) {
       digits += c;
-    } else if (std::string_view("+-().").find(c) == std::string_view::npos && !(blanks && IsQueryBlank(c))) {
+    } else if (NumberJoiners.find(c) == std::string_view::npos && !(blanks && IsQueryBlank(c))) {
       return {};
     }
   }
@@ -323,9 +323,6 @@ std::string NumberDigits(std::string_view text, bool blanks) {
 
 WordReadings NumberOf(std::string digits) {
   WordReadings result;
-  for (std::size_t j = 0; j < digits.size(); ++j) {
-    result.digitMasks[digits[j] - '0'] |= std::uint64_t{1} << j;
-  }
   result.digits = std::move(digits);
   return result;
 }
@@ -334,7 +331,15 @@ WordReadings NumberOf(std::string digits) {
 
 char RussianKeyFor(char latin) { return KeyboardTable()[UpperByte(static_cast<unsigned char>(latin))]; }
 
-Readings QueryReadings(std::string_view query) {
+WordReadings ReadWord(const WordReadings& word) {
+  if (!word.pending) return word;
+  WordReadings read = WordOf(word.texts.front(), word.keys);
+  read.cut = word.cut;
+  read.keys = word.keys;
+  return read;
+}
+
+Readings QueryReadings(std::string_view query, Deferred deferred) {
   const std::string upper = UpperCase(query);
   Readings words;
   // A whole query that is a number, blanks and all, is one number.
@@ -342,8 +347,16 @@ Readings QueryReadings(std::string_view query) {
     words.push_back(NumberOf(std::move(digits)));
     return words;
   }
-  for (const std::string& piece : QueryWords(query)) {
-    if (std::string digits = NumberDigits(piece, false); !digits.empty()) {
+  const std::vector<std::string> pieces = QueryWords(query);
+  // A piece typed again asks for nothing more: read once, so a query of many words repeated
+  // costs its distinct words (the amount's mark tells a number from the same digits as typed).
+  std::unordered_set<std::string> seen;
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const std::string& piece = pieces[p];
+    // An amount typed as such (3127128 СЎМ) is no telephone number: its digits are read as typed.
+    const bool amount = p + 1 < pieces.size() && CurrencyFollows(pieces[p + 1]);
+    if (!seen.insert((amount ? '1' : '0') + piece).second) continue;
+    if (std::string digits = NumberDigits(piece, false); !digits.empty() && !amount) {
       words.push_back(NumberOf(std::move(digits)));
       continue;
     }
@@ -362,9 +375,18 @@ Readings QueryReadings(std::string_view query) {
       if (end > at) {
         const std::string_view part = std::string_view(piece).substr(at, end - at);
         // A full stop typed as such says the layout was the one meant: no reading by key.
-        std::string digits = NumberDigits(part, false);
-        words.push_back(digits.empty() ? WordOf(part, !cut) : NumberOf(std::move(digits)));
+        std::string digits = amount ? std::string() : NumberDigits(part, false);
+        if (!digits.empty()) {
+          words.push_back(NumberOf(std::move(digits)));
+        } else if (deferred == Deferred::Yes) {
+          WordReadings& word = words.emplace_back();
+          word.texts = {std::string(part)};
+          word.pending = true;
+        } else {
+          words.push_back(WordOf(part, !cut));
+        }
         words.back().cut = cut;
+        words.back().keys = !cut;
       }
       at = end + 1;
     }
@@ -384,8 +406,8 @@ bool HasOtherReadings(const Readings& readings, unsigned char shift) {
       other = true;
     } else if (MatchesNothing(word.texts.front(), shift)) {
       return false;  // this word matches nothing, so neither does the query
-    } else {
-      other = other || word.texts.size() > 1 || word.cut;
+    } else if (!other) {
+      other = word.cut || (word.pending ? ReadWord(word).texts.size() : word.texts.size()) > 1;
     }
   }
   return other;
@@ -393,7 +415,10 @@ bool HasOtherReadings(const Readings& readings, unsigned char shift) {
 
 bool IsSimilar(std::string_view record, const Readings& readings) {
   if (readings.empty()) return false;
-  for (const auto& word : readings) {
+  WordReadings read;  // a pending word, read
+  for (const auto& given : readings) {
+    if (given.pending) read = ReadWord(given);
+    const WordReadings& word = given.pending ? read : given;
     if (!word.digits.empty()) {
       if (!FindNumber(record, word)) return false;
       continue;
@@ -408,7 +433,10 @@ bool IsSimilar(std::string_view record, const Readings& readings) {
 
 std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
   std::vector<Span> spans;
-  for (const auto& word : readings) {
+  WordReadings read;  // a pending word, read
+  for (const auto& given : readings) {
+    if (given.pending) read = ReadWord(given);
+    const WordReadings& word = given.pending ? read : given;
     if (!word.digits.empty()) {
       for (auto span = FindNumber(line, word); span; span = FindNumber(line, word, span->first + span->second)) {
         spans.push_back(*span);
@@ -424,7 +452,7 @@ std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
     }
     for (const auto& text : word.texts) {
       if (spans.size() != before) break;  // found as read, or with one typo in its likeliest reading
-      if (text.size() < MinTypoWord) continue;
+      if (!ForgivesTypo(text)) continue;
       for (auto span = FindWithTypo(line, text); span;) {
         spans.push_back(*span);
         const std::size_t next = span->first + std::max<std::size_t>(span->second, 1);

@@ -22,7 +22,7 @@ inline constexpr std::size_t MaxReadWordSize = 256;
 inline constexpr std::size_t MinNumberDigits = 5;
 /// Digits of a local telephone number (3-2-2); a longer typed number ends with one.
 inline constexpr std::size_t LocalNumberDigits = 7;
-/// Most digits of a typed number: one bit per digit in the matcher's state.
+/// Most digits of a typed number (more are no telephone number), which bounds a number's walk.
 inline constexpr std::size_t MaxNumberDigits = 64;
 
 /// One query word and what it may stand for.
@@ -31,10 +31,13 @@ struct WordReadings {
   std::vector<std::string> texts;
   /// A telephone number's digits; empty for a word.
   std::string digits;
-  /// Bit j of digitMasks[d] is set when digits[j] is the digit d.
-  std::array<std::uint64_t, 10> digitMasks{};
   /// A part of a typed word cut at a full stop or a comma, so other than what was typed.
   bool cut = false;
+  /// Only the literal is read yet (texts holds it alone); ReadWord reads the rest. A search of
+  /// many words reads a word's readings only when it needs them: a query costs its lead.
+  bool pending = false;
+  /// Whether the word may have been typed on the wrong layout (no full stop cut it).
+  bool keys = true;
 };
 
 /// The words of a query, in order, each with its readings.
@@ -43,8 +46,12 @@ using Readings = std::vector<WordReadings>;
 /// A position and a length in a display line.
 using Span = std::pair<std::size_t, std::size_t>;
 
-/// The query's words, split as the search splits them, with their readings; empty when blank.
-Readings QueryReadings(std::string_view query);
+/// The query's words, split as the search splits them, each once, with their readings; empty
+/// when blank. Deferred: every word but a number is left pending (ReadWord reads it).
+enum class Deferred { No, Yes };
+Readings QueryReadings(std::string_view query, Deferred deferred = Deferred::No);
+/// The word with all its readings: itself unless it is pending.
+WordReadings ReadWord(const WordReadings& word);
 /// Whether a word (display form) is in no record of a file written with shift: it holds a
 /// character outside the code page, or the shift itself, which stores as a separator.
 bool MatchesNothing(std::string_view word, unsigned char shift);
@@ -53,11 +60,23 @@ bool MatchesNothing(std::string_view word, unsigned char shift);
 bool HasOtherReadings(const Readings& readings, unsigned char shift);
 /// Whether every word, in at least one of its readings, is inside the display record; false when blank.
 bool IsSimilar(std::string_view record, const Readings& readings);
+/// Whether text begins, after one blank or none, with a currency word (СЎМ, СУМ, SO'M, SUM,
+/// РУБ, in either case, any apostrophe, not followed by a letter): the digits just before it
+/// are an amount, never a telephone number.
+bool CurrencyFollows(std::string_view text);
 /// The first telephone number of text from position from on that the typed number finds (its last
 /// 7 digits the local number, or all of them a run of its whole groups): its first to last digit.
 std::optional<Span> FindNumber(std::string_view text, const WordReadings& number, std::size_t from = 0);
 /// Fewest letters of a reading in which one typo is forgiven.
 inline constexpr std::size_t MinTypoWord = 5;
+/// The apostrophe's forms in the code page: ' ` ‘ ’ (ʻ and ʼ arrive as ‘ and ’) and the acute accent ´.
+inline constexpr std::string_view Apostrophes = "'`\x91\x92\xB4";
+/// The characters a telephone number is written with besides its digits (blanks aside).
+inline constexpr std::string_view NumberJoiners = "+-().";
+/// Whether one typo is forgiven in a reading: it has MinTypoWord characters or more, and is
+/// not made only of digits, blanks and NumberJoiners, since a digit changed makes another
+/// number (71-28 is not 71-24), not a misspelt one.
+bool ForgivesTypo(std::string_view reading);
 /// Whether a and b differ by at most one letter missing, extra or wrong, or two neighbours swapped.
 bool WithinOneEdit(std::string_view a, std::string_view b);
 /// Whether a text of pattern's length, one less or one more, starting at from (of which avail

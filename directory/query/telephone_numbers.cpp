@@ -6,15 +6,32 @@
 #include <initializer_list>
 #include <vector>
 
+#include "directory/query/query_words.h"
+#include "directory/text/codepage.h"
+
 namespace velmorin {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The code page's letters: the bytes that have a case.
+bool IsLetter(unsigned char byte) {
+  static const std::array<bool, 256> letters = [] {
+    std::array<bool, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+      const unsigned char upper = UpperByte(static_cast<unsigned char>(b));
+      if (upper != b) t[b] = t[upper] = true;
+    }
+    return t;
+  }();
+  return letters[byte];
+}
+
 // A run of digits in a display line: [begin, end).
 struct DigitRun {
   std::size_t begin, end;
+  bool amount;  // a currency word follows: never part of a telephone number
   std::size_t size() const { return end - begin; }
 };
 
@@ -43,7 +60,7 @@ std::size_t LocalAt(std::string_view text, const std::vector<DigitRun>& runs, st
   const auto sizes = [&](std::initializer_list<std::size_t> want) {
     std::size_t i = at;
     for (std::size_t size : want) {
-      if (i >= runs.size() || runs[i].size() != size || (i > at && !joined(i - 1))) return false;
+      if (i >= runs.size() || runs[i].size() != size || runs[i].amount || (i > at && !joined(i - 1))) return false;
       ++i;
     }
     return true;
@@ -57,7 +74,8 @@ std::size_t LocalAt(std::string_view text, const std::vector<DigitRun>& runs, st
 // trunk prefix 8 before it when they are joined to it as telephone numbers write them: an
 // area code in brackets, with a hyphen, or after 998 or 8. A number before a local number
 // with only a blank between (a house or flat number) stays apart, and so do runs of digits of
-// other lengths (postcodes, amounts).
+// other lengths (postcodes). An amount (digits before a currency word, 3127128 СЎМ, with the
+// whole part of 3127128,50 СЎМ) is no telephone number, whatever its length.
 void Telephones(std::string_view text, std::vector<DigitRun>& runs, std::vector<Telephone>& out) {
   runs.clear();
   out.clear();
@@ -68,9 +86,12 @@ void Telephones(std::string_view text, std::vector<DigitRun>& runs, std::vector<
     }
     const std::size_t begin = i;
     while (i < text.size() && IsDigit(text[i])) ++i;
-    runs.push_back({begin, i});
+    runs.push_back({begin, i, CurrencyFollows(text.substr(i))});
   }
   const auto gap = [&](std::size_t i) { return text.substr(runs[i].end, runs[i + 1].begin - runs[i].end); };
+  for (std::size_t i = runs.size(); i-- > 1;) {
+    if (runs[i].amount && runs[i].size() <= 2 && (gap(i - 1) == "," || gap(i - 1) == ".")) runs[i - 1].amount = true;
+  }
   const auto digits = [&](std::size_t i) { return text.substr(runs[i].begin, runs[i].size()); };
   for (std::size_t at = 0; at < runs.size();) {
     const std::size_t taken = LocalAt(text, runs, at);
@@ -112,6 +133,22 @@ std::optional<std::string_view> TypedArea(std::string_view prefix) {
 }
 
 }  // namespace
+
+bool CurrencyFollows(std::string_view text) {
+  if (!text.empty() && IsQueryBlank(text.front())) text.remove_prefix(1);
+  static const std::string Words[] = {*Utf8ToCp1251("СЎМ"), *Utf8ToCp1251("СУМ"), "SO'M", "SUM", *Utf8ToCp1251("РУБ")};
+  for (const std::string& word : Words) {
+    if (text.size() < word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      same = word[i] == '\'' ? Apostrophes.find(static_cast<char>(c)) != std::string_view::npos
+                             : UpperByte(c) == static_cast<unsigned char>(word[i]);
+    }
+    if (same && (text.size() == word.size() || !IsLetter(static_cast<unsigned char>(text[word.size()])))) return true;
+  }
+  return false;
+}
 
 // The typed number finds a telephone number when its last 7 digits are the local number (and
 // the digits before them an area code that agrees, when both have one), or when all its digits

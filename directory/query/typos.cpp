@@ -5,7 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "directory/query/query_words.h"
+
 namespace velmorin {
+
+bool ForgivesTypo(std::string_view reading) {
+  if (reading.size() < MinTypoWord) return false;
+  return std::any_of(reading.begin(), reading.end(), [](char c) {
+    return !(c >= '0' && c <= '9') && !IsQueryBlank(c) && NumberJoiners.find(c) == std::string_view::npos;
+  });
+}
 
 bool WithinOneEdit(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);

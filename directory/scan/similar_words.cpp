@@ -330,38 +330,54 @@ SimilarWords::SimilarWords(const SimilarWords& other)
     : words_(other.words_), lead_(other.lead_), leadWord_(other.leadWord_), leadWhole_(other.leadWhole_),
       set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr),
       number_(other.number_ ? std::make_unique<NumberLead>(*other.number_) : nullptr), decode_(other.decode_),
-      maxRecordSize_(other.maxRecordSize_),
-      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr) {
+      shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
+      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {
   if (set_) set_->Restart();
 }
 
 SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample,
                            std::size_t maxRecordSize)
-    : decode_(shift), maxRecordSize_(maxRecordSize) {
+    : decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+  // Built once; the copies the search in ranges makes for its threads share it.
+  const auto built = std::make_shared<std::vector<Word>>();
+  words_ = built;
+  std::vector<Word>& words = *built;
+  words.reserve(readings.size());
   bool numbers = false;
-  for (const WordReadings& r : readings) {
-    Word& w = words_.emplace_back();
+  // The first SampledWords words may lead: read now. A pending word after them is read when a
+  // record reaches it, so a query of many words costs what its lead finds.
+  std::vector<std::pair<std::size_t, WordReadings>> mayLead;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const WordReadings& r = readings[i];
+    Word& w = words.emplace_back();
     if (!r.digits.empty()) {
-      w.number = r;
+      w.word = r;
       numbers = true;
       continue;
     }
-    for (std::string& s : StoredReadings(r, shift)) w.readings.emplace_back(std::move(s));
+    if (r.pending && mayLead.size() == SampledWords) {
+      // Every reading keeps the literal's control bytes: the shift stores as a separator.
+      if (r.texts.front().find(static_cast<char>(shift)) != std::string::npos) return;  // in no record
+      w.word = r;
+      continue;
+    }
+    WordReadings read = ReadWord(r);
+    for (std::string& s : StoredReadings(read, shift)) w.readings.emplace_back(std::move(s));
+    ++read_;
     if (w.readings.empty()) return;  // this word is in no record, so neither is the query
+    if (mayLead.size() < SampledWords) mayLead.emplace_back(i, std::move(read));
   }
-  if (words_.empty()) return;
+  if (words.empty()) return;
   if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
 
   // The lead: the word whose needles cost least over the sample; a number only when no word
   // is there, since nearly every entry holds each of its digits.
-  std::size_t best = SIZE_MAX, sampled = 0;
+  std::size_t best = SIZE_MAX;
   std::vector<std::string> leadNeedles;
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
-  for (std::size_t i = 0; i < readings.size(); ++i) {
-    if (!readings[i].digits.empty()) continue;
-    if (sampled++ == SampledWords) break;
+  for (const auto& [i, read] : mayLead) {
     bool whole = true;
-    std::vector<std::string> needles = LeadNeedles(readings[i], shift, sample, whole);
+    std::vector<std::string> needles = LeadNeedles(read, shift, sample, whole);
     const std::size_t cost = Cost(std::vector<Finder>(needles.begin(), needles.end()), sample);
     if (cost < best) {
       best = cost;
@@ -376,11 +392,25 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
     return;
   }
   // Only numbers: the longest leads, its last digit being the rarest start of a match.
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (words_[i].number.digits.size() > words_[leadWord_].number.digits.size()) leadWord_ = i;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].word.digits.size() > words[leadWord_].word.digits.size()) leadWord_ = i;
   }
-  number_ = std::make_unique<NumberLead>(words_[leadWord_].number, shift);
+  number_ = std::make_unique<NumberLead>(words[leadWord_].word, shift);
   lead_ = Lead::Number;
+}
+
+const std::vector<Finder>& SimilarWords::ReadingsOf(std::size_t i) {
+  const Word& w = (*words_)[i];
+  if (!w.word.pending) return w.readings;
+  // Read once in this copy, the first time a record reaches the word.
+  if (later_.empty()) later_.resize(words_->size());
+  std::unique_ptr<std::vector<Finder>>& slot = later_[i];
+  if (!slot) {
+    slot = std::make_unique<std::vector<Finder>>();
+    for (std::string& s : StoredReadings(ReadWord(w.word), shift_)) slot->emplace_back(std::move(s));
+    ++read_;
+  }
+  return *slot;
 }
 
 bool SimilarWords::LeadSeeks(const Finder& needle) const {
@@ -392,17 +422,18 @@ bool SimilarWords::LeadSeeks(const Finder& needle) const {
 }
 
 bool SimilarWords::Holds(std::string_view record, bool leadHit) {
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    const Word& w = words_[i];
-    if (w.number.digits.empty()) {
+  for (std::size_t i = 0; i < words_->size(); ++i) {
+    const Word& w = (*words_)[i];
+    if (w.word.digits.empty()) {
       // The lead's hit is one of its readings, inside the record, unless it is a part.
       if (leadHit && i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
-      if (std::none_of(w.readings.begin(), w.readings.end(), [&](const Finder& f) { return f.In(record); })) {
+      const std::vector<Finder>& readings = ReadingsOf(i);
+      if (std::none_of(readings.begin(), readings.end(), [&](const Finder& f) { return f.In(record); })) {
         return false;
       }
     }
   }
-  return NumbersIn(words_, record, decode_, line_.get());
+  return NumbersIn(*words_, record, decode_, line_.get());
 }
 
 template class BasicRecordMatcher<SimilarWords>;

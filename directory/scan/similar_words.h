@@ -86,19 +86,19 @@ class NumberLead {
   bool avx2_;
 };
 
-/// Whether the record (stored form) holds every number among words (each with a `number`),
+/// Whether the record (stored form) holds every number among words (each with a `word`),
 /// decoding it into line, once, only when there is a number to seek: the last step of the
 /// similar and the typo passes' record test.
 template <class Words>
 bool NumbersIn(const Words& words, std::string_view record, const RecordDecoder& decode, char* line) {
   bool decoded = false;
   for (const auto& w : words) {
-    if (w.number.digits.empty()) continue;
+    if (w.word.digits.empty()) continue;
     if (!decoded) {
       decode(record.data(), record.size(), line);
       decoded = true;
     }
-    if (!FindNumber(std::string_view(line, record.size()), w.number)) return false;
+    if (!FindNumber(std::string_view(line, record.size()), w.word)) return false;
   }
   return true;
 }
@@ -132,6 +132,8 @@ class SimilarWords {
   bool Holds(std::string_view record, bool leadHit = true);
   /// The index of the word that leads; for tests.
   std::size_t leadWord() const { return leadWord_; }
+  /// How many words' readings were read so far (the pending ones as records reached them); for tests.
+  std::size_t readWords() const { return read_; }
   /// Whether the lead seeks needle among its own, and whether its last hit is of it.
   bool LeadSeeks(const Finder& needle) const;
   bool LastHitIs(const Finder& needle) const {
@@ -141,19 +143,25 @@ class SimilarWords {
  private:
   struct Word {
     std::vector<Finder> readings;  // stored readings, none inside another; empty for a number
-    WordReadings number;           // the word, when it is a number (its digits not empty)
+    WordReadings word;             // the word, when it is a number (digits) or read once a record reaches it (pending)
   };
+  // The stored readings of word i, read the first time a record reaches it if they wait.
+  const std::vector<Finder>& ReadingsOf(std::size_t i);
   enum class Lead { None, Readings, Number };
 
-  std::vector<Word> words_;
+  std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
   Lead lead_ = Lead::None;
   std::size_t leadWord_ = 0;
   bool leadWhole_ = false;  // the lead's needles are whole readings, so a hit proves its word
   std::unique_ptr<FinderSet> set_;
   std::unique_ptr<NumberLead> number_;
   RecordDecoder decode_;
+  unsigned char shift_;
   std::size_t maxRecordSize_;
   std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
+  // The readings of the pending words this copy has read, by word; empty until one is.
+  std::vector<std::unique_ptr<std::vector<Finder>>> later_;
+  std::size_t read_ = 0;  // words whose readings were read
 };
 
 /// What the lead searches for a word, in stored form: each group of readings of one length that

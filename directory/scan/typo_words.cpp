@@ -15,8 +15,13 @@ bool MayHaveTypo(const Readings& readings, unsigned char shift) {
   for (const WordReadings& word : readings) {
     if (!word.digits.empty()) continue;
     if (MatchesNothing(word.texts.front(), shift)) return false;
-    longWord = longWord || std::any_of(word.texts.begin(), word.texts.end(),
-                                       [](const std::string& t) { return t.size() >= MinTypoWord; });
+    // A pending word is read only while no word so far forgives a typo, and not when its literal does.
+    if (longWord || ForgivesTypo(word.texts.front())) {
+      longWord = true;
+      continue;
+    }
+    const std::vector<std::string> texts = ReadWord(word).texts;
+    longWord = std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return ForgivesTypo(t); });
   }
   return longWord;
 }
@@ -26,7 +31,7 @@ std::vector<std::string> TypoReadings(const WordReadings& word) {
   std::vector<std::string> kept, needles;
   for (const std::string& text : word.texts) {
     std::vector<std::string> more = needles;
-    if (text.size() >= MinTypoWord) {
+    if (ForgivesTypo(text)) {
       for (std::string& piece : TypoPieces(text)) more.push_back(std::move(piece));
     } else {
       more.push_back(text);
@@ -93,41 +98,57 @@ void ChooseNeedles(const std::string& stored, std::string_view sample, bool shar
 }  // namespace
 
 TypoWords::TypoWords(const TypoWords& other)
-    : words_(other.words_), leadWord_(other.leadWord_), uses_(other.uses_),
+    : words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
       set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr), decode_(other.decode_),
-      maxRecordSize_(other.maxRecordSize_),
-      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr) {
+      shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
+      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {
   if (set_) set_->Restart();
 }
 
 TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
-    : decode_(shift), maxRecordSize_(maxRecordSize) {
+    : decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+  // Built once; the copies the search in ranges makes for its threads share it.
+  const auto built = std::make_shared<std::vector<Word>>();
+  words_ = built;
+  std::vector<Word>& words = *built;
+  words.reserve(readings.size());
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
   bool numbers = false;
-  std::vector<std::vector<Finder>> needles;  // each word's, in stored form
+  std::vector<std::vector<Finder>> needles;  // each word's that may lead, in stored form
+  needles.reserve(readings.size());
+  std::size_t mayLead = 0;  // words so far that may lead
   for (const WordReadings& r : readings) {
-    Word& w = words_.emplace_back();
+    Word& w = words.emplace_back();
     std::vector<Finder>& mine = needles.emplace_back();
     if (!r.digits.empty()) {
-      w.number = r;
+      w.word = r;
       numbers = true;
       continue;
     }
     if (r.texts.front().find(UnmappableMark) != std::string::npos) return;  // in no record
-    for (const std::string& text : TypoReadings(r)) {
-      const std::string stored = StoredWords({text}, shift).front();
-      if (InNoRecord(stored)) continue;
-      if (text.size() < MinTypoWord) {
-        w.exact.emplace_back(stored);
-        mine.emplace_back(stored);
+    // Only the first SampledWords words may lead, so only theirs are weighed over the sample:
+    // the others split in the middle, and a pending one is read when a record reaches it, so
+    // a query of many words costs the sample and the setup no more.
+    if (mayLead == SampledWords) {
+      if (r.pending) {
+        // Every reading keeps the literal's control bytes: the shift stores as a separator.
+        if (r.texts.front().find(static_cast<char>(shift)) != std::string::npos) return;  // in no record
+        w.word = r;
         continue;
       }
-      w.typo.push_back(Reading{stored, {}, {}});
+      ReadInto(r, shift, w);
+      ++read_;
+      if (w.exact.empty() && w.typo.empty()) return;  // this word is in no record, so neither is the query
+      continue;
     }
+    ReadInto(r, shift, w);
+    ++read_;
+    mine = w.exact;
     // Readings share pieces, searched once: the word's needles split only around a letter, or
     // each reading's cheapest, whichever costs less over the sample all together.
     constexpr std::size_t SplitSample = 64 << 10;
     const std::string_view splitSample = sample.substr(0, std::min(sample.size(), SplitSample));
+    weighed_ = ++mayLead;
     std::vector<Reading> chosen;
     std::vector<Finder> chosenNeedles;  // the chosen readings' starts and ends, each once
     std::size_t chosenCost = SIZE_MAX;
@@ -157,10 +178,9 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   }
   if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
   // The lead: the word whose needles cost least over the sample; numbers never lead.
-  std::size_t best = SIZE_MAX, sampled = 0;
-  for (std::size_t i = 0; i < words_.size(); ++i) {
+  std::size_t best = SIZE_MAX;
+  for (std::size_t i = 0; i < words.size(); ++i) {
     if (needles[i].empty()) continue;
-    if (sampled++ == SampledWords) break;
     const std::size_t cost = Cost(needles[i], sample);
     if (cost < best) {
       best = cost;
@@ -179,7 +199,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
       uses_[static_cast<std::size_t>(at - lead.begin())].push_back(use);
     }
   };
-  const Word& w = words_[leadWord_];
+  const Word& w = words[leadWord_];
   for (const Finder& f : w.exact) add(f, Use{0, Use::Whole});
   for (std::size_t i = 0; i < w.typo.size(); ++i) {
     for (const Finder& f : w.typo[i].starts) add(f, Use{i, Use::Start});
@@ -194,7 +214,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
 // or no longer, leave it to the record test.
 bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const char* end) const {
   const char* const held = window.At(window.origin());
-  const Word& w = words_[leadWord_];
+  const Word& w = (*words_)[leadWord_];
   const auto stands = [&](std::size_t i) {
     for (const Use& use : uses_[i]) {
       if (use.kind == Use::Whole) return true;
@@ -248,14 +268,42 @@ bool TypoWords::Reading::Within(std::string_view record) const {
   return false;
 }
 
+void TypoWords::ReadInto(const WordReadings& word, unsigned char shift, Word& w) {
+  for (const std::string& text : TypoReadings(ReadWord(word))) {
+    const std::string stored = StoredWords({text}, shift).front();
+    if (InNoRecord(stored)) continue;
+    if (!ForgivesTypo(text)) {
+      w.exact.emplace_back(stored);
+      continue;
+    }
+    const std::vector<std::string> pieces = TypoPieces(stored);
+    w.typo.push_back(Reading{stored, {Finder(pieces[0])}, {Finder(pieces[1])}});
+  }
+}
+
+const TypoWords::Word& TypoWords::WordAt(std::size_t i) {
+  const Word& w = (*words_)[i];
+  if (!w.word.pending) return w;
+  // Read once in this copy, the first time a record reaches the word.
+  if (later_.empty()) later_.resize(words_->size());
+  std::unique_ptr<Word>& slot = later_[i];
+  if (!slot) {
+    slot = std::make_unique<Word>();
+    ReadInto(w.word, shift_, *slot);
+    ++read_;
+  }
+  return *slot;
+}
+
 bool TypoWords::Holds(std::string_view record) {
-  for (const Word& w : words_) {
-    if (!w.number.digits.empty()) continue;
+  for (std::size_t i = 0; i < words_->size(); ++i) {
+    const Word& w = WordAt(i);
+    if (!w.word.digits.empty()) continue;
     const bool found = std::any_of(w.exact.begin(), w.exact.end(), [&](const Finder& f) { return f.In(record); }) ||
                        std::any_of(w.typo.begin(), w.typo.end(), [&](const Reading& r) { return r.Within(record); });
     if (!found) return false;
   }
-  return NumbersIn(words_, record, decode_, line_.get());
+  return NumbersIn(*words_, record, decode_, line_.get());
 }
 
 template class BasicRecordMatcher<TypoWords>;

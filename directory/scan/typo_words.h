@@ -1,6 +1,7 @@
 #pragma once
 // The typo search's lead and record test, on stored bytes: every word of the query in one of
-// its readings, a reading of five letters or more also with one typo, a number by its digits.
+// its readings, one that ForgivesTypo (five letters or more, not only digits) also with one
+// typo, a number by its digits.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +27,8 @@ inline constexpr std::size_t MaxTypoNeedles = 10;
 /// a typo search can help; never when a word matches nothing there.
 bool MayHaveTypo(const Readings& readings, unsigned char shift);
 
-/// The readings of a word the typo search takes: its likeliest, while their pieces (or, for
-/// a reading too short for a typo, itself) fit in MaxTypoNeedles.
+/// The readings of a word (read: not pending) the typo search takes: its likeliest, while their
+/// pieces (or, for a reading in which no typo is forgiven, itself) fit in MaxTypoNeedles.
 std::vector<std::string> TypoReadings(const WordReadings& word);
 
 /// The words' pieces for a typo: a reading of n >= MinTypoWord letters split around its letter
@@ -37,8 +38,8 @@ std::vector<std::string> TypoReadings(const WordReadings& word);
 std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k = SIZE_MAX);
 
 /// What the typo search looks for: the lead word's pieces (or its short readings) lead, and a
-/// candidate record must hold every word in one of its readings, forgiving one typo in those of
-/// MinTypoWord letters or more, and every number by its digits.
+/// candidate record must hold every word in one of its readings, forgiving one typo in those
+/// that ForgivesTypo, and every number by its digits.
 class TypoWords {
  public:
   TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
@@ -60,6 +61,10 @@ class TypoWords {
   bool Holds(std::string_view record);
   /// The index of the word that leads; for tests.
   std::size_t leadWord() const { return leadWord_; }
+  /// How many words' needles were weighed over the sample (at most SampledWords); for tests.
+  std::size_t weighed() const { return weighed_; }
+  /// How many words' readings were read so far (the pending ones as records reached them); for tests.
+  std::size_t readWords() const { return read_; }
 
  private:
   struct Reading {
@@ -71,8 +76,12 @@ class TypoWords {
   struct Word {
     std::vector<Finder> exact;  // readings too short for a typo, in stored form
     std::vector<Reading> typo;  // readings in which one typo is forgiven
-    WordReadings number;        // the word, when it is a number (its digits not empty)
+    WordReadings word;          // the word, when it is a number (digits) or read once a record reaches it (pending)
   };
+  // A word's readings as the record test takes them, each split in the middle.
+  static void ReadInto(const WordReadings& word, unsigned char shift, Word& w);
+  // Word i, read the first time a record reaches it if it waits.
+  const Word& WordAt(std::size_t i);
 
   // What a hit of one of the lead's needles may be: the start or the end of one of the lead
   // word's typo readings, or one of its short readings whole.
@@ -82,13 +91,18 @@ class TypoWords {
   };
   bool MayStandAt(const RollingWindow& window, const char* hit, const char* end) const;
 
-  std::vector<Word> words_;
+  std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
   std::size_t leadWord_ = 0;
+  std::size_t weighed_ = 0;
   std::vector<std::vector<Use>> uses_;  // for each of the lead's needles
   std::unique_ptr<FinderSet> set_;
   RecordDecoder decode_;
+  unsigned char shift_;
   std::size_t maxRecordSize_;
   std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
+  // The pending words this copy has read, by word; empty until one is.
+  std::vector<std::unique_ptr<Word>> later_;
+  std::size_t read_ = 0;  // words whose readings were read
 };
 
 }  // namespace velmorin

@@ -58,6 +58,13 @@ TEST(Readings, QueryWordsAndNumbers) {
       {"898/50/49", {"898/50/49"}},
       {std::string(64, '7'), {"#" + std::string(64, '7')}},
       {std::string(65, '7'), {std::string(65, '7')}},  // no phone has that many digits
+      // An amount typed as such is its digits as typed, never a telephone number.
+      {"3127128 сўм", {"3127128", Cp("СЎМ")}},
+      {"3127128 SO'M", {"3127128", "SO'M"}},
+      {"ПЕТРОВ 312-71-28 руб.", {Cp("ПЕТРОВ"), "312-71-28", Cp("РУБ")}},
+      {"3127128,50 сум", {"3127128,50", Cp("СУМ")}},
+      {"3127128 сумма", {"#3127128", Cp("СУММА")}},  // no currency word: a number
+      {"3127128 x сўм", {"#3127128", "X", Cp("СЎМ")}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> got;
@@ -439,6 +446,24 @@ TEST(ReadingsSimilar, TelephoneNumbers) {
       {"8-371-222-33-44", "83712223344", true},
       {"8-371-222-33-44", "+998 72 222 33 44", false},
       {"8 (371) 222-33-44", "(71) 222-33-44", true},
+      // An amount: digits before a currency word, after a blank or none, in either case.
+      {Cp("ПЕТРОВ 3127128 СЎМ"), "3127128", false},
+      {Cp("ПЕТРОВ 3127128 СЎМ"), "312-71-28", false},
+      {Cp("ПЕТРОВ 3127128 СЎМ"), "+998 71 312 71 28", false},
+      {Cp("ПЕТРОВ 3127128 СЎМ"), "(71) 312-71-28", false},
+      {Cp("ПЕТРОВ 3127128 СЎМ"), "31271", false},
+      {Cp("ПЕТРОВ 3127128сўм"), "3127128", false},
+      {Cp("ПЕТРОВ 3127128 сум."), "3127128", false},
+      {"3127128 SO'M", "3127128", false},
+      {"3127128 so`m", "3127128", false},
+      {"3127128 Sum", "3127128", false},
+      {Cp("3127128 РУБ"), "3127128", false},
+      {Cp("312-71-28 СЎМ"), "3127128", false},
+      {Cp("3127128,50 СЎМ"), "3127128", false},
+      {Cp("312-71-28 СУМБУЛ"), "3127128", true},  // a name, not the currency word
+      {Cp("3127128  СЎМ"), "3127128", true},      // two blanks: not directly followed
+      {Cp("ПЕТРОВ 8-371-312-71-24 5000 СЎМ"), "+998 71 312 71 24", true},
+      {Cp("3127128 СЎМ 3127128"), "3127128", true},
       {"123  45  67", "1234567", true},                      // any run of blanks counts as one
       {Cp("КЎЧАСИ 118-37 71-101-70-21"), "1183771", false},  // joined alike all through
       {"1234567", "123-45-67", true},
@@ -513,10 +538,16 @@ NumberedEntry RandomNumberedEntry(std::mt19937& random) {
         for (std::size_t n = below(3); n > 0; --n) amount += " " + digitsOf(3);
         return Cp("ЭРГАШЕВ ") + amount + Cp(" СЎМ");
       },
+      [&] {  // an amount of a local number's length, its currency word in one of its forms
+        static const char* const Currencies[] = {"СЎМ",   " СЎМ",  " сўм", " СУМ", "сум",
+                                                 " SO'M", " so’m", " SUM", " РУБ"};
+        return Cp("ТЎЛОВ ") + digitsOf(below(2) ? 7 : 5 + below(4)) + Cp(Currencies[below(std::size(Currencies))]);
+      },
   };
   std::vector<std::string> parts = {number};
   for (std::size_t n = below(4); n > 0; --n)
-    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below(parts.size() + 1)), pieces[below(6)]());
+    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below(parts.size() + 1)),
+                 pieces[below(std::size(pieces))]());
   for (const auto& part : parts) e.text += (e.text.empty() ? "" : " ") + part;
   return e;
 }

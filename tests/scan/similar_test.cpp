@@ -72,14 +72,17 @@ std::vector<std::string> Events(std::string_view query, ByteSource& source, cons
 }
 
 // Pieces of entries and queries: letters that read as others (Е Ё У Ў Й, Latin that reads
-// as Cyrillic, keys of the Latin layout), digits and what stands between them in a number.
+// as Cyrillic, keys of the Latin layout), digits and what stands between them in a number,
+// and the currency words of amounts.
 const std::vector<std::string>& Pieces() {
   static const std::vector<std::string> pieces = {
       // clang-format off
       Cp("Е"), Cp("Ё"), Cp("У"), Cp("Ў"), Cp("Й"), Cp("Л"), Cp("Ш"), Cp("О"), Cp("Н"), Cp("Ц"),
       "Y", "O", "U", "L", "SH", "E", "'", "o'", "q", "w", "k", "j", "y", "e", ",", ";",
       "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "12", "123", "-", " ", "  ", "(", ")", ".", "+",
-      "\x98", "\x05"};
+      "\x98", "\x05",
+      // Currency words, which make the digits before them an amount, never a telephone number.
+      Cp("СЎМ"), Cp("сум"), "SO'M", "so`m", "SUM", Cp("РУБ")};
   // clang-format on
   return pieces;
 }
@@ -116,6 +119,7 @@ std::string RandomTelephone(std::mt19937& random) {
 
 std::string RandomEntry(std::mt19937& random, unsigned char shift) {
   std::string entry = random() % 2 ? (random() % 4 == 0 ? RandomNumber(random) : RandomTelephone(random)) + " " : "";
+  if (!entry.empty() && random() % 6 == 0) entry += Cp(random() % 2 ? "СЎМ " : "сўм ");  // an amount of that shape
   entry += RandomPieces(random, 8);
   for (char& c : entry) {
     if (c == static_cast<char>(shift)) c = 'B';  // an entry never holds the shift
@@ -291,6 +295,44 @@ TEST_F(SimilarEntries, OnlyWhatTheExactSearchMissesFollowsTheMark) {
   }
 }
 
+// The similar search's false friends: a digit piece one typo from an entry's number, and an
+// amount of a local number's length.
+TEST(Similar, DigitPiecesGetNoTypoAndAmountsAreNoNumbers) {
+  // clang-format off
+  const std::vector<std::string> entries = {
+      Cp("ПЕТРОВ 8-371-312-71-24"),                      // 0
+      Cp("280-02-85 ДОВТОЕВ САИДА ОЛМАЗОР КЎЧАСИ 28-01"), // 1
+      Cp("ТЎЛОВ 3127128 СЎМ"),                            // 2
+      Cp("ИВАНОВ 312.71.28"),                             // 3
+      Cp("КАРИМОВ 3127128СЎМ"),                           // 4
+  };
+  // clang-format on
+  const std::string file = testing::StoredFile(entries);
+  const std::string mark(SimilarMark);
+  const struct {
+    std::string query;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"71-28", {}},                             // was ПЕТРОВ 8-371-312-71-24, one digit off
+      {"02-84", {}},                             // was 280-02-85
+      {"(71)-25", {}},                           // digits and joiners: still no typo
+      {Cp("ПЕТРОВ 71-25"), {}},                  // nor beside a word
+      {Cp("ПЕТРВО"), {mark, entries[0]}},        // a word still gets its typo
+      {Cp("ПЕТРВО 71-24"), {mark, entries[0]}},  // and a digit piece found as typed counts
+      {"(71) 312-71-28", {mark, entries[3]}},    // the amounts are no telephone numbers
+      {"312-71-28", {mark, entries[3]}},
+      {"+998 71 312 71 28", {mark, entries[3]}},
+      {Cp("3127128 СУМ"), {mark, entries[2], entries[4]}},  // typed as an amount: its digits as typed
+      {Cp("3127128 сўм"), {entries[2], entries[4]}},
+      {Cp("ИВАНОВ 3127128 сўм"), {}},
+  };
+  for (const auto& c : cases) {
+    testing::ShapedSource source(file);
+    EXPECT_EQ(Events(c.query, source), c.events) << Cp1251ToUtf8(c.query);
+    EXPECT_EQ(Oracle(c.query, file, CodecShift), c.events) << Cp1251ToUtf8(c.query);
+  }
+}
+
 // The exact pass learns from the same bytes whether a reading would find an entry: when none
 // would, the file is read once more for the typos, not twice.
 TEST_F(SimilarEntries, TheReadingsPassRunsOnlyWhenItFindsSomething) {
@@ -370,6 +412,102 @@ TEST(SimilarLead, OnlyTheFirstSampledWordsAreCountedForTheLead) {
   const Readings query = QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ"));
   EXPECT_LT(SimilarWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
   EXPECT_LT(TypoWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
+}
+
+// A query of many words: read once each, weighed over the sample only while they may lead, and
+// the rest read when a record reaches them, so the setup costs what the lead finds.
+TEST(SimilarLead, AQueryOfManyWordsReadsOnlyWhatItNeeds) {
+  std::string typed;
+  for (int i = 0; i < 1000; ++i) typed += "TOSHYOROV NORBOEV JASUR ";  // three words, said again
+  EXPECT_EQ(QueryReadings(typed).size(), 3u);
+  EXPECT_EQ(QueryReadings(typed, Deferred::Yes).size(), 3u);
+
+  // 1,000 distinct words, no two within a typo of each other; entries hold the first 9 and
+  // some the 10th, none the rest.
+  std::mt19937 random(27);
+  std::vector<std::string> words;
+  while (words.size() < 1000) {
+    std::string w;
+    while (w.size() < 8) w += "BDGKLMNPRSTVZ"[random() % 13];
+    if (std::none_of(words.begin(), words.end(), [&](const std::string& o) { return testing::HoldsWithTypo(o, w); }))
+      words.push_back(w);
+  }
+  std::string nine, query;
+  for (int i = 0; i < 9; ++i) nine += words[i] + " ";
+  for (const std::string& w : words) query += w + " ";
+  std::vector<std::string> entries;
+  for (int i = 0; i < 300; ++i) entries.push_back(Cp(i % 50 == 0 ? "ВОЛГА " : "ДОН ") + nine + (i % 3 ? words[9] : ""));
+  const std::string file = testing::StoredFile(entries);
+  const Readings readings = QueryReadings(query, Deferred::Yes);
+  ASSERT_EQ(readings.size(), words.size());
+  EXPECT_EQ(std::count_if(readings.begin(), readings.end(), [](const WordReadings& w) { return w.pending; }), 1000);
+  // The search reads the readings of a pending word only while one is still wanted.
+  EXPECT_TRUE(HasOtherReadings(readings, CodecShift));
+  EXPECT_TRUE(MayHaveTypo(readings, CodecShift));
+
+  SimilarWords similar(readings, CodecShift, file, MaxRecordSize);
+  TypoWords typo(readings, CodecShift, file, MaxRecordSize);
+  EXPECT_EQ(similar.readWords(), SampledWords);
+  EXPECT_EQ(typo.readWords(), SampledWords);
+  EXPECT_EQ(typo.weighed(), SampledWords);
+  // Each candidate holds the first 9 words and fails at the 10th or the 11th: no further word is read.
+  for (const std::string& entry : entries) {
+    const std::string stored = EncodeWord(entry);
+    EXPECT_FALSE(similar.Holds(stored, false));
+    EXPECT_FALSE(typo.Holds(stored));
+  }
+  EXPECT_EQ(similar.readWords(), 11u);
+  EXPECT_EQ(typo.readWords(), 11u);
+}
+
+// Queries of more words than the lead weighs, pieces of one entry, so that the pending words
+// are read when the candidates reach them, on threads too: the same as the oracle.
+TEST(Similar, ManyWordQueriesMatchTheOracle) {
+  std::mt19937 random(20270104);
+  int found = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string file;
+    std::vector<std::string> entries;
+    for (int n = 1 + static_cast<int>(random() % 30); n > 0; --n) {
+      entries.push_back(RandomEntry(random, CodecShift) + " " + RandomEntry(random, CodecShift));
+      file += EncodeWord(entries.back(), CodecShift) + RecordSeparator;
+    }
+    for (int q = 0; q < 4; ++q) {
+      const std::string& entry = entries[random() % entries.size()];
+      std::string query;
+      // Pieces as they stand for the words read at once, so that all may be found; then the
+      // pending ones, which need their readings or a typo.
+      for (std::size_t k = 0; k < SampledWords; ++k)
+        query += entry.substr(random() % entry.size(), 1 + random() % 6) + " ";
+      for (std::size_t n = 1 + random() % 6; n > 0; --n) {
+        query += (random() % 3 == 0 ? Mistyped(random, entry) : Misspelt(random, entry)) + " ";
+      }
+      SearchOptions options{.blockSize = 1 + random() % 40, .readSize = 1 + random() % 50, .shift = CodecShift};
+      if (q % 2 == 1) {
+        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
+        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
+        options.parallelFrom = 0;
+      }
+      testing::ShapedSource source(file);
+      const auto expected = Oracle(query, file, CodecShift);
+      found += !expected.empty() && expected.front() == SimilarMark;
+      ASSERT_EQ(Events(query, source, options), expected) << "round " << round << " query [" << query << "]";
+      // Each record test alone, its words pending as the search leaves them, against the rule.
+      const Readings read = QueryReadings(query), pending = QueryReadings(query, Deferred::Yes);
+      SimilarWords similar(pending, CodecShift, file, MaxRecordSize);
+      TypoWords typo(pending, CodecShift, file, MaxRecordSize);
+      for (const std::string& entry : entries) {
+        const std::string stored = EncodeWord(entry, CodecShift);
+        if (similar.HasLead()) {
+          ASSERT_EQ(similar.Holds(stored, false), testing::HoldsInReadings(entry, read)) << query << " / " << entry;
+        }
+        if (typo.HasLead()) {
+          ASSERT_EQ(typo.Holds(stored), testing::HoldsWithTypos(entry, read)) << query << " / " << entry;
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 80);  // the pending words were reached often
 }
 
 TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
