@@ -17,6 +17,7 @@
 #include "directory/scan/exact_and_readings.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/rolling_window.h"
+#include "directory/shift_sample.h"
 #include "directory/text/shift.h"
 #include "directory/scan/similar_words.h"
 #include "directory/scan/typo_words.h"
@@ -25,57 +26,19 @@ namespace velmorin {
 
 namespace {
 
-// A piece of the sample read at offset into buffer: fewer bytes where the file ends, none when
-// the read fails (left out: the scan meets the failure where it lies, after the records before
-// it).
-std::string_view ReadPiece(PositionalSource& file, std::string& buffer, std::uint64_t offset, std::size_t length) {
-  buffer.resize(length);
-  try {
-    return std::string_view(buffer.data(), file.ReadAt(buffer.data(), length, offset));
-  } catch (const DirectoryError&) {
-    return {};
-  }
-}
-
-// Adds the pieces past the head of a file that can be read at offsets, spread through it.
-void AddFarPieces(ShiftSample& sample, ByteSource& source) {
-  PositionalSource* const file = source.Positional();
-  if (file == nullptr) return;
-  std::string piece;
-  for (const std::uint64_t offset : FarPieceOffsets(file->SizeHint()))
-    AddPiece(sample, ReadPiece(*file, piece, offset, ShiftFarPieceSize));
-}
-
-// The file's shift from its sample: CodecShift when that cannot be told, and then the sink
-// hears so.
-unsigned char TellShift(const ShiftSample& sample, ResultSink& sink) {
-  const ShiftGuess guess = DetectShift(sample);
-  if (!guess.detected && guess.sampleBytes > 0) sink.ShiftUntold(guess.shift);
-  return guess.shift;
-}
-
 // The file's shift, decided once a search: forced by the options, else the one the file was
-// written with, told from its head and pieces of the rest.
-unsigned char FileShift(std::string_view head, ByteSource& source, ResultSink& sink, const SearchOptions& options) {
+// written with, told from its head and pieces of the rest; nothing when the sink answered
+// Stop before one of the sample's reads.
+std::optional<unsigned char> FileShift(std::string_view head, ByteSource& source, ResultSink& sink,
+                                       const SearchOptions& options) {
   if (options.shift) return *options.shift;
-  return TellShift(ShiftSampleOf(head, source), sink);
+  const std::optional<ShiftSample> sample = ShiftSampleOf(head, source, ProgressOf(sink));
+  if (!sample) return std::nullopt;
+  return TellShift(*sample, sink);
 }
 
 // The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
 std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSize, options.maxRecordSize); }
-
-// The file's first size bytes, in one read at offset 0 apart from the scan's own reads (a
-// file gives them all at once): fewer when it ends; nothing when that read fails (the scan
-// meets the failure in its place, after the records before it).
-std::optional<std::string> ReadHead(PositionalSource& file, std::size_t size) {
-  std::string bytes(size, '\0');
-  try {
-    bytes.resize(file.ReadAt(bytes.data(), size, 0));
-  } catch (const DirectoryError&) {
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 // Reports, through the matcher, every record the window's source holds, until it ends or
 // the sink answers Stop (to a record or to the progress before a read): then Stop. A read that
@@ -109,6 +72,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
     std::string readAt;
     if (!options.shift && headBytes.size() < head && !window.ended()) {
       if (PositionalSource* file = source.Positional()) {
+        if (sink.Progress() == SinkReply::Stop) return true;  // a read of the sample, as any other
         readAt = ReadHead(*file, head).value_or(std::string());
         headBytes = readAt;
       } else {
@@ -123,6 +87,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
       }
     }
     shift = FileShift(headBytes, source, sink, options);
+    if (!shift) return true;  // stopped during the sample
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
   BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
@@ -139,6 +104,8 @@ struct FileStart {
   // first read in sequence that brings nothing ends it, so the pass that made it finds
   // nothing (a pass after it reads the file again).
   bool endedAtStart = false;
+  // The sink answered Stop before one of the sample's reads: the search ends there, quietly.
+  bool stopped = false;
 };
 
 // Reads what the lead is chosen from, and tells the shift from the head's pieces and the far
@@ -163,12 +130,21 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
                                                    : static_cast<std::size_t>(std::min<std::uint64_t>(HeadSize(options), plan.size));
   std::string piece;
   ShiftSample sample;
-  // Every piece lies within headSize: where the first read holds it, it is taken from there.
+  const SampleGoOn goOn = ProgressOf(sink);
+  // Every piece lies within headSize: where the first read holds it, it is taken from there;
+  // each read of another asks the sink first, and after a Stop none is read.
   AddHead(sample, headSize, [&](std::size_t offset, std::size_t length) {
-    return offset + length <= first.size() ? first.substr(offset, length)
-                                           : ReadPiece(*plan.source, piece, offset, length);
+    if (offset + length <= first.size()) return first.substr(offset, length);
+    if (start.stopped || !goOn()) {
+      start.stopped = true;
+      return std::string_view();
+    }
+    return ReadPiece(*plan.source, piece, offset, length);
   });
-  AddFarPieces(sample, source);
+  if (start.stopped || !AddPastHead(sample, source, goOn)) {
+    start.stopped = true;
+    return;
+  }
   start.shift = TellShift(sample, sink);
 }
 
@@ -255,7 +231,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
     } closer{gate};
     const bool first = !start.shift;
     if (first) ReadStart(start, plan, source, sink, options);
-    if (first && start.endedAtStart) return false;
+    if (first && (start.endedAtStart || start.stopped)) return false;
     gate.Open(*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample)));
     return true;
   };
@@ -265,7 +241,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
         return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
       },
       meanwhile);
-  return end.stopped || end.delivered > 0;
+  return end.stopped || end.delivered > 0 || start.stopped;
 }
 
 // Passes the similar pass's events on, with BeginSimilar before the first record.
@@ -342,12 +318,6 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   };
   if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return;
   sink.NoSimilar();
-}
-
-ShiftSample ShiftSampleOf(std::string_view head, ByteSource& source) {
-  ShiftSample sample = HeadSample(head);
-  AddFarPieces(sample, source);
-  return sample;
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

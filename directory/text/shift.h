@@ -62,6 +62,28 @@ inline constexpr double ShiftTiePerByte = 0.05;
 /// CodecShift, the shift most files are written with, starts this many nats ahead when its
 /// reading is plausible.
 inline constexpr double CodecShiftHeadStart = 4.0;
+// Another shift beats a plausible CodecShift only when it decodes at least as much of the
+// sample to text and its reading leads CodecShift's (head start included) by the tie and the
+// script's bias below: every reading that comes within that of the winner is a rival, so a
+// lead any smaller leaves the file untold and read with CodecShift. The tie is the measure:
+// over the grid of bench/shift_margin.cpp the wrong reading that came closest to a right one
+// of the default fell short of the tie (the margin column there), so a file of the default is
+// never taken from it by a lead the grid has seen wrong readings take.
+
+/// A reading that decodes less than this share of the sample less to text than the one that
+/// decodes most is no rival: it loses on the bytes themselves, which the model's guesses about
+/// letters cannot outweigh. Half a per cent leaves room for the odd sign of a right reading
+/// ("&", "!", a lower-case letter) that a wrong one turns into text; a wrong reading loses far
+/// more (a blank, a digit or a common letter turns into a control or a small letter).
+inline constexpr double TextShareTolerance = 0.005;
+/// A byte that reads as a Cyrillic letter with one shift and as a Latin one with another
+/// favours the Cyrillic reading by up to ScriptBias nats (the model's letter frequencies are
+/// Cyrillic, and it counts Latin among the rare characters): a lead of the Cyrillic reading is
+/// not evidence until it is larger than this bias for every such byte, and a list of Latin
+/// words then stays with the reading whose lead is not the model's alone. Computed from the
+/// model (ScriptBias()): the best Cyrillic letter's score over a Latin one, and the best step
+/// into a Cyrillic letter over the step into a Latin one.
+double ScriptBias();
 
 /// How often each byte value occurs in a sample.
 using ByteHistogram = std::array<std::uint64_t, 256>;
@@ -109,11 +131,20 @@ struct ShiftGuess {
   /// Each candidate's score, in the order of ShiftCandidates, CodecShift's head start included.
   /// When the shift is told, a candidate that fell behind the best two holds the score it had
   /// when it was left unfinished: less than the runner-up's, and no less than its own in full.
+  /// A candidate that is no rival (it decodes less text) holds the score of its bytes alone.
   std::array<double, ShiftCandidates.size()> scores;
+  /// The sample is too thin to tell by: too few bytes, too few different ones, or one byte
+  /// over and over (ShiftSampleThin). Never with detected.
+  bool thin = false;
+  /// When not detected: whether CodecShift, which the file is read with, is one of alike.
+  bool defaultAlike = false;
 };
 
 /// True for a byte entries are made of: capital letters, digits, the blank, common punctuation.
 bool IsTextByte(unsigned char byte);
+/// Whether a sample holds too little to tell the shift by (MinShiftSample, MinDistinctBytes,
+/// MaxOneByteShare).
+bool ShiftSampleThin(const ByteHistogram& histogram);
 /// Share of the histogram's non-separator bytes that decode to text with shift.
 double TextShare(const ByteHistogram& histogram, unsigned char shift);
 /// Adds a file's head (its first bytes, up to ShiftHeadSize of them) to the sample: whole up to
@@ -125,7 +156,9 @@ void AddHead(ShiftSample& sample, std::string_view head);
 void AddHead(ShiftSample& sample, std::size_t size,
              const std::function<std::string_view(std::size_t offset, std::size_t length)>& piece);
 /// Adds the whole records of bytes read inside a file: from after their first separator
-/// through their last, so each piece starts where a record starts.
+/// through their last, so each piece starts where a record starts. A piece that holds no
+/// whole record (it lies inside a long one) is text of the file all the same: it is added
+/// whole, closed by a separator, so that a file of long records still has a sample.
 void AddPiece(ShiftSample& sample, std::string_view piece);
 /// Where the pieces past the head start in a file of size bytes (none in a file of no more
 /// than a head and a piece).
