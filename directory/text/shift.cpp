@@ -292,14 +292,13 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     if (k == CodecShift && plausible[i]) guess.scores[i] += CodecShiftHeadStart;
   };
   for (std::size_t i = 0; i < N; ++i) guess.scores[i] = ByteScore(histogram, ShiftCandidates[i]);
-  // The rivals: the readings that decode (nearly) the most text, and when CodecShift reads the
-  // sample as directory text, no less than it does. The others lose on their bytes.
+  // The rivals: the readings that decode (nearly) the most text. The others lose on their bytes.
   finish(Default);
   const std::uint64_t most = *std::max_element(text.begin(), text.end());
   const auto slack = static_cast<std::uint64_t>(TextShareTolerance * total);
   std::array<bool, N> rival{};
   for (std::size_t i = 0; i < N; ++i) {
-    rival[i] = text[i] + slack >= most && (i == Default || !plausible[Default] || text[i] >= text[Default]);
+    rival[i] = text[i] + slack >= most;
   }
   // Only the best two rivals decide a verdict that is told, so a reading is scored in full
   // only while it can still be one of them: in the order of its bytes' score (the likely best
@@ -392,7 +391,8 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     return tie + std::max(0.0, bias);
   };
   guess.thin = ShiftSampleThin(histogram);
-  guess.detected = plausible[best] && !guess.thin;
+  // Never a winner that decodes less text than a plausible CodecShift: the file is read with that.
+  guess.detected = plausible[best] && !guess.thin && (!plausible[Default] || text[best] >= text[Default]);
   for (std::size_t r = 0; r < rivals && guess.detected; ++r) {
     const std::size_t i = order[r];
     if (i == best) continue;

@@ -70,12 +70,15 @@ inline constexpr double CodecShiftHeadStart = 4.0;
 // of the default fell short of the tie (the margin column there), so a file of the default is
 // never taken from it by a lead the grid has seen wrong readings take.
 
-/// A reading that decodes less than this share of the sample less to text than the one that
+/// A reading that decodes more than this share of the sample less to text than the one that
 /// decodes most is no rival: it loses on the bytes themselves, which the model's guesses about
-/// letters cannot outweigh. Half a per cent leaves room for the odd sign of a right reading
-/// ("&", "!", a lower-case letter) that a wrong one turns into text; a wrong reading loses far
-/// more (a blank, a digit or a common letter turns into a control or a small letter).
-inline constexpr double TextShareTolerance = 0.005;
+/// letters cannot outweigh. The share leaves room for signs of a right reading that are no text
+/// ("&", "!", a small letter), which a wrong reading may turn into text: one in every other
+/// entry is 3 % of a list of short entries (the grid's odd-sign kind, read wrongly in silence
+/// at 2 % and never at 5 %); a wrong reading loses far more, a blank, a digit or a common letter
+/// of most entries turning into a control or a small letter (0x7F reads 0x05's Latin list
+/// SHAYXONTOHUR QO'QON, TURSUNOV, ИВАНОВ with 15 % less text).
+inline constexpr double TextShareTolerance = 0.05;
 /// A byte that reads as a Cyrillic letter with one shift and as a Latin one with another
 /// favours the Cyrillic reading by up to ScriptBias nats (the model's letter frequencies are
 /// Cyrillic, and it counts Latin among the rare characters): a lead of the Cyrillic reading is

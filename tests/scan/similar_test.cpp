@@ -387,7 +387,8 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
     Refusing sink;
     SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
     EXPECT_EQ(sink.events, std::vector<std::string>{});
-    EXPECT_EQ(sink.reads, static_cast<int>(file_.size() / 8) + 1);  // the exact pass's reads only
+    // The exact pass's reads only, and the shift sample's read of the head.
+    EXPECT_EQ(sink.reads, static_cast<int>(file_.size() / 8) + 2);
   }
   // A throw from BeginSimilar leaves the search with it, before any similar entry.
   struct ThrowingAtTheMark : EventSink {

@@ -160,8 +160,10 @@ TEST(SearchDirectory, SinkHearsOfEachReadBeforeIt) {
     }
   } sink;
   SearchDirectory("A", path, sink, options);
-  EXPECT_EQ(sink.reads, 4u);  // reads of 4, 4, 4, 3 bytes; the end is known without another
-  EXPECT_EQ(sink.readsSeen, (std::vector<std::size_t>{2, 4}));
+  // The window's reads of 4, 4, 4, 3 bytes, and after the first the shift sample's read of the
+  // head at offset 0; the end is known without another.
+  EXPECT_EQ(sink.reads, 5u);
+  EXPECT_EQ(sink.readsSeen, (std::vector<std::size_t>{3, 5}));
 }
 
 // Ends the search at its Nth Progress call, by answering Stop or by throwing, and notes

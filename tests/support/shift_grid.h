@@ -250,6 +250,18 @@ inline const std::vector<Kind>& Kinds() {
          }
          return out;
        }},
+      // A sign that is not text ("&", "!", a small letter) in half the entries: a wrong reading
+      // may then decode more of a short file to text than the right one.
+      {"entries with an odd sign",
+       [](std::size_t n, std::mt19937& r) {
+         static const std::string odd = "&!?:;%*#@_=<>abcxyz[]";
+         std::vector<std::string> out = r() % 2 == 0 ? Demo(n) : std::vector<std::string>{};
+         for (std::size_t i = out.size(); i < n; ++i) out.push_back(Word(r) + " " + Word(r));
+         for (std::string& e : out) {
+           if (r() % 2 == 0) e.insert(e.begin() + static_cast<std::ptrdiff_t>(r() % e.size()), odd[r() % odd.size()]);
+         }
+         return out;
+       }},
       // Heads with no record short enough for a piece: the sample takes the long records' text.
       {"a 262,144-byte first record, then entries",
        [](std::size_t n, std::mt19937&) { return LongRecords(1, 262144, n - 1); }},

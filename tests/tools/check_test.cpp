@@ -103,7 +103,7 @@ TEST(Check, BrokenFilesAndTheirReasons) {
       {"no separator in the first MiB", std::string(MaxRecordSize + 10, '\xBB') + '\0', {}, 2,
        "not a directory file: no separator (0x00) in the first MiB"},
       {"empty", "", {}, 2, "not a directory file: the file is empty"},
-      {"random bytes", noise, {}, 2, "not a directory file: no shift decodes it to text (best 0x14: 37.0 %)"},
+      {"random bytes", noise, {}, 2, "not a directory file: no shift decodes it to text (best 0x10: 36.7 %)"},
       // The search reads it with the default and finds nothing: accepted, with the reason.
       {"separators only", std::string(10, '\0'), {}, 0,
        "shift: 0x05, the default: cannot be told (the records hold no byte)"},
@@ -150,7 +150,9 @@ TEST(Check, FilesThePackerWritesAreAccepted) {
     std::string line;
   } cases[] = {
       {"Latin and Cyrillic names", "SHAYXONTOHUR QO'QON\nTURSUNOV\nИВАНОВ\n", {},
-       "shift: 0x05, found (100.0 % text; next best 0x06: 97.0 %)"},
+       // Three short records: a reading a byte short of 0x05's may be right (an odd sign in a
+       // record), so it is not told, and read with 0x05, as the default.
+       "shift: 0x05, the default: cannot be told (0x05, 0x06 and 0x07 read alike); give another with --shift"},
       {"one line of 262,200 letters", letters + "\n", {}, "shift: 0x05, found"},
       {"one entry with --shift 3", "ЛОЛА\n", {"--shift", "3"},
        "shift: 0x05, the default: cannot be told ("},
