@@ -71,7 +71,8 @@ class ResultSink {
   virtual void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {}
 
   /// The search's progress, whether or not anything is found: before each read of the file in
-  /// sequence (and before the first read of a search in ranges); in ranges, also every few
+  /// sequence (and before the first read of a search in ranges), and before each read of the
+  /// sample its shift is told from, in either; in ranges, also every few
   /// milliseconds while the calling thread waits for the threads that read, after each batch
   /// of records it delivered from them, and after each range it is done with. A thread that
   /// scans one range calls its own sink's Progress before each of its reads. One call, three
