@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "directory/search.h"
+#include "directory/shift_sample.h"
+#include "tests/support/shift_grid.h"
 #include "tests/support/sources.h"
 #include "tests/support/support.h"
 #include "tools/check.h"
@@ -162,6 +164,40 @@ TEST(ShiftCases, AStopDuringTheSampleEndsTheSearchBeforeItsNextRead) {
       EXPECT_EQ(sink.heardAfter, 0) << label;
     }
   }
+}
+
+// The window's start-up verdict says the shift cannot be told exactly when a search of the file
+// tells its sink so (before, it said nothing where the default was among the readings alike,
+// though the search warned). Over a seeded sample of the grid: kinds, sizes, shifts.
+TEST(ShiftCases, StartVerdictSaysWhatTheSearchSays) {
+  TempDir dir;
+  const std::string path = dir / "velmorin.tel";
+  std::mt19937 pick(27);
+  int untold = 0;
+  for (std::size_t kind = 0; kind < grid::Kinds().size(); ++kind) {
+    for (const std::size_t size : {1, 3, 30, 1000}) {
+      for (const unsigned char k : ShiftCandidates) {
+        if (pick() % 8 != 0 && k != CodecShift) continue;
+        std::mt19937 random(grid::Seed(kind, size, k));
+        const std::string file = grid::Stored(grid::Kinds()[kind].make(size, random), k);
+        testing::WriteFile(path, file);
+        struct Sink final : ResultSink {
+          SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+          void ShiftUntold(unsigned char) override { heard = true; }
+          bool heard = false;
+        } sink;
+        SearchDirectory("ПАХТАКОР", path, sink);
+        FileSource source(path);
+        const StartVerdict verdict =
+            CheckStartOf(std::string_view(file).substr(0, MaxRecordSize + 1), source, MaxRecordSize);
+        const std::string label = std::string(grid::Kinds()[kind].name) + ", " + std::to_string(size) +
+                                  " records, shift " + std::to_string(k);
+        EXPECT_EQ(verdict == StartVerdict::ShiftUntold || verdict == StartVerdict::NotText, sink.heard) << label;
+        untold += sink.heard;
+      }
+    }
+  }
+  EXPECT_GT(untold, 0);  // the sample holds files of either kind
 }
 
 }  // namespace
