@@ -55,7 +55,6 @@ struct Model {
   std::array<double, 256> score{};  // of the character, given its kind
   std::array<std::array<double, Kinds>, Kinds> step{};
   std::array<bool, 256> cyrillicLetter{}, latinLetter{};
-  double scriptBias = 0;  // see ScriptBias in shift.h
 
   Model() {
     for (int from = 0; from < Kinds; ++from) {
@@ -100,19 +99,6 @@ struct Model {
       cyrillicLetter[b] = k == Vowel || k == Consonant;
       latinLetter[b] = b >= 'A' && b <= 'Z';
     }
-    // What reading a byte as a Cyrillic letter can gain over reading it as a Latin one: its
-    // own score, the step into it and the step out of it.
-    double letterGain = 0, inGain = 0, outGain = 0;
-    for (int b = 0; b < 256; ++b) {
-      if (cyrillicLetter[b]) letterGain = std::max(letterGain, score[b] - score['A']);
-    }
-    for (const Kind letter : {Vowel, Consonant}) {
-      for (int other = 0; other < Kinds; ++other) {
-        inGain = std::max(inGain, step[other][letter] - step[other][Rare]);
-        outGain = std::max(outGain, step[letter][other] - step[Rare][other]);
-      }
-    }
-    scriptBias = letterGain + inGain + outGain;
   }
 };
 
@@ -254,8 +240,6 @@ bool ShiftSampleThin(const ByteHistogram& histogram) {
   return distinct < MinDistinctBytes || total < MinShiftSample ||
          static_cast<double>(most) > MaxOneByteShare * static_cast<double>(total);
 }
-
-double ScriptBias() { return TheModel().scriptBias; }
 
 ShiftGuess DetectShift(const ShiftSample& sample) {
   const ByteHistogram& histogram = sample.bytes();

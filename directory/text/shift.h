@@ -63,12 +63,16 @@ inline constexpr double ShiftTiePerByte = 0.05;
 /// reading is plausible.
 inline constexpr double CodecShiftHeadStart = 4.0;
 // Another shift beats a plausible CodecShift only when it decodes at least as much of the
-// sample to text and its reading leads CodecShift's (head start included) by the tie and the
-// script's bias below: every reading that comes within that of the winner is a rival, so a
-// lead any smaller leaves the file untold and read with CodecShift. The tie is the measure:
-// over the grid of bench/shift_margin.cpp the wrong reading that came closest to a right one
-// of the default fell short of the tie (the margin column there), so a file of the default is
-// never taken from it by a lead the grid has seen wrong readings take.
+// sample to text, is one of the rivals (TextShareTolerance), and its reading leads CodecShift's
+// (head start included) by the tie and by the script's bias (below) of the bytes it reads
+// as Cyrillic letters where CodecShift reads Latin ones; a smaller lead leaves the file untold,
+// read with CodecShift and said. Why that margin: the tie is what wrong readings came within
+// of right ones over the grid of bench/shift_margin.cpp, so a lead below it is no evidence;
+// the bias is what the model gives Cyrillic letters over Latin ones for nothing, so a lead no
+// larger is the model's taste, not the file's (a list of Latin names read as Cyrillic under
+// 0x7F led by thousands of nats). With it, over the grid's 7,680 files (Latin kinds and heads
+// of long records among them), no file of CodecShift is read with another shift and no file
+// is read wrongly without a word.
 
 /// A reading that decodes more than this share of the sample less to text than the one that
 /// decodes most is no rival: it loses on the bytes themselves, which the model's guesses about
@@ -79,14 +83,12 @@ inline constexpr double CodecShiftHeadStart = 4.0;
 /// of most entries turning into a control or a small letter (0x7F reads 0x05's Latin list
 /// SHAYXONTOHUR QO'QON, TURSUNOV, ИВАНОВ with 15 % less text).
 inline constexpr double TextShareTolerance = 0.05;
-/// A byte that reads as a Cyrillic letter with one shift and as a Latin one with another
-/// favours the Cyrillic reading by up to ScriptBias nats (the model's letter frequencies are
-/// Cyrillic, and it counts Latin among the rare characters): a lead of the Cyrillic reading is
-/// not evidence until it is larger than this bias for every such byte, and a list of Latin
-/// words then stays with the reading whose lead is not the model's alone. Computed from the
-/// model (ScriptBias()): the best Cyrillic letter's score over a Latin one, and the best step
-/// into a Cyrillic letter over the step into a Latin one.
-double ScriptBias();
+// The script's bias: a byte that reads as a Cyrillic letter with one shift and as a Latin one
+// with another favours the Cyrillic reading (the model's letter frequencies are Cyrillic, and
+// it counts Latin among the rare characters). What the best reading owes to that, over its
+// own reading with those bytes as Latin letters (their scores, and the steps beside a
+// neighbour both readings read alike), is added to the lead it needs over that rival, so a
+// list of Latin words stays with the reading whose lead is not the model's taste alone.
 
 /// How often each byte value occurs in a sample.
 using ByteHistogram = std::array<std::uint64_t, 256>;
