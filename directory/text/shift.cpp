@@ -336,10 +336,13 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   // How far the best must lead a rival: the tie, and the bias of every byte it reads as a
   // Cyrillic letter where the rival reads a Latin one.
   const double tie = ShiftTie + ShiftTiePerByte * total;
-  const auto needed = [&](std::size_t rivalIndex) {
-    const int lift = static_cast<int>(ShiftCandidates[rivalIndex]) - static_cast<int>(ShiftCandidates[best]);
-    const unsigned char k = ShiftCandidates[best];
-    std::array<bool, 256> swapped{};  // stored bytes: a Cyrillic letter read best, a Latin one read by the rival
+  // How far the reading leader must lead the reading other before the lead is evidence: the
+  // tie, and what leader owes to reading otherwise (as Cyrillic letters, digits, marks) the
+  // bytes other reads as Latin letters, which the model counts among the rare characters.
+  const auto neededOver = [&](std::size_t leader, std::size_t other) {
+    const int lift = static_cast<int>(ShiftCandidates[other]) - static_cast<int>(ShiftCandidates[leader]);
+    const unsigned char k = ShiftCandidates[leader];
+    std::array<bool, 256> swapped{};  // stored bytes other reads as Latin letters
     bool any = false;
     double bias = 0;
     for (int b = 1; b < 256; ++b) {
@@ -357,7 +360,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     const auto kind = [&](unsigned char stored, unsigned char shift) {
       return stored == 0 ? Boundary : m.kind[static_cast<unsigned char>(stored + shift)];
     };
-    const auto rivalShift = ShiftCandidates[rivalIndex];
+    const auto rivalShift = ShiftCandidates[other];
     for (const Pair& p : pairs) {
       const auto first = static_cast<unsigned char>(p.bytes), second = static_cast<unsigned char>(p.bytes >> 8);
       if (!swapped[first] && !swapped[second]) continue;
@@ -374,6 +377,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     }
     return tie + std::max(0.0, bias);
   };
+  const auto needed = [&](std::size_t rival) { return neededOver(best, rival); };
   guess.thin = ShiftSampleThin(histogram);
   // Never a winner that decodes less text than a plausible CodecShift: the file is read with that.
   guess.detected = plausible[best] && !guess.thin && (!plausible[Default] || text[best] >= text[Default]);
@@ -385,6 +389,28 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     // a lead over that; only a rival the best does not clear so is scored in full.
     if (guess.scores[best] - guess.scores[i] < need) finish(i);
     if (guess.scores[best] - guess.scores[i] < need) guess.detected = false;
+  }
+  // Nor may a reading that is no rival, for less text, read the sample clearly better than the
+  // winner (bytes that are no entry, such as a run of one sign, turned into letters by a wrong
+  // shift): the two then disagree, and the file is not told. Where the winner reads Latin
+  // letters (more than 1 % of the sample), a lead over it may be the model's poor opinion of
+  // Latin, which it scores as low as a control, so the text decides alone. Scored only as far
+  // as that can still be so, from what its bytes alone score, which bounds its full score.
+  std::uint64_t latin = 0;  // bytes the winner reads as Latin letters
+  for (int b = 1; b < 256; ++b) {
+    if (m.latinLetter[static_cast<unsigned char>(b + ShiftCandidates[best])]) latin += histogram[b];
+  }
+  const bool latinText = static_cast<double>(latin) > 0.01 * total;
+  for (std::size_t i = 0; i < N && guess.detected && !latinText; ++i) {
+    if (rival[i] || i == best) continue;
+    const unsigned char k = ShiftCandidates[i];
+    const double need = neededOver(i, best);
+    while (!finished[i] && scored[i] < pairs.size() && guess.scores[i] - guess.scores[best] >= need) {
+      const std::size_t to = std::min(pairs.size(), scored[i] + Stride);
+      guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + to, k);
+      scored[i] = to;
+    }
+    if (guess.scores[i] - guess.scores[best] >= need) guess.detected = false;
   }
   if (guess.detected) {
     guess.shift = guess.best;

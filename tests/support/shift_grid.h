@@ -262,6 +262,14 @@ inline const std::vector<Kind>& Kinds() {
          }
          return out;
        }},
+      // A run of a sign that is no text after the entries, as in a damaged file: a wrong shift
+      // that turns it into letters decodes more text than the right one.
+      {"entries, then 1,000 of one sign",
+       [](std::size_t n, std::mt19937&) {
+         std::vector<std::string> out = Demo(n);
+         out.push_back(std::string(1000, '}'));
+         return out;
+       }},
       // Heads with no record short enough for a piece: the sample takes the long records' text.
       {"a 262,144-byte first record, then entries",
        [](std::size_t n, std::mt19937&) { return LongRecords(1, 262144, n - 1); }},
