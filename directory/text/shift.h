@@ -70,9 +70,9 @@ inline constexpr double CodecShiftHeadStart = 4.0;
 // of right ones over the grid of bench/shift_margin.cpp, so a lead below it is no evidence;
 // the bias is what the model gives Cyrillic letters over Latin ones for nothing, so a lead no
 // larger is the model's taste, not the file's (a list of Latin names read as Cyrillic under
-// 0x7F led by thousands of nats). With it, over the grid's 7,680 files (Latin kinds and heads
-// of long records among them), no file of CodecShift is read with another shift and no file
-// is read wrongly without a word.
+// 0x7F led by thousands of nats). With it, over the grid's 8,064 files (Latin kinds, heads
+// of long records and a damaged run among them), no file of CodecShift is read with another
+// shift and no file is read wrongly without a word.
 
 /// A reading that decodes more than this share of the sample less to text than the one that
 /// decodes most is no rival: it loses on the bytes themselves, which the model's guesses about
