@@ -125,9 +125,9 @@ class ShiftSample {
 struct ShiftGuess {
   unsigned char shift;        ///< the shift to read the file with
   bool detected;              ///< false: the sample could not tell, shift is CodecShift
-  unsigned char best;         ///< the candidate whose reading scores best
+  unsigned char best;         ///< the rival (a reading of the most text) whose reading scores best
   double bestShare;           ///< its share of the sample's non-separator bytes that are text, 0..1
-  unsigned char runnerUp;     ///< the next best candidate
+  unsigned char runnerUp;     ///< the next best rival, or when there is none, the candidate with the most text
   double runnerUpShare;       ///< its share
   std::uint64_t sampleBytes;  ///< non-separator bytes the shares are taken of
   /// The candidates that read about as well as the best (the best first), when it is not told.
@@ -136,7 +136,8 @@ struct ShiftGuess {
   /// Each candidate's score, in the order of ShiftCandidates, CodecShift's head start included.
   /// When the shift is told, a candidate that fell behind the best two holds the score it had
   /// when it was left unfinished: less than the runner-up's, and no less than its own in full.
-  /// A candidate that is no rival (it decodes less text) holds the score of its bytes alone.
+  /// A candidate that is no rival (it decodes less text) holds what it had when it was left:
+  /// the score of its bytes, or more of its pairs, and no less than its full score.
   std::array<double, ShiftCandidates.size()> scores;
   /// The sample is too thin to tell by: too few bytes, too few different ones, or one byte
   /// over and over (ShiftSampleThin). Never with detected.
