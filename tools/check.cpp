@@ -88,9 +88,9 @@ unsigned char ChooseShift(const std::string& path, const ShiftSample& counts, st
   }
   // The search reads it with the default and says it cannot tell: so does the report.
   const std::string alike = guess.alikeCount > 0 ? Alike(guess) + " read alike" : "";
-  const std::string why =
-      guess.thin ? "too little to tell by: " + std::to_string(guess.sampleBytes) + " bytes" + (alike.empty() ? "" : "; " + alike)
-                 : alike + (guess.defaultAlike ? "" : ", not " + ShiftHex(CodecShift));
+  const std::string why = guess.thin ? "too little to tell by: " + std::to_string(guess.sampleBytes) + " bytes" +
+                                           (alike.empty() ? "" : "; " + alike)
+                                     : alike + (guess.defaultAlike ? "" : ", not " + ShiftHex(CodecShift));
   line = "shift: " + ShiftHex(CodecShift) + ", the default: cannot be told (" + why + "); give " +
          (guess.defaultAlike ? "another" : "the right one") + " with --shift";
   return CodecShift;

@@ -271,8 +271,7 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + pairs.size(), k);
     scored[i] = pairs.size();
     finished[i] = true;
-    plausible[i] = guess.scores[i] / total >= MinPlausibleScore &&
-                   static_cast<double>(text[i]) >= MinTextShare * total;
+    plausible[i] = guess.scores[i] / total >= MinPlausibleScore && static_cast<double>(text[i]) >= MinTextShare * total;
     if (k == CodecShift && plausible[i]) guess.scores[i] += CodecShiftHeadStart;
   };
   for (std::size_t i = 0; i < N; ++i) guess.scores[i] = ByteScore(histogram, ShiftCandidates[i]);

@@ -56,8 +56,7 @@ TEST(ShiftCases, UzbekLatinBesideCyrillic) {
     std::string shiftLine, err;
   } cases[] = {
       {"uz.txt", names,
-       "shift: 0x05, the default: cannot be told (0x05, 0x06 and 0x07 read alike); give another with --shift",
-       Untold},
+       "shift: 0x05, the default: cannot be told (0x05, 0x06 and 0x07 read alike); give another with --shift", Untold},
       {"uz.txt a hundred times", many, "shift: 0x05, found (100.0 % text; next best 0x06: 97.0 %)", ""},
   };
   for (const auto& c : cases) {
@@ -143,8 +142,8 @@ TEST(ShiftCases, AStopDuringTheSampleEndsTheSearchBeforeItsNextRead) {
     // The calls a whole search makes before its reads at offsets on this thread end: the
     // sample's reads lie among the first calls.
     for (int stopAt = 1; stopAt <= 8; ++stopAt) {
-      const std::string label = std::string(inRanges ? "ranges" : "sequence") + ", stop at call " +
-                                std::to_string(stopAt);
+      const std::string label =
+          std::string(inRanges ? "ranges" : "sequence") + ", stop at call " + std::to_string(stopAt);
       const std::thread::id caller = std::this_thread::get_id();
       StoppingSink sink(stopAt);
       std::atomic<int> readsAfter{0}, sampleReads{0};  // on this thread

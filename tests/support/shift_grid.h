@@ -55,18 +55,18 @@ inline std::vector<std::string> Demo(std::size_t count) {
 
 inline const std::vector<std::string>& LatinWords() {
   static const std::vector<std::string> words = {
-      "UNIVERSITY", "SPORT",  "TRUST",   "COMPANY", "INTERNATIONAL", "WORLD",  "SERVICE", "GROUP",
-      "TOURS",      "MOTORS", "PLAZA",   "HOTEL",   "STROY",         "TRANS",  "OPTIMA",  "SYSTEMS",
-      "MEDIA",      "NORD",   "ORIENT",  "GRAND",   "TEXTILE",       "PHARM",  "UNITED",  "TRADING"};
+      "UNIVERSITY", "SPORT",  "TRUST",  "COMPANY", "INTERNATIONAL", "WORLD", "SERVICE", "GROUP",
+      "TOURS",      "MOTORS", "PLAZA",  "HOTEL",   "STROY",         "TRANS", "OPTIMA",  "SYSTEMS",
+      "MEDIA",      "NORD",   "ORIENT", "GRAND",   "TEXTILE",       "PHARM", "UNITED",  "TRADING"};
   return words;
 }
 
 // Uzbek in the Latin script: names, districts and streets, apostrophes and all.
 inline const std::vector<std::string>& UzbekLatin() {
   static const std::vector<std::string> words = {
-      "SHAYXONTOHUR", "QO'QON",   "TURSUNOV",  "TOSHMATOV", "YUSUPOVA", "O'RINBOYEV", "G'ULOMOV", "XOLMATOV",
-      "NODIRA",       "SHAHNOZA", "QODIROV",   "CHILONZOR", "YUNUSOBOD", "MIRZO",     "ULUG'BEK", "SERGELI",
-      "OLMAZOR",      "RUSTAM",   "SHOXRUX",   "BOBUR",     "MUHAMMAD",  "NURMATOV",  "KO'CHASI", "MAHALLA"};
+      "SHAYXONTOHUR", "QO'QON",   "TURSUNOV", "TOSHMATOV", "YUSUPOVA",  "O'RINBOYEV", "G'ULOMOV", "XOLMATOV",
+      "NODIRA",       "SHAHNOZA", "QODIROV",  "CHILONZOR", "YUNUSOBOD", "MIRZO",      "ULUG'BEK", "SERGELI",
+      "OLMAZOR",      "RUSTAM",   "SHOXRUX",  "BOBUR",     "MUHAMMAD",  "NURMATOV",   "KO'CHASI", "MAHALLA"};
   return words;
 }
 
@@ -246,7 +246,8 @@ inline const std::vector<Kind>& Kinds() {
        [](std::size_t n, std::mt19937& r) {
          std::vector<std::string> out;
          for (std::size_t i = 0; i < n; ++i) {
-           out.push_back(r() % 3 == 0 ? Word(r) : Pick(UzbekLatin(), r) + (r() % 2 == 0 ? " " + Pick(UzbekLatin(), r) : ""));
+           out.push_back(r() % 3 == 0 ? Word(r)
+                                      : Pick(UzbekLatin(), r) + (r() % 2 == 0 ? " " + Pick(UzbekLatin(), r) : ""));
          }
          return out;
        }},

@@ -149,13 +149,14 @@ TEST(Check, FilesThePackerWritesAreAccepted) {
     std::vector<std::string> args;
     std::string line;
   } cases[] = {
-      {"Latin and Cyrillic names", "SHAYXONTOHUR QO'QON\nTURSUNOV\nИВАНОВ\n", {},
+      {"Latin and Cyrillic names",
+       "SHAYXONTOHUR QO'QON\nTURSUNOV\nИВАНОВ\n",
+       {},
        // Three short records: a reading a byte short of 0x05's may be right (an odd sign in a
        // record), so it is not told, and read with 0x05, as the default.
        "shift: 0x05, the default: cannot be told (0x05, 0x06 and 0x07 read alike); give another with --shift"},
       {"one line of 262,200 letters", letters + "\n", {}, "shift: 0x05, found"},
-      {"one entry with --shift 3", "ЛОЛА\n", {"--shift", "3"},
-       "shift: 0x05, the default: cannot be told ("},
+      {"one entry with --shift 3", "ЛОЛА\n", {"--shift", "3"}, "shift: 0x05, the default: cannot be told ("},
   };
   for (const auto& c : cases) {
     WriteFile(dir / "list.txt", c.text);
