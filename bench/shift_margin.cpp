@@ -25,7 +25,7 @@ ShiftSample Sample(const std::string& file) { return grid::SearchSample(file); }
 }  // namespace
 
 int main() {
-  std::puts("Files of every kind, size and shift (sizes 1 to 2000 records, all 32 shifts):\n");
+  std::puts("Files of every kind, size and shift (sizes 1 to 80,000 records, all 32 shifts):\n");
   std::puts("| kind | files | read right | warned | wrong, warned | wrong, silent | wrong at 0x05 |");
   std::puts("|---|---|---|---|---|---|---|");
   Row all;
@@ -37,11 +37,13 @@ int main() {
         std::mt19937 random(grid::Seed(kind, size, k));
         const ShiftGuess g = DetectShift(Sample(grid::Stored(kinds[kind].make(size, random), k)));
         const bool right = g.shift == k;
+        // As the search tells its sink: a sample of separators alone gets no word.
+        const bool warned = !g.detected && g.sampleBytes > 0;
         ++row.files;
         row.right += right;
-        row.warned += !g.detected;
-        row.wrongWarned += !right && !g.detected;
-        row.wrongSilent += !right && g.detected;
+        row.warned += warned;
+        row.wrongWarned += !right && warned;
+        row.wrongSilent += !right && !warned;
         row.wrongDefault += !right && k == CodecShift;
       }
     }

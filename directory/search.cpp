@@ -17,6 +17,7 @@
 #include "directory/scan/exact_and_readings.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/rolling_window.h"
+#include "directory/shift_sample.h"
 #include "directory/text/shift.h"
 #include "directory/scan/similar_words.h"
 #include "directory/scan/typo_words.h"
@@ -25,57 +26,19 @@ namespace velmorin {
 
 namespace {
 
-// A piece of the sample read at offset into buffer: fewer bytes where the file ends, none when
-// the read fails (left out: the scan meets the failure where it lies, after the records before
-// it).
-std::string_view ReadPiece(PositionalSource& file, std::string& buffer, std::uint64_t offset, std::size_t length) {
-  buffer.resize(length);
-  try {
-    return std::string_view(buffer.data(), file.ReadAt(buffer.data(), length, offset));
-  } catch (const DirectoryError&) {
-    return {};
-  }
-}
-
-// Adds the pieces past the head of a file that can be read at offsets, spread through it.
-void AddFarPieces(ShiftSample& sample, ByteSource& source) {
-  PositionalSource* const file = source.Positional();
-  if (file == nullptr) return;
-  std::string piece;
-  for (const std::uint64_t offset : FarPieceOffsets(file->SizeHint()))
-    AddPiece(sample, ReadPiece(*file, piece, offset, ShiftFarPieceSize));
-}
-
-// The file's shift from its sample: CodecShift when that cannot be told, and then the sink
-// hears so.
-unsigned char TellShift(const ShiftSample& sample, ResultSink& sink) {
-  const ShiftGuess guess = DetectShift(sample);
-  if (!guess.detected && guess.sampleBytes > 0) sink.ShiftUntold(guess.shift);
-  return guess.shift;
-}
-
 // The file's shift, decided once a search: forced by the options, else the one the file was
-// written with, told from its head and pieces of the rest.
-unsigned char FileShift(std::string_view head, ByteSource& source, ResultSink& sink, const SearchOptions& options) {
+// written with, told from its head and pieces of the rest; nothing when the sink answered
+// Stop before one of the sample's reads.
+std::optional<unsigned char> FileShift(std::string_view head, ByteSource& source, ResultSink& sink,
+                                       const SearchOptions& options) {
   if (options.shift) return *options.shift;
-  return TellShift(ShiftSampleOf(head, source), sink);
+  const std::optional<ShiftSample> sample = ShiftSampleOf(head, source, ProgressOf(sink));
+  if (!sample) return std::nullopt;
+  return TellShift(*sample, sink);
 }
 
 // The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
 std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSize, options.maxRecordSize); }
-
-// The file's first size bytes, in one read at offset 0 apart from the scan's own reads (a
-// file gives them all at once): fewer when it ends; nothing when that read fails (the scan
-// meets the failure in its place, after the records before it).
-std::optional<std::string> ReadHead(PositionalSource& file, std::size_t size) {
-  std::string bytes(size, '\0');
-  try {
-    bytes.resize(file.ReadAt(bytes.data(), size, 0));
-  } catch (const DirectoryError&) {
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 // Reports, through the matcher, every record the window's source holds, until it ends or
 // the sink answers Stop (to a record or to the progress before a read): then Stop. A read that
@@ -90,32 +53,6 @@ SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, std::exception_ptr
   }
   return SinkReply::Stop;
 }
-
-// Leaves the search from a read of the shift's sample: the sink answered Stop before it.
-struct SampleStopped {};
-
-// The source as the shift's sample reads it: the sink's Progress is asked before each of its
-// reads at an offset, as before each of the scan's, and a Stop leaves the sample there
-// (SampleStopped), so a close during it waits for the one read in flight, not for the rest.
-// The search ends quietly then: nothing more reaches the sink. Used on the calling thread only.
-class StopSeeingSource final : public ByteSource, public PositionalSource {
- public:
-  StopSeeingSource(ByteSource& source, ResultSink& sink) : source_(source), file_(source.Positional()), sink_(sink) {}
-  std::size_t Read(char* dest, std::size_t size) override { return source_.Read(dest, size); }
-  bool AtEnd() const override { return source_.AtEnd(); }
-  PositionalSource* Positional() override { return file_ != nullptr ? this : nullptr; }
-  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override {
-    if (sink_.Progress() == SinkReply::Stop) throw SampleStopped{};
-    return file_->ReadAt(dest, size, offset);
-  }
-  std::uint64_t SizeHint() const override { return file_->SizeHint(); }
-  bool EndsAt(std::uint64_t offset) const override { return file_->EndsAt(offset); }
-
- private:
-  ByteSource& source_;
-  PositionalSource* const file_;
-  ResultSink& sink_;
-};
 
 // How the passes of one search ended: whether the sink answered Stop, and where a pass's
 // source ended before the size the search started with (the least such end), for the sink to
@@ -146,33 +83,30 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
   std::exception_ptr pending;
   if (!shift) {
-    try {
-      StopSeeingSource seeing(source, sink);
-      // The first read may bring less than the head. A file is read there at offsets, so the
-      // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
-      // holds the head or the pipe ends (its bytes stay there for the scan).
-      const std::size_t head = HeadSize(options);
-      std::string_view headBytes = window.Held(head);
-      std::string readAt;
-      if (!options.shift && headBytes.size() < head && !window.ended()) {
-        if (PositionalSource* file = seeing.Positional()) {
-          readAt = ReadHead(*file, head).value_or(std::string());
-          headBytes = readAt;
-        } else {
-          try {
-            while (!window.ended() && window.dataEnd() - window.origin() < head) {
-              if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
-            }
-          } catch (const DirectoryError&) {
-            pending = std::current_exception();  // raised after the records before it
+    // The first read may bring less than the head. A file is read there at offsets, so the
+    // scan's own reads stay as they are; a pipe's window reads on, scanning nothing, until it
+    // holds the head or the pipe ends (its bytes stay there for the scan).
+    const std::size_t head = HeadSize(options);
+    std::string_view headBytes = window.Held(head);
+    std::string readAt;
+    if (!options.shift && headBytes.size() < head && !window.ended()) {
+      if (PositionalSource* file = source.Positional()) {
+        if (sink.Progress() == SinkReply::Stop) return ends.Stopped();  // a read of the sample, as any other
+        readAt = ReadHead(*file, head).value_or(std::string());
+        headBytes = readAt;
+      } else {
+        try {
+          while (!window.ended() && window.dataEnd() - window.origin() < head) {
+            if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
           }
-          headBytes = window.Held(head);
+        } catch (const DirectoryError&) {
+          pending = std::current_exception();  // raised after the records before it
         }
+        headBytes = window.Held(head);
       }
-      shift = FileShift(headBytes, seeing, sink, options);
-    } catch (const SampleStopped&) {
-      return ends.Stopped();
     }
+    shift = FileShift(headBytes, source, sink, options);
+    if (!shift) return ends.Stopped();  // stopped during the sample
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
   BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
@@ -191,6 +125,8 @@ struct FileStart {
   // first read in sequence that brings nothing ends it, so the pass that made it finds
   // nothing (a pass after it reads the file again).
   bool endedAtStart = false;
+  // The sink answered Stop before one of the sample's reads: the search ends there, quietly.
+  bool stopped = false;
 };
 
 // Reads what the lead is chosen from, and tells the shift from the head's pieces and the far
@@ -202,6 +138,10 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
   // the sample may need too, unless the shift is given.
   const std::size_t lead =
       std::min(LeadSample, options.shift ? options.readSize : std::max(options.readSize, HeadSize(options)));
+  if (sink.Progress() == SinkReply::Stop) {  // a read, as any other
+    start.stopped = true;
+    return;
+  }
   std::optional<std::string> head = ReadHead(*plan.source, lead);
   start.endedAtStart = head && head->empty();
   if (head) start.first = std::move(*head);
@@ -215,12 +155,21 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
                                                    : static_cast<std::size_t>(std::min<std::uint64_t>(HeadSize(options), plan.size));
   std::string piece;
   ShiftSample sample;
-  // Every piece lies within headSize: where the first read holds it, it is taken from there.
+  const SampleGoOn goOn = ProgressOf(sink);
+  // Every piece lies within headSize: where the first read holds it, it is taken from there;
+  // each read of another asks the sink first, and after a Stop none is read.
   AddHead(sample, headSize, [&](std::size_t offset, std::size_t length) {
-    return offset + length <= first.size() ? first.substr(offset, length)
-                                           : ReadPiece(*plan.source, piece, offset, length);
+    if (offset + length <= first.size()) return first.substr(offset, length);
+    if (start.stopped || !goOn()) {
+      start.stopped = true;
+      return std::string_view();
+    }
+    return ReadPiece(*plan.source, piece, offset, length);
   });
-  AddFarPieces(sample, source);
+  if (start.stopped || !AddPastHead(sample, source, goOn)) {
+    start.stopped = true;
+    return;
+  }
   start.shift = TellShift(sample, sink);
 }
 
@@ -305,10 +254,6 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
                const SearchOptions& options, const MakeMatch& makeMatch, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchGate<Match> gate;
-  // The file's start is read through a source that sees a stop before each read.
-  StopSeeingSource seeing(source, sink);
-  RangePlan startPlan = plan;
-  startPlan.source = &seeing;
   const auto meanwhile = [&] {
     // However this ends, no scan waits on for a match.
     struct Closer {
@@ -316,7 +261,8 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       ~Closer() { gate.Close(); }
     } closer{gate};
     const bool first = !start.shift;
-    if (first) ReadStart(start, startPlan, seeing, sink, options);
+    if (first) ReadStart(start, plan, source, sink, options);
+    if (first && start.stopped) return false;
     if (first && start.endedAtStart) {
       ends.Ended(0);
       return false;
@@ -324,18 +270,13 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
     gate.Open(*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample)));
     return true;
   };
-  RangesEnd end;
-  try {
-    end = ScanRanges(
-        plan, options, sink,
-        [&](ByteSource& range, ResultSink& rangeSink) {
-          return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
-        },
-        meanwhile);
-  } catch (const SampleStopped&) {
-    return ends.Stopped();  // every thread is joined by now
-  }
-  if (end.stopped) return ends.Stopped();
+  const RangesEnd end = ScanRanges(
+      plan, options, sink,
+      [&](ByteSource& range, ResultSink& rangeSink) {
+        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
+      },
+      meanwhile);
+  if (end.stopped || start.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
   return end.delivered > 0;
 }
@@ -433,12 +374,6 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
   Passes(query, source, path, sink, options, ends);
   if (ends.cutAt && !ends.stopped) sink.SourceCut(*ends.size, *ends.cutAt);
-}
-
-ShiftSample ShiftSampleOf(std::string_view head, ByteSource& source) {
-  ShiftSample sample = HeadSample(head);
-  AddFarPieces(sample, source);
-  return sample;
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,

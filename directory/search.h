@@ -9,6 +9,7 @@
 #include "directory/base/sink.h"
 #include "directory/io/byte_source.h"
 #include "directory/query/query_words.h"
+#include "directory/shift_sample.h"
 #include "directory/text/shift.h"
 
 namespace velmorin {
@@ -24,12 +25,6 @@ void SearchDirectory(std::string_view query, const std::string& fileName, Result
 /// needs the source to start over (ByteSource::Rewind): a source that cannot gets none.
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
                   const SearchOptions& options = {});
-
-/// What a file's shift is told from (DetectShift, text/shift.h): its head, its first bytes (up
-/// to ShiftHeadSize; AddHead), and when the source reads at offsets, pieces spread through the
-/// rest (FarPieceOffsets). A far piece that cannot be read is left out: the scan meets that
-/// failure where it lies.
-ShiftSample ShiftSampleOf(std::string_view head, ByteSource& source);
 
 /// The same two with a sink made for the one call.
 inline void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink&& sink,

@@ -32,6 +32,9 @@ std::string Percent(double share) {
 
 std::string ShiftHex(unsigned char shift) { return "0x" + Hex(shift, 2); }
 
+// A runner-up within this share of text of the winner is close, and the line says so.
+constexpr double CloseShare = 0.02;
+
 // Candidates shown where the shift cannot be told; the count covers the rest.
 constexpr std::size_t ShownCandidates = 8;
 
@@ -70,20 +73,27 @@ unsigned char ChooseShift(const std::string& path, const ShiftSample& counts, st
     return *forced;
   }
   if (guess.detected) {
-    line = "shift: " + ShiftHex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next + ")";
+    // The runner-up is named always; when it reads almost as much text, that is said too.
+    const bool close = guess.runnerUpShare + CloseShare >= guess.bestShare;
+    line = "shift: " + ShiftHex(guess.shift) + ", found (" + Percent(guess.bestShare) + " text; " + next +
+           (close ? ", close" : "") + ")";
     return guess.shift;
   }
-  if (guess.alikeCount == 0) {
+  if (guess.sampleBytes == 0) {
+    // Records with no byte in them: the search reads them with the default and finds nothing.
+    line = "shift: " + ShiftHex(CodecShift) + ", the default: cannot be told (the records hold no byte)";
+    return CodecShift;
+  }
+  if (guess.alikeCount == 0 && !guess.thin) {
     throw DirectoryError::NotDirectoryFile("no shift decodes it to text (best " + best + ")", path);
   }
-  const auto* end = guess.alike.begin() + guess.alikeCount;
-  if (std::find(guess.alike.begin(), end, CodecShift) == end) {
-    throw DirectoryError::NotDirectoryFile(
-        "the shift cannot be told (" + Alike(guess) + " read alike); give it with --shift", path);
-  }
-  // The search reads it with the default, which reads as directory text: a warning, no refusal.
-  line = "shift: " + ShiftHex(CodecShift) + ", the default: cannot be told (" + Alike(guess) +
-         " read alike); give another with --shift";
+  // The search reads it with the default and says it cannot tell: so does the report.
+  const std::string alike = guess.alikeCount > 0 ? Alike(guess) + " read alike" : "";
+  const std::string why = guess.thin ? "too little to tell by: " + std::to_string(guess.sampleBytes) + " bytes" +
+                                           (alike.empty() ? "" : "; " + alike)
+                                     : alike + (guess.defaultAlike ? "" : ", not " + ShiftHex(CodecShift));
+  line = "shift: " + ShiftHex(CodecShift) + ", the default: cannot be told (" + why + "); give " +
+         (guess.defaultAlike ? "another" : "the right one") + " with --shift";
   return CodecShift;
 }
 

@@ -54,6 +54,7 @@ struct Model {
   std::array<Kind, 256> kind{};
   std::array<double, 256> score{};  // of the character, given its kind
   std::array<std::array<double, Kinds>, Kinds> step{};
+  std::array<bool, 256> cyrillicLetter{}, latinLetter{};
 
   Model() {
     for (int from = 0; from < Kinds; ++from) {
@@ -95,6 +96,8 @@ struct Model {
       text[b] = k == Blank || k == Digit || k == Vowel || k == Consonant || k == Mark || (k == Rare && capital);
       kind[b] = k;
       score[b] = s;
+      cyrillicLetter[b] = k == Vowel || k == Consonant;
+      latinLetter[b] = b >= 'A' && b <= 'Z';
     }
   }
 };
@@ -229,10 +232,20 @@ double TextShare(const ByteHistogram& histogram, unsigned char shift) {
   return total == 0 ? 0.0 : static_cast<double>(TextBytes(histogram, shift)) / static_cast<double>(total);
 }
 
+bool ShiftSampleThin(const ByteHistogram& histogram) {
+  const std::uint64_t total = NonSeparatorBytes(histogram);
+  int distinct = 0;
+  std::uint64_t most = 0;
+  for (int b = 1; b < 256; ++b) distinct += histogram[b] != 0, most = std::max(most, histogram[b]);
+  return distinct < MinDistinctBytes || total < MinShiftSample ||
+         static_cast<double>(most) > MaxOneByteShare * static_cast<double>(total);
+}
+
 ShiftGuess DetectShift(const ShiftSample& sample) {
   const ByteHistogram& histogram = sample.bytes();
   ShiftGuess guess{CodecShift, false, CodecShift, 0.0, CodecShift, 0.0, NonSeparatorBytes(histogram), {}, 0, {}};
   if (guess.sampleBytes == 0) return guess;
+  const Model& m = TheModel();
   std::vector<Pair> pairs;
   pairs.reserve(1024);
   const std::uint32_t* counts = sample.pairs();
@@ -244,37 +257,54 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
   }
   const auto total = static_cast<double>(guess.sampleBytes);
   constexpr std::size_t N = ShiftCandidates.size();
+  constexpr std::size_t Default = 4;
+  static_assert(ShiftCandidates[Default] == CodecShift);
   std::array<bool, N> plausible{};
   // Pairs scored of each reading: all of them, or it was dropped that far in.
   std::array<std::size_t, N> scored{};
   std::array<bool, N> finished{};
+  std::array<std::uint64_t, N> text{};
+  for (std::size_t i = 0; i < N; ++i) text[i] = TextBytes(histogram, ShiftCandidates[i]);
   const auto finish = [&](std::size_t i) {
+    if (finished[i]) return;
     const unsigned char k = ShiftCandidates[i];
     guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + pairs.size(), k);
     scored[i] = pairs.size();
     finished[i] = true;
-    plausible[i] = guess.scores[i] / total >= MinPlausibleScore && TextShare(histogram, k) >= MinTextShare;
+    plausible[i] = guess.scores[i] / total >= MinPlausibleScore && static_cast<double>(text[i]) >= MinTextShare * total;
     if (k == CodecShift && plausible[i]) guess.scores[i] += CodecShiftHeadStart;
   };
-  // Only the best two decide a verdict that is told, so a reading is scored in full only
-  // while it can still be one of them: in the order of its bytes' score (the likely best
+  for (std::size_t i = 0; i < N; ++i) guess.scores[i] = ByteScore(histogram, ShiftCandidates[i]);
+  // The rivals: the readings that decode (nearly) the most text. The others lose on their bytes.
+  finish(Default);
+  const std::uint64_t most = *std::max_element(text.begin(), text.end());
+  const auto slack = static_cast<std::uint64_t>(TextShareTolerance * total);
+  std::array<bool, N> rival{};
+  for (std::size_t i = 0; i < N; ++i) {
+    rival[i] = text[i] + slack >= most;
+  }
+  // Only the best two rivals decide a verdict that is told, so a reading is scored in full
+  // only while it can still be one of them: in the order of its bytes' score (the likely best
   // first), and dropped as soon as what it has so far, CodecShift's head start included, falls
   // below the second best full score. Its score then stays where it was dropped.
   std::array<std::size_t, N> order{};
-  for (std::size_t i = 0; i < N; ++i) order[i] = i, guess.scores[i] = ByteScore(histogram, ShiftCandidates[i]);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
+  std::size_t rivals = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rival[i]) order[rivals++] = i;
+  }
+  const auto byScore = [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; };
+  std::stable_sort(order.begin(), order.begin() + rivals, byScore);
   constexpr std::size_t Stride = 16;  // pairs scored between two looks at the bound
   double firstScore = -HUGE_VAL, secondScore = -HUGE_VAL;
-  for (const std::size_t i : order) {
+  for (std::size_t r = 0; r < rivals; ++r) {
+    const std::size_t i = order[r];
     const unsigned char k = ShiftCandidates[i];
-    const double start = k == CodecShift ? CodecShiftHeadStart : 0.0;
-    while (scored[i] < pairs.size() && guess.scores[i] + start >= secondScore) {
+    while (!finished[i] && scored[i] < pairs.size() && guess.scores[i] >= secondScore) {
       const std::size_t to = std::min(pairs.size(), scored[i] + Stride);
       guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + to, k);
       scored[i] = to;
     }
-    if (guess.scores[i] + start < secondScore) continue;
+    if (!finished[i] && guess.scores[i] < secondScore) continue;
     finish(i);
     if (guess.scores[i] > firstScore) {
       secondScore = firstScore, firstScore = guess.scores[i];
@@ -283,44 +313,118 @@ ShiftGuess DetectShift(const ShiftSample& sample) {
     }
   }
   // Dropped readings score below the second best, so they change neither of the two.
-  std::size_t best = 0;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (guess.scores[i] > guess.scores[best]) best = i;
+  std::size_t best = order[0];
+  for (std::size_t r = 0; r < rivals; ++r) {
+    if (guess.scores[order[r]] > guess.scores[best]) best = order[r];
   }
-  std::size_t second = best == 0 ? 1 : 0;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (i != best && guess.scores[i] > guess.scores[second]) second = i;
+  // The runner-up: the next rival, or when there is none, the reading with the most text.
+  std::size_t second = N;
+  for (std::size_t r = 0; r < rivals; ++r) {
+    const std::size_t i = order[r];
+    if (i != best && (second == N || guess.scores[i] > guess.scores[second])) second = i;
+  }
+  if (second == N) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i != best && (second == N || text[i] > text[second])) second = i;
+    }
   }
   guess.best = ShiftCandidates[best];
   guess.runnerUp = ShiftCandidates[second];
-  guess.bestShare = TextShare(histogram, guess.best);
-  guess.runnerUpShare = TextShare(histogram, guess.runnerUp);
-  // The best wins when it is plausible and no other reads about as well; CodecShift, when it
-  // reads as directory text, is given the benefit of the head start.
+  guess.bestShare = static_cast<double>(text[best]) / total;
+  guess.runnerUpShare = static_cast<double>(text[second]) / total;
+  // How far the best must lead a rival: the tie, and the bias of every byte it reads as a
+  // Cyrillic letter where the rival reads a Latin one.
   const double tie = ShiftTie + ShiftTiePerByte * total;
-  int distinct = 0;
-  std::uint64_t most = 0;
-  for (int b = 1; b < 256; ++b) distinct += histogram[b] != 0, most = std::max(most, histogram[b]);
-  // Too few bytes, too few different ones, or one over and over: every plausible reading is
-  // as good as the best.
-  const bool few = distinct < MinDistinctBytes || guess.sampleBytes < MinShiftSample ||
-                   static_cast<double>(most) > MaxOneByteShare * total;
-  guess.detected = plausible[best] && !few && guess.scores[best] - guess.scores[second] >= tie;
+  // How far the reading leader must lead the reading other before the lead is evidence: the
+  // tie, and what leader owes to reading otherwise (as Cyrillic letters, digits, marks) the
+  // bytes other reads as Latin letters, which the model counts among the rare characters.
+  const auto neededOver = [&](std::size_t leader, std::size_t other) {
+    const int lift = static_cast<int>(ShiftCandidates[other]) - static_cast<int>(ShiftCandidates[leader]);
+    const unsigned char k = ShiftCandidates[leader];
+    std::array<bool, 256> swapped{};  // stored bytes other reads as Latin letters
+    bool any = false;
+    double bias = 0;
+    for (int b = 1; b < 256; ++b) {
+      if (histogram[b] == 0) continue;
+      const auto shown = static_cast<unsigned char>(b + k);
+      if (!m.cyrillicLetter[shown] || !m.latinLetter[static_cast<unsigned char>(shown + lift)]) continue;
+      swapped[b] = any = true;
+      bias += static_cast<double>(histogram[b]) * (m.score[shown] - m.score['A']);
+    }
+    if (!any) return tie;
+    // That is what the best gains over its own reading with those bytes as Latin letters: their
+    // scores, and each step into or out of them beside a neighbour both readings read alike (a
+    // separator, a blank, a digit); where the rival reads the neighbour otherwise, the
+    // difference is evidence, not the script's bias.
+    const auto kind = [&](unsigned char stored, unsigned char shift) {
+      return stored == 0 ? Boundary : m.kind[static_cast<unsigned char>(stored + shift)];
+    };
+    const auto rivalShift = ShiftCandidates[other];
+    for (const Pair& p : pairs) {
+      const auto first = static_cast<unsigned char>(p.bytes), second = static_cast<unsigned char>(p.bytes >> 8);
+      if (!swapped[first] && !swapped[second]) continue;
+      const Kind from = kind(first, k), to = kind(second, k);
+      double gain = 0;
+      if (swapped[first] && swapped[second]) {
+        gain = m.step[from][to] - m.step[Rare][Rare];
+      } else if (swapped[second] && from == kind(first, rivalShift)) {
+        gain = m.step[from][to] - m.step[from][Rare];
+      } else if (swapped[first] && to == kind(second, rivalShift)) {
+        gain = m.step[from][to] - m.step[Rare][to];
+      }
+      bias += static_cast<double>(p.count) * gain;
+    }
+    return tie + std::max(0.0, bias);
+  };
+  const auto needed = [&](std::size_t rival) { return neededOver(best, rival); };
+  guess.thin = ShiftSampleThin(histogram);
+  // Never a winner that decodes less text than a plausible CodecShift: the file is read with that.
+  guess.detected = plausible[best] && !guess.thin && (!plausible[Default] || text[best] >= text[Default]);
+  for (std::size_t r = 0; r < rivals && guess.detected; ++r) {
+    const std::size_t i = order[r];
+    if (i == best) continue;
+    const double need = needed(i);
+    // What a dropped reading has so far is no less than its full score, so a lead over it is
+    // a lead over that; only a rival the best does not clear so is scored in full.
+    if (guess.scores[best] - guess.scores[i] < need) finish(i);
+    if (guess.scores[best] - guess.scores[i] < need) guess.detected = false;
+  }
+  // Nor may a reading that is no rival, for less text, read the sample clearly better than the
+  // winner (bytes that are no entry, such as a run of one sign, turned into letters by a wrong
+  // shift): the two then disagree, and the file is not told. Where the winner reads Latin
+  // letters (more than 1 % of the sample), a lead over it may be the model's poor opinion of
+  // Latin, which it scores as low as a control, so the text decides alone. Scored only as far
+  // as that can still be so, from what its bytes alone score, which bounds its full score.
+  std::uint64_t latin = 0;  // bytes the winner reads as Latin letters
+  for (int b = 1; b < 256; ++b) {
+    if (m.latinLetter[static_cast<unsigned char>(b + ShiftCandidates[best])]) latin += histogram[b];
+  }
+  const bool latinText = static_cast<double>(latin) > 0.01 * total;
+  for (std::size_t i = 0; i < N && guess.detected && !latinText; ++i) {
+    if (rival[i] || i == best) continue;
+    const unsigned char k = ShiftCandidates[i];
+    const double need = neededOver(i, best);
+    while (!finished[i] && scored[i] < pairs.size() && guess.scores[i] - guess.scores[best] >= need) {
+      const std::size_t to = std::min(pairs.size(), scored[i] + Stride);
+      guess.scores[i] = AddPairs(guess.scores[i], pairs.data() + scored[i], pairs.data() + to, k);
+      scored[i] = to;
+    }
+    if (guess.scores[i] - guess.scores[best] >= need) guess.detected = false;
+  }
   if (guess.detected) {
     guess.shift = guess.best;
     return guess;
   }
-  // Not told: every reading counts, so the dropped ones are scored in full.
-  for (std::size_t i = 0; i < N; ++i) {
-    if (!finished[i]) finish(i);
-  }
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t x, std::size_t y) { return guess.scores[x] > guess.scores[y]; });
-  for (std::size_t i : order) {
-    if (plausible[i] && (few || guess.scores[best] - guess.scores[i] < tie))
+  // Not told: every rival counts, so the dropped ones are scored in full.
+  for (std::size_t r = 0; r < rivals; ++r) finish(order[r]);
+  std::stable_sort(order.begin(), order.begin() + rivals, byScore);
+  for (std::size_t r = 0; r < rivals; ++r) {
+    const std::size_t i = order[r];
+    if (plausible[i] && (guess.thin || i == best || guess.scores[best] - guess.scores[i] < needed(i)))
       guess.alike[guess.alikeCount++] = ShiftCandidates[i];
   }
+  const auto end = guess.alike.begin() + static_cast<std::ptrdiff_t>(guess.alikeCount);
+  guess.defaultAlike = std::find(guess.alike.begin(), end, CodecShift) != end;
   return guess;
 }
 
@@ -339,14 +443,27 @@ void AddHead(ShiftSample& sample, std::size_t size,
   // The first piece starts where the file does, at a record; the others after a separator.
   const std::size_t step = (size - ShiftPieceSize) / (ShiftHeadPieces - 1);
   const std::string_view first = piece(0, ShiftPieceSize);
-  sample.Add(first.substr(0, first.rfind('\0') + 1));
+  const std::size_t end = first.rfind('\0');
+  if (end != std::string_view::npos) {
+    sample.Add(first.substr(0, end + 1));
+  } else if (!first.empty()) {
+    sample.Add(first);  // inside a first record longer than the piece
+    sample.Add(std::string_view("", 1));
+  }
   for (std::size_t i = 1; i < ShiftHeadPieces; ++i) AddPiece(sample, piece(i * step, ShiftPieceSize));
 }
 
 void AddPiece(ShiftSample& sample, std::string_view piece) {
   const std::size_t first = piece.find('\0');
   const std::size_t last = piece.rfind('\0');
-  if (first != last) sample.Add(piece.substr(first + 1, last - first));
+  if (first != last) {
+    sample.Add(piece.substr(first + 1, last - first));
+  } else if (piece.size() > 1) {
+    // Inside a long record, or across the end of one: its bytes are the file's text all the
+    // same. The separator closes the stretch, so the piece after starts as at a record.
+    sample.Add(piece);
+    if (piece.back() != '\0') sample.Add(std::string_view("", 1));
+  }
 }
 
 std::vector<std::uint64_t> FarPieceOffsets(std::uint64_t size) {

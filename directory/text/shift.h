@@ -62,6 +62,33 @@ inline constexpr double ShiftTiePerByte = 0.05;
 /// CodecShift, the shift most files are written with, starts this many nats ahead when its
 /// reading is plausible.
 inline constexpr double CodecShiftHeadStart = 4.0;
+// Another shift beats a plausible CodecShift only when it decodes at least as much of the
+// sample to text, is one of the rivals (TextShareTolerance), and its reading leads CodecShift's
+// (head start included) by the tie and by the script's bias (below) of the bytes it reads
+// as Cyrillic letters where CodecShift reads Latin ones; a smaller lead leaves the file untold,
+// read with CodecShift and said. Why that margin: the tie is what wrong readings came within
+// of right ones over the grid of bench/shift_margin.cpp, so a lead below it is no evidence;
+// the bias is what the model gives Cyrillic letters over Latin ones for nothing, so a lead no
+// larger is the model's taste, not the file's (a list of Latin names read as Cyrillic under
+// 0x7F led by thousands of nats). With it, over the grid's 8,064 files (Latin kinds, heads
+// of long records and a damaged run among them), no file of CodecShift is read with another
+// shift and no file is read wrongly without a word.
+
+/// A reading that decodes more than this share of the sample less to text than the one that
+/// decodes most is no rival: it loses on the bytes themselves, which the model's guesses about
+/// letters cannot outweigh. The share leaves room for signs of a right reading that are no text
+/// ("&", "!", a small letter), which a wrong reading may turn into text: one in every other
+/// entry is 3 % of a list of short entries (the grid's odd-sign kind, read wrongly in silence
+/// at 2 % and never at 5 %); a wrong reading loses far more, a blank, a digit or a common letter
+/// of most entries turning into a control or a small letter (0x7F reads 0x05's Latin list
+/// SHAYXONTOHUR QO'QON, TURSUNOV, ИВАНОВ with 15 % less text).
+inline constexpr double TextShareTolerance = 0.05;
+// The script's bias: a byte that reads as a Cyrillic letter with one shift and as a Latin one
+// with another favours the Cyrillic reading (the model's letter frequencies are Cyrillic, and
+// it counts Latin among the rare characters). What the best reading owes to that, over its
+// own reading with those bytes as Latin letters (their scores, and the steps beside a
+// neighbour both readings read alike), is added to the lead it needs over that rival, so a
+// list of Latin words stays with the reading whose lead is not the model's taste alone.
 
 /// How often each byte value occurs in a sample.
 using ByteHistogram = std::array<std::uint64_t, 256>;
@@ -98,9 +125,9 @@ class ShiftSample {
 struct ShiftGuess {
   unsigned char shift;        ///< the shift to read the file with
   bool detected;              ///< false: the sample could not tell, shift is CodecShift
-  unsigned char best;         ///< the candidate whose reading scores best
+  unsigned char best;         ///< the rival (a reading of the most text) whose reading scores best
   double bestShare;           ///< its share of the sample's non-separator bytes that are text, 0..1
-  unsigned char runnerUp;     ///< the next best candidate
+  unsigned char runnerUp;     ///< the next best rival, or when there is none, the candidate with the most text
   double runnerUpShare;       ///< its share
   std::uint64_t sampleBytes;  ///< non-separator bytes the shares are taken of
   /// The candidates that read about as well as the best (the best first), when it is not told.
@@ -109,11 +136,21 @@ struct ShiftGuess {
   /// Each candidate's score, in the order of ShiftCandidates, CodecShift's head start included.
   /// When the shift is told, a candidate that fell behind the best two holds the score it had
   /// when it was left unfinished: less than the runner-up's, and no less than its own in full.
+  /// A candidate that is no rival (it decodes less text) holds what it had when it was left:
+  /// the score of its bytes, or more of its pairs, and no less than its full score.
   std::array<double, ShiftCandidates.size()> scores;
+  /// The sample is too thin to tell by: too few bytes, too few different ones, or one byte
+  /// over and over (ShiftSampleThin). Never with detected.
+  bool thin = false;
+  /// When not detected: whether CodecShift, which the file is read with, is one of alike.
+  bool defaultAlike = false;
 };
 
 /// True for a byte entries are made of: capital letters, digits, the blank, common punctuation.
 bool IsTextByte(unsigned char byte);
+/// Whether a sample holds too little to tell the shift by (MinShiftSample, MinDistinctBytes,
+/// MaxOneByteShare).
+bool ShiftSampleThin(const ByteHistogram& histogram);
 /// Share of the histogram's non-separator bytes that decode to text with shift.
 double TextShare(const ByteHistogram& histogram, unsigned char shift);
 /// Adds a file's head (its first bytes, up to ShiftHeadSize of them) to the sample: whole up to
@@ -125,7 +162,9 @@ void AddHead(ShiftSample& sample, std::string_view head);
 void AddHead(ShiftSample& sample, std::size_t size,
              const std::function<std::string_view(std::size_t offset, std::size_t length)>& piece);
 /// Adds the whole records of bytes read inside a file: from after their first separator
-/// through their last, so each piece starts where a record starts.
+/// through their last, so each piece starts where a record starts. A piece that holds no
+/// whole record (it lies inside a long one) is text of the file all the same: it is added
+/// whole, closed by a separator, so that a file of long records still has a sample.
 void AddPiece(ShiftSample& sample, std::string_view piece);
 /// Where the pieces past the head start in a file of size bytes (none in a file of no more
 /// than a head and a piece).

@@ -184,8 +184,8 @@ TEST(Shift, ListsThatOnceReadWrongly) {
   }
 }
 
-// Over kinds of content from ordinary entries to lists that can hardly be told, of 1 to 2000
-// records, with every shift: a file is read with the wrong shift only when the guess says it
+// Over kinds of content from ordinary entries to lists that can hardly be told, Latin lists
+// and heads of long records among them, of 1 to 80,000 records (a few MiB), with every shift: a file is read with the wrong shift only when the guess says it
 // could not tell (and so a warning goes out), and a file of the default shift never is.
 void CheckGridCell(std::size_t kind, std::size_t size, unsigned char k) {
   std::mt19937 random(grid::Seed(kind, size, k));
@@ -193,7 +193,9 @@ void CheckGridCell(std::size_t kind, std::size_t size, unsigned char k) {
   const ShiftGuess guess = DetectShift(grid::SearchSample(file));
   const std::string label =
       std::string(grid::Kinds()[kind].name) + ", " + std::to_string(size) + " records, shift " + std::to_string(k);
-  EXPECT_TRUE(guess.shift == k || !guess.detected) << label << " read silently with " << int(guess.shift);
+  // As the search tells its sink: not told, of a sample with a byte in it.
+  const bool warned = !guess.detected && guess.sampleBytes > 0;
+  EXPECT_TRUE(guess.shift == k || warned) << label << " read silently with " << int(guess.shift);
   EXPECT_TRUE(k != CodecShift || guess.shift == k) << label << " read with " << int(guess.shift);
   EXPECT_TRUE(guess.detected || guess.shift == CodecShift) << label;
 }

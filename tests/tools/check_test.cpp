@@ -8,6 +8,7 @@
 #include "directory/search.h"
 #include "tests/support/support.h"
 #include "tools/check.h"
+#include "tools/pack.h"
 
 namespace velmorin {
 namespace {
@@ -50,7 +51,7 @@ TEST(Check, GoodFileReport) {
   WriteFile(dir / "plain.tel", StoredWith(Demo(3), 0x1F));
   EXPECT_EQ(Check(dir / "plain.tel").out,
             "records: 3\n"
-            "shift: 0x1F, found (100.0 % text; next best 0x1D: 78.3 %)\n"
+            "shift: 0x1F, found (100.0 % text; next best 0x1E: 80.4 %)\n"
             "longest record: 47 bytes, record 1\n"
             "empty records: 0\n"
             "bytes after the last separator: 0\n"
@@ -103,14 +104,16 @@ TEST(Check, BrokenFilesAndTheirReasons) {
        "not a directory file: no separator (0x00) in the first MiB"},
       {"empty", "", {}, 2, "not a directory file: the file is empty"},
       {"random bytes", noise, {}, 2, "not a directory file: no shift decodes it to text (best 0x10: 36.7 %)"},
-      {"separators only", std::string(10, '\0'), {}, 2,
-       "not a directory file: no shift decodes it to text (best 0x05: 0.0 %)"},
+      // The search reads it with the default and finds nothing: accepted, with the reason.
+      {"separators only", std::string(10, '\0'), {}, 0,
+       "shift: 0x05, the default: cannot be told (the records hold no byte)"},
       {"one short entry", StoredWith({"\xD2\xCE\xD8"}), {}, 0,
-       "shift: 0x05, the default: cannot be told (0x05, 0x08, 0x04, 0x0C, 0x02, 0x0A, 0x01, 0x03 and 5 more read "
-       "alike); give another with --shift"},
-      {"one short entry of another shift", StoredWith({"\xD2\xCE\xD8"}, 0x1F), {}, 2,
-       "not a directory file: the shift cannot be told (0x15, 0x19, 0x11, 0x1F, 0x16, 0x1A, 0x7F, 0x12 and 10 more "
-       "read alike); give it with --shift"},
+       "shift: 0x05, the default: cannot be told (too little to tell by: 3 bytes; 0x05, 0x08, 0x04, 0x0C, 0x02, "
+       "0x0A, 0x01, 0x03 and 5 more read alike); give another with --shift"},
+      // The search reads it with the default and says so; so does the report, and accepts it.
+      {"one short entry of another shift", StoredWith({"\xD2\xCE\xD8"}, 0x1F), {}, 0,
+       "shift: 0x05, the default: cannot be told (too little to tell by: 3 bytes; 0x15, 0x19, 0x11, 0x1F, 0x16, "
+       "0x1A, 0x7F, 0x12 and 10 more read alike); give the right one with --shift"},
       {"a wrong shift forced", good, 0x07, 2,
        "not a directory file: written with shift 0x05 (100.0 % text), not 0x07 (94.9 %)"},
       {"a shift forced that decodes nothing", StoredWith({"\xD2\xCE\xD8"}), 0x1F, 2,
@@ -130,6 +133,41 @@ TEST(Check, BrokenFilesAndTheirReasons) {
       EXPECT_EQ(run.out, "") << c.label;
       EXPECT_EQ(run.err, "velmorin-pack: " + (dir / "f.tel") + ": " + c.line + "\n") << c.label;
     }
+  }
+}
+
+// The files the issue named, as velmorin-pack writes them: each accepted, with the shift
+// the search reads it with. Before, the Latin list was "found" as 0x7F with less text than
+// 0x05, and the files of long records were refused with an empty sample.
+TEST(Check, FilesThePackerWritesAreAccepted) {
+  TempDir dir;
+  std::string letters;
+  for (std::size_t i = 0; i < 262200; ++i) letters += "TURSUNOV ALIYEV"[i % 15];
+  const struct {
+    const char* label;
+    std::string text;
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {"Latin and Cyrillic names",
+       "SHAYXONTOHUR QO'QON\nTURSUNOV\nИВАНОВ\n",
+       {},
+       // Three short records: a reading a byte short of 0x05's may be right (an odd sign in a
+       // record), so it is not told, and read with 0x05, as the default.
+       "shift: 0x05, the default: cannot be told (0x05, 0x06 and 0x07 read alike); give another with --shift"},
+      {"one line of 262,200 letters", letters + "\n", {}, "shift: 0x05, found"},
+      {"one entry with --shift 3", "ЛОЛА\n", {"--shift", "3"}, "shift: 0x05, the default: cannot be told ("},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir / "list.txt", c.text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {dir / "list.txt", dir / "out.tel"});
+    const testing::ToolRun pack =
+        testing::RunTool([&](std::FILE* out, std::FILE* err) { return RunPack(args, out, err); });
+    ASSERT_EQ(pack.status, 0) << c.label << ": " << pack.err;
+    const testing::ToolRun run = Check(dir / "out.tel");
+    EXPECT_EQ(run.status, 0) << c.label << ": " << run.err;
+    EXPECT_NE(run.out.find("\n" + c.line), std::string::npos) << c.label << ":\n" << run.out;
   }
 }
 

@@ -199,9 +199,9 @@ TEST_F(FindTool, StandardInput) {
     EXPECT_EQ(run.out, c.out) << label;
     EXPECT_EQ(run.err, c.err) << label;
   }
-  // Its failures name it.
+  // Its failures name it (the shift given: one letter over and over tells none, and says so).
   const testing::StandardInputFrom in(Kind::File, std::string(MaxRecordSize + 1, 'X'), dir_ / "stdin");
-  EXPECT_EQ(Find({"--file", "-", "x"}).err,
+  EXPECT_EQ(Find({"--file", "-", "--shift", "5", "x"}).err,
             "velmorin-find: standard input: Record at byte 0 is longer than 1048576 bytes: not a directory file\n");
 }
 
