@@ -1,5 +1,6 @@
 #include "window/file_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <fcntl.h>
@@ -11,8 +12,11 @@
 
 #include "directory/base/error.h"
 #include "directory/base/options.h"
+#include "directory/io/byte_source.h"
 #include "directory/io/descriptor.h"
+#include "directory/search.h"
 #include "directory/text/start_check.h"
+#include "window/search_notes.h"
 #include "window/texts.h"
 
 namespace velmorin {
@@ -27,8 +31,26 @@ FileIdentity IdentityOf(const struct stat& st) {
           static_cast<unsigned>(st.st_mode)};
 }
 
+// What a search will tell of the file's shift: it samples the same head and pieces of the rest
+// (on a source of its own, as the search's), and says it cannot tell when the sample, not
+// empty, tells nothing (ResultSink::ShiftUntold).
+std::optional<unsigned char> UntoldShift(int fd, const std::string& path, std::string_view first) {
+  const std::string_view head = first.substr(0, std::min(ShiftHeadSize, MaxRecordSize));
+  ShiftSample sample;
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own >= 0) {
+    FileSource file(own, path);
+    sample = ShiftSampleOf(head, file);
+  } else {
+    sample = HeadSample(head);
+  }
+  const ShiftGuess guess = DetectShift(sample);
+  if (guess.detected || guess.sampleBytes == 0) return std::nullopt;
+  return guess.shift;
+}
+
 // The file's problem from its first read; opened without waiting, so a pipe cannot hold it.
-FileProblem Examine(const std::string& path, FileVerdict& verdict) {
+FileProblem Examine(const std::string& path, bool shiftGiven, FileVerdict& verdict) {
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     const int failure = errno;
@@ -58,8 +80,11 @@ FileProblem Examine(const std::string& path, FileVerdict& verdict) {
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  switch (CheckStart({buffer.get(), got}, MaxRecordSize)) {
-    case StartVerdict::Directory: return FileProblem::None;
+  const std::string_view first(buffer.get(), got);
+  switch (CheckStart(first, MaxRecordSize)) {
+    case StartVerdict::Directory:
+      if (!shiftGiven) verdict.shiftUntold = UntoldShift(file.get(), path, first);
+      return FileProblem::None;
     case StartVerdict::Empty: return FileProblem::Empty;
     case StartVerdict::NoSeparator:
     case StartVerdict::NotText: return FileProblem::NotDirectory;
@@ -78,7 +103,8 @@ QString KindOf(unsigned mode) {
 
 }  // namespace
 
-FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before) {
+FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before,
+                               bool shiftGiven) {
   FileVerdict verdict;
   const std::string chosen = places.Choose();
   verdict.path = WholePath(chosen);
@@ -91,7 +117,7 @@ FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optiona
     if (before && before->path == verdict.path && before->identity == verdict.identity) return *before;
   }
   // (A socket's open fails: its type is the one looked up above.)
-  verdict.problem = Examine(chosen, verdict);
+  verdict.problem = Examine(chosen, shiftGiven, verdict);
   return verdict;
 }
 
@@ -100,7 +126,10 @@ QString VerdictStatus(const FileVerdict& verdict) {
   switch (verdict.problem) {
     case FileProblem::None: {
       const QDateTime modified = QDateTime::fromMSecsSinceEpoch(verdict.identity.modifiedNs / 1'000'000);
-      return Tr(texts::FileReady).arg(path, QLocale::system().toString(modified.date(), QLocale::ShortFormat));
+      QString written = QLocale::system().toString(modified.date(), QLocale::ShortFormat);
+      // Before the path, which a long one would push out of sight.
+      if (verdict.shiftUntold) written += QStringLiteral("; ") + ShiftUntoldNote(*verdict.shiftUntold);
+      return Tr(texts::FileReady).arg(path, written);
     }
     case FileProblem::Missing: return Tr(texts::FileMissing).arg(QString::fromStdString(verdict.tried));
     case FileProblem::Unreadable: return Tr(texts::FileUnreadable).arg(path, QString::fromStdString(verdict.reason));

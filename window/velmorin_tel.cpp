@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "directory/base/error.h"
 #include "directory/text/codepage.h"
 #include "window/application.h"
 #include "window/error_box.h"
@@ -71,8 +72,9 @@ TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::s
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), lStatus(&Panel1),
       marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
       runner_(mText, places, options, shownBound, std::move(open)),
-      watch_(places,
-             [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); }) {
+      watch_(
+          places, [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); },
+          options.shift.has_value()) {
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] { TApplication::Handle([this] { bSearchClick(&bSearch); }); });
@@ -211,7 +213,11 @@ void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, std::uint64
   // user was elsewhere; and after a search of a file that holds no entries, that it does not.
   if (asked_ == 0 || (reason == CheckFor::Focus && changed) ||
       (reason == CheckFor::Search && lastDone_ && verdict.Foreign())) {
-    lStatus.Show(VerdictStatus(verdict));
+    if (reason == CheckFor::Search) {
+      TellForeign(verdict);
+    } else {
+      lStatus.Show(VerdictStatus(verdict));
+    }
   }
 }
 
@@ -234,6 +240,7 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
 void TVelmorinTel::StartSearch(Asked asked) {
   const bool wasRunning = runner_.Running();
   ++asked_;
+  lastAsked_ = asked;
   lastDone_ = false;
   marks_->Clear();
   mText.clear();
@@ -267,28 +274,29 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
   ButtonOn();
   switch (end) {
     case SearchEnd::Done: {
-      const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
+      const SearchNotes notes = feed.Notes();
       lStatus.Show(WithNotes(StatusAfter(feed, typed), notes));
       setWindowTitle(CaptionWithNotes(CaptionAfter(feed), notes));
       lastDone_ = true;
       // What was listed is no entries: the status line says so in place of the count.
       const std::optional<FileVerdict>& verdict = watch_.Last();
-      if (watch_.Idle() && verdict && watch_.LastTag() >> 2 == asked_ && verdict->Foreign()) {
-        lStatus.Show(VerdictStatus(*verdict));
-      }
+      if (watch_.Idle() && verdict && watch_.LastTag() >> 2 == asked_ && verdict->Foreign()) TellForeign(*verdict);
       return;
     }
     case SearchEnd::Stopped: {
-      const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
+      const SearchNotes notes = feed.Notes();
       lStatus.Show(WithNotes(StoppedStatus(feed), notes));
       setWindowTitle(CaptionWithNotes(StoppedCaption(feed), notes));
       return;
     }
     case SearchEnd::Failed: break;
   }
+  Failed(places_.Told(error), asked);
+}
+
+void TVelmorinTel::Failed(const std::exception_ptr& told, Asked asked) {
   // The status line keeps a short note of the failure until the next search: at once where
   // the typing goes on (Enter shows the whole report in the box), after the box otherwise.
-  const std::exception_ptr told = places_.Told(error);
   const auto note = [this, &told] {
     try {
       std::rethrow_exception(told);
@@ -306,6 +314,18 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
   const std::uint64_t failed = asked_;
   TApplication::Handle([&told] { std::rethrow_exception(told); });
   if (asked_ == failed) note();
+}
+
+void TVelmorinTel::TellForeign(const FileVerdict& verdict) {
+  // Asked for with Enter, a file that is no directory file at all gets the box a file that
+  // cannot be searched gets; the typing goes on with the status line's word for it.
+  if (verdict.problem == FileProblem::NotDirectory && lastAsked_ == Asked::ByButton) {
+    setWindowTitle(QString::fromUtf8(texts::ProgramName));
+    Failed(std::make_exception_ptr(DirectoryError::NotDirectoryFile("its start holds no entries", verdict.path)),
+           Asked::ByButton);
+    return;
+  }
+  lStatus.Show(VerdictStatus(verdict));
 }
 
 void TVelmorinTel::Searched(const std::string& file) {
@@ -326,7 +346,7 @@ void TVelmorinTel::ButtonOff() {
 void TVelmorinTel::ShowProgress() {
   const std::optional<double> share = runner_.Share(ProgressAfter);
   // A shift that could not be told is said as soon as it is known, before any share.
-  const SearchNotes notes = WorthTelling(runner_.Notes(), watch_.Last());
+  const SearchNotes notes = runner_.Notes();
   if (!share && !notes.shiftUntold) return;
   // Each pass over the file has its own share; those after the first seek similar entries.
   const char* passText = runner_.Pass() > 1 ? texts::SearchingSimilarShare : texts::SearchingShare;

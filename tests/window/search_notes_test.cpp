@@ -45,6 +45,7 @@ std::string Entries(int count) {
 }
 
 TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
+  detectShift_ = true;
   // Too little to tell its shift from, though the default reads it as entries.
   const std::string bytes = StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"});
   SourceLog log;
@@ -69,8 +70,29 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
        "норбоев",
        "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
        "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
-      // The check found that the default reads it as entries, as the packer's --check does.
-      {"shift untold, the file checked well", true, {}, plain, "норбоев", "Топилди: 1", "Velmorin Tel — топилди: 1"},
+      // The check found that the default reads it as entries, as the packer's --check does; the
+      // search still could not tell, and says so, as the console tool does.
+      {"shift untold, the file checked well",
+       true,
+       {},
+       plain,
+       "норбоев",
+       "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
+       "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
+      {"shift untold, similar entries",
+       true,
+       {},
+       plain,
+       "norboev",
+       "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
+       "Velmorin Tel — ўхшаш: 1 (ёзилиши аникланмади)"},
+      {"shift untold, nothing found",
+       true,
+       {},
+       plain,
+       "йул",
+       "Хеч нарса топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди; ўхшаш ёзувлар хам топилмади)",
+       "Velmorin Tel — топилди: 0 (ёзилиши аникланмади)"},
       {"similar entries not sought",
        false,
        {.shift = CodecShift},
@@ -87,7 +109,7 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
        "Velmorin Tel — топилди: 1"},
       {"no similar entry either",
        true,
-       {},
+       {.shift = CodecShift},
        plain,
        "йул",
        "Хеч нарса топилмади (ўхшаш ёзувлар хам топилмади)",
@@ -106,6 +128,54 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
     EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(c.status));
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// The window tells of the file's shift what the console tool tells on stderr: before any
+// search, and after each, whatever it found. One entry is too little to tell the shift from,
+// whether it was written with the default shift or with another (then read with the default,
+// nothing it holds is found).
+TEST_F(WindowTest, TheShiftNoteIsWhatTheSearchSaysOnEveryPath) {
+  detectShift_ = true;
+  const std::string plain = StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"});
+  const std::string shifted = StoredWith({Cp("234-56-78 НОРБОЕВ АЗИЗ")}, 3);
+  const struct {
+    const char* what;
+    const std::string& bytes;
+    const char* query;
+    const char* status;  // %1: the note
+  } cases[] = {
+      {"the default shift, found as typed", plain, "норбоев", "Топилди: 1 (%1)"},
+      {"the default shift, similar entries", plain, "norboev", "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (%1)"},
+      {"shift 3, nothing found", shifted, "норбоев", "Хеч нарса топилмади (%1; ўхшаш ёзувлар хам топилмади)"},
+      {"shift 3, nothing similar", shifted, "norboev", "Хеч нарса топилмади (%1; ўхшаш ёзувлар хам топилмади)"},
+  };
+  int noted = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_.reset();
+    Store(c.bytes);
+    const QString note = SearchsShiftNote(file_);
+    TVelmorinTel& window = Open();
+    Type(QString::fromUtf8(c.query));
+    if (note.isEmpty()) {
+      // The search tells this file's shift: nothing to say of it anywhere.
+      EXPECT_FALSE(window.lStatus.Text().contains(QStringLiteral("аникланмади")));
+      PressEnter();
+      EXPECT_FALSE(window.lStatus.Text().contains(QStringLiteral("аникланмади")));
+      EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("аникланмади")));
+      continue;
+    }
+    ++noted;
+    // Before the path, which a long one would push out of sight.
+    EXPECT_TRUE(window.lStatus.Text().contains(QStringLiteral("; ") + note + QStringLiteral("): ")))
+        << window.lStatus.Text().toStdString();
+    PressEnter();
+    EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(c.status).arg(note));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" (ёзилиши аникланмади)")))
+        << window.windowTitle().toStdString();
+  }
+  EXPECT_GT(noted, 0) << "no case here whose shift a search cannot tell";
   EXPECT_TRUE(errors_.empty());
 }
 

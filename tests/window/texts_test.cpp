@@ -50,8 +50,12 @@ TEST(ErrorTexts, FirstLineIsTheLanguagesOwnAboveTheSystemsEnglish) {
       {"Is a directory, not a file.", "Is a directory, not a file.",
        "Это папка, а не файл.\nIs a directory, not a file.", "Bu fayl emas, papka.\nIs a directory, not a file.",
        "Бу файл эмас, папка.\nIs a directory, not a file."},
-      {"Not a directory file.", "Not a directory file.", "Это не файл справочника.\nNot a directory file.",
-       "Maʼlumotnoma fayli emas.\nNot a directory file.", "Маълумотнома файли эмас.\nNot a directory file."},
+      // The record's offset, in the system's words: a figure has no translation of its own.
+      {"Record at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Record at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Это не файл справочника.\nRecord at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Maʼlumotnoma fayli emas.\nRecord at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Маълумотнома файли эмас.\nRecord at byte 0 is longer than 1048576 bytes: not a directory file."},
       {"Read error.", "Read error.", "Ошибка чтения.\nRead error.", "Oʻqish xatosi.\nRead error.",
        "Ўқиш хатоси.\nRead error."},
       // A message no translation knows stays the system's alone.

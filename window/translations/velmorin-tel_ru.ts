@@ -36,14 +36,6 @@
         <translation>похожих: %1</translation>
     </message>
     <message>
-        <source>ўхшаш: %1 дан кўп</source>
-        <translation>похожих: более %1</translation>
-    </message>
-    <message>
-        <source>%1 дан кўп</source>
-        <translation>более %1</translation>
-    </message>
-    <message>
         <source>Файл кидирилган жой:</source>
         <translation>Файл искали здесь:</translation>
     </message>
@@ -242,6 +234,30 @@
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
         <translation>похожих записей тоже нет</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</source>
+        <translation>Похожие записи: показано %2 из %3. По запросу «%1» записей нет</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 / %2</source>
+        <translation>похожих: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Поиск остановлен: показано %1 из %2 найденных</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1 / %2</source>
+        <translation>остановлено: %1 / %2</translation>
+    </message>
+    <message>
+        <source>файл кидирув пайтида кискарди</source>
+        <translation>файл стал короче во время поиска</translation>
+    </message>
+    <message>
+        <source>файл кискарди</source>
+        <translation>файл стал короче</translation>
     </message>
 </context>
 </TS>

@@ -52,20 +52,12 @@
         <translation>ўхшаш: %1</translation>
     </message>
     <message>
-        <source>ўхшаш: %1 дан кўп</source>
-        <translation>ўхшаш: %1 дан кўп</translation>
-    </message>
-    <message>
         <source>Кидирув тўхтатилди, топилди: %1</source>
         <translation>Қидирув тўхтатилди, топилди: %1</translation>
     </message>
     <message>
         <source>тўхтатилди: %1</source>
         <translation>тўхтатилди: %1</translation>
-    </message>
-    <message>
-        <source>%1 дан кўп</source>
-        <translation>%1 дан кўп</translation>
     </message>
     <message>
         <source>Маълумотнома файли: %1</source>
@@ -242,6 +234,30 @@
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
         <translation>ўхшаш ёзувлар ҳам топилмади</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</source>
+        <translation>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 / %2</source>
+        <translation>ўхшаш: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Қидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1 / %2</source>
+        <translation>тўхтатилди: %1 / %2</translation>
+    </message>
+    <message>
+        <source>файл кидирув пайтида кискарди</source>
+        <translation>файл қидирув пайтида қисқарди</translation>
+    </message>
+    <message>
+        <source>файл кискарди</source>
+        <translation>файл қисқарди</translation>
     </message>
 </context>
 </TS>

@@ -36,14 +36,6 @@
         <translation>oʻxshash: %1</translation>
     </message>
     <message>
-        <source>ўхшаш: %1 дан кўп</source>
-        <translation>oʻxshash: %1 dan koʻp</translation>
-    </message>
-    <message>
-        <source>%1 дан кўп</source>
-        <translation>%1 dan koʻp</translation>
-    </message>
-    <message>
         <source>Файл кидирилган жой:</source>
         <translation>Fayl qidirilgan joy:</translation>
     </message>
@@ -242,6 +234,30 @@
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
         <translation>oʻxshash yozuvlar ham topilmadi</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</source>
+        <translation>Oʻxshash yozuvlar: %3 ta yozuvdan %2 tasi koʻrsatildi. «%1» boʻyicha yozuv topilmadi</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 / %2</source>
+        <translation>oʻxshash: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Qidiruv toʻxtatildi: topilgan %2 ta yozuvdan %1 tasi koʻrsatildi</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1 / %2</source>
+        <translation>toʻxtatildi: %1 / %2</translation>
+    </message>
+    <message>
+        <source>файл кидирув пайтида кискарди</source>
+        <translation>fayl qidiruv paytida qisqardi</translation>
+    </message>
+    <message>
+        <source>файл кискарди</source>
+        <translation>fayl qisqardi</translation>
     </message>
 </context>
 </TS>
