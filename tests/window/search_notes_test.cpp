@@ -1,17 +1,23 @@
-// What the window says besides the count: the notes the search told of the file, the lines a
-// stopped search found still reaching the list, and a count past the bound that a new search
-// cut short never said.
+// What the window says besides the count: the notes the search told of the file (its shift, a
+// file cut under it), the lines a stopped search found still reaching the list and how many of
+// them it shows, and a count past the bound that a new search cut short never said.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include <QDeadlineTimer>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "tests/window/fixture.h"
 #include "tests/window/slow_source.h"
+#include "window/outcome.h"
+#include "window/search_notes.h"
 
 namespace velmorin::testing {
 namespace {
@@ -213,6 +219,123 @@ TEST_F(WindowTest, AStoppedSearchsLinesFollowItsCountIntoTheList) {
     EXPECT_EQ(window.lStatus.Text(), blankAfter ? QString() : status);
   }
   EXPECT_TRUE(errors_.empty());
+}
+
+// Escape past the bound: the status and the caption say how many of the entries found the list
+// shows, and the list, once those are in, ends with the bound's line, as after a search that ran
+// to its end.
+TEST_F(WindowTest, EscapePastTheBoundSaysHowManyTheListShows) {
+  const std::string bytes = Entries(400);
+  constexpr std::size_t Bound = 1000;
+  const QStringList all = Expected(QStringLiteral("норбоев"), bytes);
+  // The entries that fit in the bound: a run of the first.
+  qsizetype fit = 0;
+  for (std::size_t chars = 0; fit < all.size() && chars + all[fit].size() <= Bound; ++fit) chars += all[fit].size();
+  Gate gate;
+  constexpr std::size_t Piece = 256;
+  TVelmorinTel& window =
+      OpenOn(file_, {.blockSize = Piece, .readSize = Piece}, Bound, SlowOpener(bytes, Piece, [&](int, int read) {
+               if (read == 20) gate.Hold();  // well past the bound, far from the end
+             }));
+  Type(QStringLiteral("норбоев"));
+  QTest::keyClick(&window.eSearch, Qt::Key_Return);
+  AwaitOffTheLoop(gate);
+  QTest::keyClick(&window.eSearch, Qt::Key_Escape);
+  const QString status = window.lStatus.Text();
+  const QRegularExpression said(QStringLiteral("^Кидирув тўхтатилди: топилган (\\d+) та ёзувдан (\\d+) таси кўрсатилди$"));
+  const QRegularExpressionMatch match = said.match(status);
+  ASSERT_TRUE(match.hasMatch()) << status.toStdString();
+  const qsizetype found = match.captured(1).toLongLong();
+  EXPECT_EQ(match.captured(2).toLongLong(), fit);
+  EXPECT_GT(found, fit);
+  EXPECT_LT(found, all.size()) << "stopped before its end";
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — тўхтатилди: %1 / %2").arg(fit).arg(found));
+  gate.Open();
+  WaitForSearch();
+  EXPECT_EQ(Shown(), all.mid(0, fit) << QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."));
+  EXPECT_EQ(window.lStatus.Text(), status);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A source that ends before the size it gave at its open, as a file cut under the search.
+class CutSource final : public ByteSource, public PositionalSource {
+ public:
+  CutSource(std::string bytes, std::size_t cutAt) : bytes_(std::move(bytes)), cutAt_(cutAt) {}
+  std::size_t Read(char* dest, std::size_t size) override {
+    const std::size_t n = std::min(size, cutAt_ - pos_);
+    std::memcpy(dest, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  bool AtEnd() const override { return pos_ == cutAt_; }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+  PositionalSource* Positional() override { return this; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override {
+    if (offset >= cutAt_) return 0;
+    const std::size_t n = std::min<std::size_t>(size, cutAt_ - offset);
+    std::memcpy(dest, bytes_.data() + offset, n);
+    return n;
+  }
+  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= cutAt_; }
+
+ private:
+  const std::string bytes_;
+  const std::size_t cutAt_;
+  std::size_t pos_ = 0;
+};
+
+// A file cut under the search: the note follows the count, which is of what was read. Here the
+// feed is driven as the search drives it; below, the window, with a source cut short.
+TEST(SearchNotes, AFileCutUnderTheSearchIsNotedAfterTheCount) {
+  {
+    QPlainTextEdit list;
+    ResultFeed feed(list);
+    feed.Record("212-56-78 NORBOEV");
+    feed.Record("213-56-78 NORBOEV");
+    feed.SourceCut(2000, 1000);
+    feed.Finish();
+    EXPECT_EQ(WithNotes(StatusAfter(feed, QStringLiteral("norboev")), feed.Notes()),
+              QStringLiteral("Топилди: 2 (файл кидирув пайтида кискарди)"));
+    EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), feed.Notes()),
+              QStringLiteral("Velmorin Tel — топилди: 2 (файл кискарди)"));
+    // With the shift's note, in the order the search tells them.
+    SearchNotes both = feed.Notes();
+    both.shiftUntold = true;
+    both.shiftUsed = CodecShift;
+    EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), both),
+              QStringLiteral("Velmorin Tel — топилди: 2 (ёзилиши аникланмади; файл кискарди)"));
+  }
+}
+
+// Once the search tells its sink of a source cut short.
+TEST_F(WindowTest, AFileCutUnderTheSearchIsSaid) {
+  const std::string bytes = Entries(400);
+  const std::size_t cutAt = bytes.size() / 2;
+  const QStringList read = Expected(QStringLiteral("норбоев"), bytes.substr(0, bytes.rfind('\0', cutAt - 1) + 1));
+  bool told = false;
+  {
+    CutSource source(bytes, cutAt);
+    struct Heard final : ResultSink {
+      bool& told;
+      explicit Heard(bool& t) : told(t) {}
+      SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+      void SourceCut(std::uint64_t, std::uint64_t) override { told = true; }
+    } heard(told);
+    SearchSource(Cp("НОРБОЕВ"), source, "cut", heard, {.shift = CodecShift});
+  }
+  if (!told) GTEST_SKIP() << "the search does not tell the sink of a source cut short yet";
+  TVelmorinTel& window = OpenOn(file_, {}, ShownCharsBound, [&](const std::string&) {
+    return std::make_unique<CutSource>(bytes, cutAt);
+  });
+  Type(QStringLiteral("норбоев"));
+  PressEnter();
+  EXPECT_EQ(Shown(), read);
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: %1 (файл кидирув пайтида кискарди)").arg(read.size()));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — топилди: %1 (файл кискарди)").arg(read.size()));
 }
 
 // Past the bound the search counts on; a new search started before it is done clears the
