@@ -54,10 +54,10 @@ inline constexpr const char* SimilarShown = QT_TRANSLATE_NOOP("VelmorinTel", "ў
 inline constexpr const char* StoppedCount = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди, топилди: %1");
 /// Caption after Escape stopped a search: stopped: N found.
 inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди: %1");
-/// Status after Escape stopped a search past the bound: stopped; of the TOTAL entries found, N
-/// are shown.
+/// Status after Escape stopped a search past the bound: stopped; of the TOTAL entries found
+/// until then, N are shown. Both counts come first, as the status line may cut the end.
 inline constexpr const char* StoppedShown =
-    QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди");
+    QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди");
 /// Caption after Escape stopped a search past the bound: stopped: N / TOTAL.
 inline constexpr const char* StoppedShownCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди: %1 / %2");
 

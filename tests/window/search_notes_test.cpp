@@ -242,7 +242,7 @@ TEST_F(WindowTest, EscapePastTheBoundSaysHowManyTheListShows) {
   AwaitOffTheLoop(gate);
   QTest::keyClick(&window.eSearch, Qt::Key_Escape);
   const QString status = window.lStatus.Text();
-  const QRegularExpression said(QStringLiteral("^Кидирув тўхтатилди: топилган (\\d+) та ёзувдан (\\d+) таси кўрсатилди$"));
+  const QRegularExpression said(QStringLiteral("^Кидирув тўхтатилди: (\\d+) та ёзувдан (\\d+) таси кўрсатилди$"));
   const QRegularExpressionMatch match = said.match(status);
   ASSERT_TRUE(match.hasMatch()) << status.toStdString();
   const qsizetype found = match.captured(1).toLongLong();

@@ -234,12 +234,18 @@ TEST_F(WindowTest, AtTheDesignedWidthTheStatusLineAlwaysShowsTheCount) {
     const Fed similar(true, 193);
     const Fed cut(false, 80000, 22253 * 23);  // a broad query past the bound
     const Fed many(false, 71479);
+    const Fed similarCut(true, 80000, 22253 * 23);
     const struct {
       QString text;
       QString count;
     } cases[] = {
         {StatusAfter(similar.feed, query), QStringLiteral("193")},
         {StatusAfter(cut.feed, query), Grouped(cut.feed.Lines())},
+        {StatusAfter(similarCut.feed, query), Grouped(similarCut.feed.Lines())},
+        {StatusAfter(similarCut.feed, query), Grouped(similarCut.feed.Found())},
+        // Stopped past the bound: how many the list shows, of how many found.
+        {StoppedStatus(cut.feed), Grouped(cut.feed.Kept())},
+        {StoppedStatus(cut.feed), Grouped(cut.feed.Found())},
         {StatusAfter(many.feed, query), Grouped(many.feed.Lines())},
         {StoppedStatus(many.feed), Grouped(many.feed.Found())},
         {Tr(texts::SearchingShare).arg(99), QStringLiteral("99")},
@@ -284,7 +290,7 @@ TEST(Captions, EveryCaptionFitsTheTitleBarOfTheDesignedWidth) {
     const Fed cut(false, 999999, 22253 * 23);
     const Fed many(false, 971479);
     for (const QString& caption : {CaptionAfter(similar.feed), CaptionAfter(similarCut.feed), CaptionAfter(cut.feed),
-                                   CaptionAfter(many.feed), StoppedCaption(many.feed)}) {
+                                   CaptionAfter(many.feed), StoppedCaption(many.feed), StoppedCaption(cut.feed)}) {
       EXPECT_LE(metrics.horizontalAdvance(caption), TitleRoom) << caption.toStdString();
     }
   }

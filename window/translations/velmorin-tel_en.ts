@@ -244,7 +244,7 @@
         <translation>similar: %1 of %2</translation>
     </message>
     <message>
-        <source>Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</source>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
         <translation>Search stopped: %1 of the %2 entries found shown</translation>
     </message>
     <message>

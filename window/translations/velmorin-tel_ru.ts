@@ -244,7 +244,7 @@
         <translation>похожих: %1 из %2</translation>
     </message>
     <message>
-        <source>Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</source>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
         <translation>Поиск остановлен: показано %1 из %2 найденных</translation>
     </message>
     <message>

@@ -244,8 +244,8 @@
         <translation>ўхшаш: %1 / %2</translation>
     </message>
     <message>
-        <source>Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</source>
-        <translation>Қидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</translation>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Қидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</translation>
     </message>
     <message>
         <source>тўхтатилди: %1 / %2</source>

@@ -244,8 +244,8 @@
         <translation>oʻxshash: %1 / %2</translation>
     </message>
     <message>
-        <source>Кидирув тўхтатилди: топилган %2 та ёзувдан %1 таси кўрсатилди</source>
-        <translation>Qidiruv toʻxtatildi: topilgan %2 ta yozuvdan %1 tasi koʻrsatildi</translation>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Qidiruv toʻxtatildi: %2 ta yozuvdan %1 tasi koʻrsatildi</translation>
     </message>
     <message>
         <source>тўхтатилди: %1 / %2</source>
