@@ -48,4 +48,6 @@ xdotool key Return; shot notes-overlong-after
 start C.UTF-8 "$work/foreign"; query "abc"; xdotool key Return; settle=1 shot notes-foreign-box
 start C.UTF-8 "$work/big" taskset -c 0
 query "1"; xdotool key Return; sleep "${escape_after:-0.5}"; xdotool key Escape; settle=1.5 shot notes-escape-bound
+# The list's end, once the lines found until Escape are in it: the bound's line.
+xdotool key shift+Tab ctrl+End; shot notes-escape-bound-end
 start C.UTF-8 "$work/data"; query "kochasi"; xdotool key Return; settle=2 shot notes-similar-bound
