@@ -232,6 +232,11 @@ TEST_F(WindowTest, EscapePastTheBoundSaysHowManyTheListShows) {
   qsizetype fit = 0;
   for (std::size_t chars = 0; fit < all.size() && chars + all[fit].size() <= Bound; ++fit) chars += all[fit].size();
   Gate gate;
+  // A failed assertion below must not leave the search held: the window's end joins it.
+  struct OpenedAtTheEnd {
+    Gate& gate;
+    ~OpenedAtTheEnd() { gate.Open(); }
+  } opened{gate};
   constexpr std::size_t Piece = 256;
   TVelmorinTel& window =
       OpenOn(file_, {.blockSize = Piece, .readSize = Piece}, Bound, SlowOpener(bytes, Piece, [&](int, int read) {
