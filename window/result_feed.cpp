@@ -154,8 +154,9 @@ void ResultFeed::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed)
 
 SearchNotes ResultFeed::Notes() const noexcept {
   const unsigned shift = shiftNote_.load(std::memory_order_relaxed);
-  return {shift != 0, static_cast<unsigned char>(shift != 0 ? shift - 1 : 0), sourceCut_.load(std::memory_order_relaxed),
-          needRewind_.load(std::memory_order_relaxed), noSimilar_.load(std::memory_order_relaxed)};
+  return {shift != 0, static_cast<unsigned char>(shift != 0 ? shift - 1 : 0),
+          sourceCut_.load(std::memory_order_relaxed), needRewind_.load(std::memory_order_relaxed),
+          noSimilar_.load(std::memory_order_relaxed)};
 }
 
 bool ResultFeed::Take(std::size_t maxLines) {

@@ -66,9 +66,9 @@ struct SearchRunner::Run {
   std::string file;
   ReadProgress progress;
   const Clock::time_point started = Clock::now();
-  bool over = false;    // the thread has ended and been joined
+  bool over = false;       // the thread has ended and been joined
   bool cutAtStop = false;  // stopped past the bound, as its status said: the list ends saying so
-  std::jthread thread;  // last: joined before the rest goes
+  std::jthread thread;     // last: joined before the rest goes
 };
 
 SearchRunner::SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options, std::size_t shownBound,

@@ -73,7 +73,8 @@ TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::s
       marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
       runner_(mText, places, options, shownBound, std::move(open)),
       watch_(
-          places, [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); },
+          places,
+          [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); },
           options.shift.has_value()) {
   Layout();
   Describe();

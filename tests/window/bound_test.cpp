@@ -63,9 +63,9 @@ TEST_F(WindowTest, SimilarEntriesPastTheBoundGiveTheirRealTotal) {
   for (int i = 0; i < 3000; ++i) {
     const bool holds = i % 3 != 1;
     holding += holds;
-    entries.push_back(Cp(("2" + std::to_string(10 + i % 90) + "-56-78 " + (holds ? "НОРБОЕВ" : "КОДИРОВ") + " АЗИЗ " +
-                          std::to_string(i))
-                             .c_str()));
+    entries.push_back(Cp(
+        ("2" + std::to_string(10 + i % 90) + "-56-78 " + (holds ? "НОРБОЕВ" : "КОДИРОВ") + " АЗИЗ " + std::to_string(i))
+            .c_str()));
   }
   const std::string bytes = StoredFile(entries);
   Store(bytes);

@@ -70,8 +70,8 @@ TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
     const char* label;
     std::function<void()> make;  // puts the file in place
     bool fallback;               // the window also has an installed file to fall back on
-    QString status;  // empty: the file is ready, and the line says which and of when, with the
-                     // note that a search of it says of its shift on every path
+    QString status;              // empty: the file is ready, and the line says which and of when, with the
+                                 // note that a search of it says of its shift on every path
   } cases[] = {
       {"a directory file", [&] { Store(good); }, false, {}},
       {"no file here: the installed one", [&] { WriteFile(installed, good); }, true, {}},

@@ -61,64 +61,33 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
   };
   struct Case {
     const char* what;
-    bool stored;  // the file the window checks holds the bytes searched; else it is missing
-    SearchOptions options;
+    bool stored;      // the file the window checks holds the bytes searched; else it is missing
+    bool shiftGiven;  // the options give the default shift; else the file's is told
     SourceOpener open;
     const char* query;
     const char* status;
     const char* caption;
   };
   const Case cases[] = {
-      {"shift untold, the file unchecked",
-       false,
-       {},
-       plain,
-       "норбоев",
+      {"shift untold, the file unchecked", false, false, plain, "норбоев",
        "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
        "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
       // The check found that the default reads it as entries, as the packer's --check does; the
       // search still could not tell, and says so, as the console tool does.
-      {"shift untold, the file checked well",
-       true,
-       {},
-       plain,
-       "норбоев",
+      {"shift untold, the file checked well", true, false, plain, "норбоев",
        "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
        "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
-      {"shift untold, similar entries",
-       true,
-       {},
-       plain,
-       "norboev",
+      {"shift untold, similar entries", true, false, plain, "norboev",
        "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
        "Velmorin Tel — ўхшаш: 1 (ёзилиши аникланмади)"},
-      {"shift untold, nothing found",
-       true,
-       {},
-       plain,
-       "йул",
+      {"shift untold, nothing found", true, false, plain, "йул",
        "Хеч нарса топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди; ўхшаш ёзувлар хам топилмади)",
        "Velmorin Tel — топилди: 0 (ёзилиши аникланмади)"},
-      {"similar entries not sought",
-       false,
-       {.shift = CodecShift},
-       once,
-       "norboev",
+      {"similar entries not sought", false, true, once, "norboev",
        "Хеч нарса топилмади (ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди)",
        "Velmorin Tel — топилди: 0 (ўхшашлар изланмади)"},
-      {"the same, found as typed",
-       false,
-       {.shift = CodecShift},
-       once,
-       "норбоев",
-       "Топилди: 1",
-       "Velmorin Tel — топилди: 1"},
-      {"no similar entry either",
-       true,
-       {.shift = CodecShift},
-       plain,
-       "йул",
-       "Хеч нарса топилмади (ўхшаш ёзувлар хам топилмади)",
+      {"the same, found as typed", false, true, once, "норбоев", "Топилди: 1", "Velmorin Tel — топилди: 1"},
+      {"no similar entry either", true, true, plain, "йул", "Хеч нарса топилмади (ўхшаш ёзувлар хам топилмади)",
        "Velmorin Tel — топилди: 0"},
   };
   for (const Case& c : cases) {
@@ -128,7 +97,8 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
     } else {
       std::filesystem::remove(file_);
     }
-    TVelmorinTel& window = OpenOn(file_, c.options, ShownCharsBound, c.open);
+    const SearchOptions options = c.shiftGiven ? SearchOptions{.shift = CodecShift} : SearchOptions{};
+    TVelmorinTel& window = OpenOn(file_, options, ShownCharsBound, c.open);
     Type(QString::fromUtf8(c.query));
     PressEnter();
     EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(c.status));
@@ -152,7 +122,8 @@ TEST_F(WindowTest, TheShiftNoteIsWhatTheSearchSaysOnEveryPath) {
     const char* status;  // %1: the note
   } cases[] = {
       {"the default shift, found as typed", plain, "норбоев", "Топилди: 1 (%1)"},
-      {"the default shift, similar entries", plain, "norboev", "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (%1)"},
+      {"the default shift, similar entries", plain, "norboev",
+       "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (%1)"},
       {"shift 3, nothing found", shifted, "норбоев", "Хеч нарса топилмади (%1; ўхшаш ёзувлар хам топилмади)"},
       {"shift 3, nothing similar", shifted, "norboev", "Хеч нарса топилмади (%1; ўхшаш ёзувлар хам топилмади)"},
   };
@@ -333,9 +304,8 @@ TEST_F(WindowTest, AFileCutUnderTheSearchIsSaid) {
     SearchSource(Cp("НОРБОЕВ"), source, "cut", heard, {.shift = CodecShift});
   }
   if (!told) GTEST_SKIP() << "the search does not tell the sink of a source cut short yet";
-  TVelmorinTel& window = OpenOn(file_, {}, ShownCharsBound, [&](const std::string&) {
-    return std::make_unique<CutSource>(bytes, cutAt);
-  });
+  TVelmorinTel& window =
+      OpenOn(file_, {}, ShownCharsBound, [&](const std::string&) { return std::make_unique<CutSource>(bytes, cutAt); });
   Type(QStringLiteral("норбоев"));
   PressEnter();
   EXPECT_EQ(Shown(), read);
