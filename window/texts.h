@@ -72,7 +72,8 @@ inline constexpr const char* NoteShiftUntold =
 inline constexpr const char* NoteShiftUntoldBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ёзилиши аникланмади");
 /// The file became shorter while it was searched: the entries are those of what was read.
 inline constexpr const char* NoteSourceCut = QT_TRANSLATE_NOOP("VelmorinTel", "файл кидирув пайтида кискарди");
-inline constexpr const char* NoteSourceCutBrief = QT_TRANSLATE_NOOP("VelmorinTel", "файл кискарди");
+/// (The caption's: short enough to leave the count in sight.)
+inline constexpr const char* NoteSourceCutBrief = QT_TRANSLATE_NOOP("VelmorinTel", "кискарди");
 /// Nothing exact was found, and similar entries were not sought: the file cannot be read again.
 inline constexpr const char* NoteNeedRewind =
     QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди");

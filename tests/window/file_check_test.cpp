@@ -180,7 +180,8 @@ TEST_F(WindowTest, AFileOfNoEntriesGetsItsBoxAtEnter) {
     WaitForCheck();
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].report.text, QStringLiteral("Not a directory file."));
-    EXPECT_EQ(errors_[0].report.detail,
+    // (A long path is broken after a slash, as wide as the box's font lets it be.)
+    EXPECT_EQ(QString(errors_[0].report.detail).remove(QStringLiteral("\n") + PathIndent),
               QStringLiteral("Файл кидирилган жой:\n") + Q(file_) +
                   QStringLiteral("\n\nБу файл ўрнига маълумотнома файлини администратор кўйиши мумкин."));
     EXPECT_TRUE(errors_[0].buttonEnabled);

@@ -277,13 +277,13 @@ TEST(SearchNotes, AFileCutUnderTheSearchIsNotedAfterTheCount) {
     EXPECT_EQ(WithNotes(StatusAfter(feed, QStringLiteral("norboev")), feed.Notes()),
               QStringLiteral("Топилди: 2 (файл кидирув пайтида кискарди)"));
     EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), feed.Notes()),
-              QStringLiteral("Velmorin Tel — топилди: 2 (файл кискарди)"));
+              QStringLiteral("Velmorin Tel — топилди: 2 (кискарди)"));
     // With the shift's note, in the order the search tells them.
     SearchNotes both = feed.Notes();
     both.shiftUntold = true;
     both.shiftUsed = CodecShift;
     EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), both),
-              QStringLiteral("Velmorin Tel — топилди: 2 (ёзилиши аникланмади; файл кискарди)"));
+              QStringLiteral("Velmorin Tel — топилди: 2 (ёзилиши аникланмади; кискарди)"));
   }
 }
 
@@ -310,7 +310,7 @@ TEST_F(WindowTest, AFileCutUnderTheSearchIsSaid) {
   PressEnter();
   EXPECT_EQ(Shown(), read);
   EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: %1 (файл кидирув пайтида кискарди)").arg(read.size()));
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — топилди: %1 (файл кискарди)").arg(read.size()));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — топилди: %1 (кискарди)").arg(read.size()));
 }
 
 // Past the bound the search counts on; a new search started before it is done clears the

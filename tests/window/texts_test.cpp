@@ -25,6 +25,7 @@
 #include "window/error_box.h"
 #include "window/language.h"
 #include "window/outcome.h"
+#include "window/search_notes.h"
 #include "window/texts.h"
 
 namespace velmorin::testing {
@@ -293,6 +294,10 @@ TEST(Captions, EveryCaptionFitsTheTitleBarOfTheDesignedWidth) {
                                    CaptionAfter(many.feed), StoppedCaption(many.feed), StoppedCaption(cut.feed)}) {
       EXPECT_LE(metrics.horizontalAdvance(caption), TitleRoom) << caption.toStdString();
     }
+    // A file cut under the search: the note leaves room for the count.
+    const Fed few(false, 9999);
+    const QString cutShort = CaptionWithNotes(CaptionAfter(few.feed), SearchNotes{.sourceCut = true});
+    EXPECT_LE(metrics.horizontalAdvance(cutShort), TitleRoom) << cutShort.toStdString();
   }
 }
 

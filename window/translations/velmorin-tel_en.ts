@@ -256,8 +256,8 @@
         <translation>the file became shorter while it was searched</translation>
     </message>
     <message>
-        <source>файл кискарди</source>
-        <translation>file became shorter</translation>
+        <source>кискарди</source>
+        <translation>file shortened</translation>
     </message>
 </context>
 </TS>

@@ -256,8 +256,8 @@
         <translation>файл стал короче во время поиска</translation>
     </message>
     <message>
-        <source>файл кискарди</source>
-        <translation>файл стал короче</translation>
+        <source>кискарди</source>
+        <translation>урезан</translation>
     </message>
 </context>
 </TS>

@@ -256,8 +256,8 @@
         <translation>файл қидирув пайтида қисқарди</translation>
     </message>
     <message>
-        <source>файл кискарди</source>
-        <translation>файл қисқарди</translation>
+        <source>кискарди</source>
+        <translation>қисқарди</translation>
     </message>
 </context>
 </TS>

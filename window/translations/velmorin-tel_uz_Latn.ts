@@ -256,7 +256,7 @@
         <translation>fayl qidiruv paytida qisqardi</translation>
     </message>
     <message>
-        <source>файл кискарди</source>
+        <source>кискарди</source>
         <translation>fayl qisqardi</translation>
     </message>
 </context>
