@@ -13,15 +13,21 @@
 namespace velmorin {
 namespace {
 
-// The system's message for an error: the source text of the box's first line. A record's
-// offset tells the user nothing, so a file that is no directory file says just that.
-QByteArray SystemMessage(const std::exception& error) {
+// The system's message for an error, and the source text of the box's first line where that
+// differs: a message with a figure in it has no translation of its own. A file that is no
+// directory file says just that; an overlong record also names where it starts, as the console
+// tool does, so that the administrator can look there.
+struct Message {
+  QByteArray system;
+  QByteArray source;
+};
+
+Message SystemMessage(const std::exception& error) {
   if (const auto* io = dynamic_cast<const DirectoryError*>(&error); io != nullptr) {
-    if (io->failure() == Failure::OverlongRecord || io->failure() == Failure::NotDirectoryFile) {
-      return texts::NotADirectoryFile;
-    }
+    if (io->failure() == Failure::OverlongRecord) return {error.what(), texts::NotADirectoryFile};
+    if (io->failure() == Failure::NotDirectoryFile) return {texts::NotADirectoryFile, texts::NotADirectoryFile};
   }
-  return error.what();
+  return {error.what(), error.what()};
 }
 
 // A place on lines of its own, each as wide as the box's font lets it be; the lines that go on
@@ -73,10 +79,12 @@ QStringList BreakPath(const QString& path, int width, const std::function<int(co
 }
 
 ErrorReport ReportFor(const std::exception& error, const QString& title) {
-  const QByteArray system = SystemMessage(error);
-  const QString english = WithFullStop(QString::fromUtf8(system));
-  const QString own = WithFullStop(QCoreApplication::translate(texts::Context, system.constData()));
-  ErrorReport report{title, own == english ? english : own + QChar('\n') + english, {}, {}, {}};
+  const Message message = SystemMessage(error);
+  const QString english = WithFullStop(QString::fromUtf8(message.system));
+  const QString own = QCoreApplication::translate(texts::Context, message.source.constData());
+  // Untranslated, or translated into the same words: the system's message alone.
+  const bool same = own == QString::fromUtf8(message.source);
+  ErrorReport report{title, same ? english : WithFullStop(own) + QChar('\n') + english, {}, {}, {}};
   const auto* io = dynamic_cast<const DirectoryError*>(&error);
   if (io == nullptr || io->path().empty()) return report;
   const auto* everywhere = dynamic_cast<const MissingFromPlaces*>(io);

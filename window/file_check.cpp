@@ -1,5 +1,6 @@
 #include "window/file_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <fcntl.h>
@@ -11,8 +12,12 @@
 
 #include "directory/base/error.h"
 #include "directory/base/options.h"
+#include "directory/io/byte_source.h"
 #include "directory/io/descriptor.h"
+#include "directory/search.h"
+#include "directory/text/codec.h"
 #include "directory/text/start_check.h"
+#include "window/search_notes.h"
 #include "window/texts.h"
 
 namespace velmorin {
@@ -28,7 +33,7 @@ FileIdentity IdentityOf(const struct stat& st) {
 }
 
 // The file's problem from its first read; opened without waiting, so a pipe cannot hold it.
-FileProblem Examine(const std::string& path, FileVerdict& verdict) {
+FileProblem Examine(const std::string& path, bool shiftGiven, FileVerdict& verdict) {
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     const int failure = errno;
@@ -58,12 +63,25 @@ FileProblem Examine(const std::string& path, FileVerdict& verdict) {
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  switch (CheckStart({buffer.get(), got}, MaxRecordSize)) {
+  const std::string_view first(buffer.get(), got);
+  // The search's own verdict: it samples the same head and pieces of the rest, on a source of
+  // its own, as the search's; where it would read with the default and say so, so does the note.
+  StartVerdict start = StartVerdict::Directory;
+  const int own = ::fcntl(file.get(), F_DUPFD_CLOEXEC, 0);
+  if (own >= 0) {
+    FileSource source(own, path);
+    start = CheckStartOf(first, source, MaxRecordSize);
+  } else {
+    start = CheckStart(first, MaxRecordSize);
+  }
+  switch (start) {
     case StartVerdict::Directory: return FileProblem::None;
+    case StartVerdict::ShiftUntold:
+      if (!shiftGiven) verdict.shiftUntold = CodecShift;
+      return FileProblem::None;
     case StartVerdict::Empty: return FileProblem::Empty;
     case StartVerdict::NoSeparator:
     case StartVerdict::NotText: return FileProblem::NotDirectory;
-    case StartVerdict::ShiftUntold: return FileProblem::ShiftUntold;
   }
   return FileProblem::None;
 }
@@ -78,7 +96,8 @@ QString KindOf(unsigned mode) {
 
 }  // namespace
 
-FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before) {
+FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before,
+                               bool shiftGiven) {
   FileVerdict verdict;
   std::string chosen;
   try {
@@ -114,7 +133,7 @@ FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optiona
     if (before && before->path == verdict.path && before->identity == verdict.identity) return *before;
   }
   // (A socket's open fails: its type is the one looked up above.)
-  verdict.problem = Examine(chosen, verdict);
+  verdict.problem = Examine(chosen, shiftGiven, verdict);
   return verdict;
 }
 
@@ -123,15 +142,16 @@ QString VerdictStatus(const FileVerdict& verdict, bool demo) {
   switch (verdict.problem) {
     case FileProblem::None: {
       const QDateTime modified = QDateTime::fromMSecsSinceEpoch(verdict.identity.modifiedNs / 1'000'000);
-      return Tr(demo ? texts::DemoReady : texts::FileReady)
-          .arg(path, QLocale::system().toString(modified.date(), QLocale::ShortFormat));
+      QString written = QLocale::system().toString(modified.date(), QLocale::ShortFormat);
+      // Before the path, which a long one would push out of sight.
+      if (verdict.shiftUntold) written += QStringLiteral("; ") + ShiftUntoldNote(*verdict.shiftUntold);
+      return Tr(demo ? texts::DemoReady : texts::FileReady).arg(path, written);
     }
     case FileProblem::Missing: return Tr(texts::FileMissing).arg(QString::fromStdString(verdict.tried));
     case FileProblem::Unreadable: return Tr(texts::FileUnreadable).arg(path, QString::fromStdString(verdict.reason));
     case FileProblem::NotAFile: return Tr(texts::FileNotAFile).arg(path, KindOf(verdict.identity.mode));
     case FileProblem::Empty: return Tr(texts::FileEmpty).arg(path);
     case FileProblem::NotDirectory: return Tr(texts::FileNotDirectory).arg(path);
-    case FileProblem::ShiftUntold: return Tr(texts::FileShiftUntold).arg(path);
   }
   return QString();
 }

@@ -13,7 +13,7 @@
 namespace velmorin {
 
 /// What is wrong with the directory file, if anything.
-enum class FileProblem { None, Missing, Unreadable, NotAFile, Empty, NotDirectory, ShiftUntold };
+enum class FileProblem { None, Missing, Unreadable, NotAFile, Empty, NotDirectory };
 
 /// What tells one state of a file from another: a new file, size, time or type.
 struct FileIdentity {
@@ -30,13 +30,18 @@ struct FileVerdict {
   FileIdentity identity;
   FileProblem problem = FileProblem::None;
   std::string reason;  ///< the system's message for an unreadable file
+  /// For a file of entries: the shift a search reads it with when it will say that it cannot
+  /// tell the file's shift (ResultSink::ShiftUntold); empty when it tells it.
+  std::optional<unsigned char> shiftUntold;
   /// True when the problem is in what the file holds: a search would list what is no entry.
-  bool Foreign() const noexcept { return problem == FileProblem::NotDirectory || problem == FileProblem::ShiftUntold; }
+  bool Foreign() const noexcept { return problem == FileProblem::NotDirectory; }
 };
 
 /// Checks the file the places lead to. When it is the file of before, with the same identity,
-/// before's verdict comes back unread. Blocks on the file system: off the window's thread.
-FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before);
+/// before's verdict comes back unread. shiftGiven: the searches read with a shift given them,
+/// so none says it cannot tell the file's. Blocks on the file system: off the window's thread.
+FileVerdict CheckDirectoryFile(const DirectoryPlaces& places, const std::optional<FileVerdict>& before,
+                               bool shiftGiven = false);
 
 /// The status line's words for a verdict, in the window's language; a ready demo directory is
 /// named as one, its entries made up.

@@ -2,7 +2,8 @@
 
 namespace velmorin {
 
-FileWatch::FileWatch(DirectoryPlaces places, Told told) : places_(std::move(places)), told_(std::move(told)) {}
+FileWatch::FileWatch(DirectoryPlaces places, Told told, bool shiftGiven)
+    : places_(std::move(places)), told_(std::move(told)), shiftGiven_(shiftGiven) {}
 
 FileWatch::~FileWatch() {
   if (thread_.joinable()) thread_.join();
@@ -20,7 +21,7 @@ void FileWatch::Run(std::uint64_t tag) {
   running_ = true;
   runningTag_ = tag;
   thread_ = std::jthread([this, before = last_] {
-    result_ = CheckDirectoryFile(places_, before);
+    result_ = CheckDirectoryFile(places_, before, shiftGiven_);
     // A watch gone before this arrives drops it.
     QMetaObject::invokeMethod(
         this, [this] { Over(); }, Qt::QueuedConnection);

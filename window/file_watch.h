@@ -20,7 +20,8 @@ class FileWatch final : public QObject {
   /// (the first one does), and the tag its check was asked with.
   using Told = std::function<void(const FileVerdict& verdict, bool changed, std::uint64_t tag)>;
 
-  FileWatch(DirectoryPlaces places, Told told);
+  /// shiftGiven: the window's searches read with a shift given them.
+  FileWatch(DirectoryPlaces places, Told told, bool shiftGiven = false);
   /// Waits for the check running: it reads at most a MiB of a regular file.
   ~FileWatch() override;
   FileWatch(const FileWatch&) = delete;
@@ -40,6 +41,7 @@ class FileWatch final : public QObject {
 
   const DirectoryPlaces places_;
   const Told told_;
+  const bool shiftGiven_;
   std::optional<FileVerdict> last_;
   std::optional<FileVerdict> lastTold_;  // what "changed" is measured against
   std::uint64_t lastTag_ = 0;

@@ -2,6 +2,7 @@
 // in the working directory, else the one the settings name, else a live one installed).
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "directory/io/places.h"
 #include "directory/text/codec.h"
 #include "window/application.h"
+#include "window/display_guard.h"
 #include "window/program_options.h"
 #include "window/texts.h"
 #include "window/velmorin_tel.h"
@@ -27,7 +29,9 @@ int main(int argc, char** argv) {
       return std::printf("velmorin-tel " VELMORIN_VERSION "\n") > 0 && std::fflush(stdout) == 0 ? 0 : 2;
     case velmorin::ProgramRun::Action::Refuse: std::fprintf(stderr, "%s\n", run.message.c_str()); return 2;
   }
+  std::optional<velmorin::DisplayGuard> noDisplay(std::in_place);
   velmorin::TApplication application(argc, argv);
+  noDisplay.reset();
   application.SetTitle(QString::fromUtf8(velmorin::texts::ProgramName));
   // The build gives the installed files' places relative to the program's folder.
   velmorin::TVelmorinTel VelmorinTel(velmorin::DirectoryPlaces(

@@ -111,7 +111,6 @@ SinkReply ResultFeed::Record(std::string_view line) {
       const std::lock_guard lock(mutex_);
       cutSeen_ = true;
     }
-    if (similarLines_) return SinkReply::Stop;
     // No lock for the count: a broad query brings millions of records here, one at a time.
     beyondSeen_.store(beyondSeen_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return SinkReply::GoOn;
@@ -144,6 +143,11 @@ void ResultFeed::BeginSimilar() {
 
 void ResultFeed::ShiftUntold(unsigned char used) { shiftNote_.store(used + 1u, std::memory_order_relaxed); }
 
+void ResultFeed::SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {
+  // The entries counted are those before the end: nothing to take back.
+  sourceCut_.store(true, std::memory_order_relaxed);
+}
+
 void ResultFeed::SimilarNeedRewind() { needRewind_.store(true, std::memory_order_relaxed); }
 
 void ResultFeed::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed); }
@@ -151,7 +155,8 @@ void ResultFeed::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed)
 SearchNotes ResultFeed::Notes() const noexcept {
   const unsigned shift = shiftNote_.load(std::memory_order_relaxed);
   return {shift != 0, static_cast<unsigned char>(shift != 0 ? shift - 1 : 0),
-          needRewind_.load(std::memory_order_relaxed), noSimilar_.load(std::memory_order_relaxed)};
+          sourceCut_.load(std::memory_order_relaxed), needRewind_.load(std::memory_order_relaxed),
+          noSimilar_.load(std::memory_order_relaxed)};
 }
 
 bool ResultFeed::Take(std::size_t maxLines) {
@@ -195,6 +200,12 @@ void ResultFeed::Finish() {
   while (Take()) {
   }
   if (cut_) Append(Tr(texts::MoreEntries));
+}
+
+void ResultFeed::FinishStopped(bool cut) {
+  while (Take()) {
+  }
+  if (cut) Append(Tr(texts::MoreEntries));
 }
 
 void ResultFeed::Put(const Batch& batch) {

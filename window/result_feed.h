@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -48,6 +49,7 @@ QString ShownLine(std::string_view codePageLine, ControlMarks marks = ControlMar
 struct SearchNotes {
   bool shiftUntold = false;  // the file's shift could not be told; it was read with shiftUsed
   unsigned char shiftUsed = 0;
+  bool sourceCut = false;   // the file became shorter while it was searched: only what was read
   bool needRewind = false;  // nothing exact, and similar entries not sought: no second read
   bool noSimilar = false;   // nothing exact, and no similar entry either
 };
@@ -71,13 +73,14 @@ class ResultFeed final : public ResultSink {
   }
 
   // The searching thread's side.
-  /// Keeps the line; past the bound, only counts it. Answers Stop once the feed is stopped,
-  /// and for a similar entry past the bound: those are not counted.
+  /// Keeps the line; past the bound, exact and similar entries alike, only counts it. Answers
+  /// Stop once the feed is stopped.
   SinkReply Record(std::string_view line) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
   /// Kept for Notes.
   void ShiftUntold(unsigned char used) override;
+  void SourceCut(std::uint64_t sizeAtStart, std::uint64_t endedAt) override;
   void SimilarNeedRewind() override;
   void NoSimilar() override;
   /// Answers Stop once the feed is stopped, so that a search that finds nothing ends too.
@@ -93,12 +96,17 @@ class ResultFeed final : public ResultSink {
   bool Take(std::size_t maxLines = SIZE_MAX);
   /// Ends a finished search: the rest of the lines, and the notice when the bound cut it short.
   void Finish();
+  /// The same for a stopped search, with the notice when its status said the bound cut it.
+  void FinishStopped(bool cut);
 
   /// Entries in the list: exact ones, or similar ones when Similar().
   std::size_t Lines() const noexcept { return lines_; }
   /// Entries found: those in the list, those kept for it at the last Take, and those counted
   /// past the bound.
   std::size_t Found() const noexcept { return keptAtTake_ + beyond_; }
+  /// Entries the list holds once the lines kept at the last Take are in it: after a stop, all
+  /// it will show.
+  std::size_t Kept() const noexcept { return keptAtTake_; }
   /// True when an entry was left out because of the bound.
   bool Cut() const noexcept { return cut_; }
   /// From any thread: what the search told so far besides its lines.
@@ -146,6 +154,7 @@ class ResultFeed final : public ResultSink {
   std::atomic<std::size_t> beyondSeen_{0};  // written by the searching thread alone
   // The notes, written by the searching thread: the shift used plus one once it is untold.
   std::atomic<unsigned> shiftNote_{0};
+  std::atomic<bool> sourceCut_{false};
   std::atomic<bool> needRewind_{false};
   std::atomic<bool> noSimilar_{false};
 

@@ -14,18 +14,15 @@ QString Bracketed(const QString& text, const QStringList& notes) {
 
 }  // namespace
 
-SearchNotes WorthTelling(SearchNotes notes, const std::optional<FileVerdict>& checked) {
-  if (checked && checked->problem == FileProblem::None) notes.shiftUntold = false;
-  return notes;
+QString ShiftUntoldNote(unsigned char used) {
+  // Two hexadecimal digits, as the packer's --shift takes it.
+  return Tr(texts::NoteShiftUntold).arg(QString::number(used, 16).rightJustified(2, QChar('0')).toUpper());
 }
 
 QString WithNotes(const QString& status, const SearchNotes& notes) {
   QStringList said;
-  if (notes.shiftUntold) {
-    // Two hexadecimal digits, as the packer's --shift takes it.
-    said
-        << Tr(texts::NoteShiftUntold).arg(QString::number(notes.shiftUsed, 16).rightJustified(2, QChar('0')).toUpper());
-  }
+  if (notes.shiftUntold) said << ShiftUntoldNote(notes.shiftUsed);
+  if (notes.sourceCut) said << Tr(texts::NoteSourceCut);
   if (notes.needRewind) said << Tr(texts::NoteNeedRewind);
   if (notes.noSimilar) said << Tr(texts::NoteNoSimilar);
   return Bracketed(status, said);
@@ -34,6 +31,7 @@ QString WithNotes(const QString& status, const SearchNotes& notes) {
 QString CaptionWithNotes(const QString& caption, const SearchNotes& notes) {
   QStringList said;
   if (notes.shiftUntold) said << Tr(texts::NoteShiftUntoldBrief);
+  if (notes.sourceCut) said << Tr(texts::NoteSourceCutBrief);
   if (notes.needRewind) said << Tr(texts::NoteNeedRewindBrief);
   return Bracketed(caption, said);
 }

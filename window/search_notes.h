@@ -2,20 +2,15 @@
 // What the window adds to its status line and caption when the search told something of the
 // file besides its entries.
 
-#include <optional>
-
 #include <QString>
 
-#include "window/file_check.h"
 #include "window/result_feed.h"
 
 namespace velmorin {
 
-/// The notes worth telling after a search of the file the check judged: a shift the search
-/// could not tell is not, when the check found the file well (the default shift, which the
-/// search then takes, reads it as entries; the packer's --check passes such a file too). When
-/// the check found that it does not, the window says so in its own words.
-SearchNotes WorthTelling(SearchNotes notes, const std::optional<FileVerdict>& checked);
+/// The note that the file's shift could not be told and it is read with used, as the status
+/// line says it.
+QString ShiftUntoldNote(unsigned char used);
 
 /// The status line with the notes after it, in brackets; unchanged without notes.
 QString WithNotes(const QString& status, const SearchNotes& notes);

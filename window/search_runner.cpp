@@ -66,8 +66,9 @@ struct SearchRunner::Run {
   std::string file;
   ReadProgress progress;
   const Clock::time_point started = Clock::now();
-  bool over = false;    // the thread has ended and been joined
-  std::jthread thread;  // last: joined before the rest goes
+  bool over = false;       // the thread has ended and been joined
+  bool cutAtStop = false;  // stopped past the bound, as its status said: the list ends saying so
+  std::jthread thread;     // last: joined before the rest goes
 };
 
 SearchRunner::SearchRunner(QPlainTextEdit& list, DirectoryPlaces places, SearchOptions options, std::size_t shownBound,
@@ -126,6 +127,7 @@ bool SearchRunner::Stop() {
   // What it found until now is told at once; those lines follow into the list a frame's share
   // at a time, as while it ran: a broad query holds thousands, a long wait for the window.
   run->feed.Take(LinesPerTake);
+  run->cutAtStop = run->feed.Cut();
   run->ended(run->feed, SearchEnd::Stopped, nullptr, std::string());
   draining_ = std::move(run);
   frame_.start(0);
@@ -205,6 +207,7 @@ void SearchRunner::Drain() {
   if (TakeForAFrame(draining_->feed)) {
     frame_.start(0);
   } else if (draining_->over) {
+    draining_->feed.FinishStopped(draining_->cutAtStop);
     draining_.reset();
   }
   // Else its thread ends soon, with nothing more kept; its end comes to Over.

@@ -44,14 +44,22 @@ inline constexpr const char* SimilarNote =
 /// Caption when similar entries are shown: similar: N. Captions stay short enough for the title
 /// bar of the designed width.
 inline constexpr const char* SimilarCount = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш: %1");
-/// Caption when similar entries stopped at the bound: similar: more than N.
-inline constexpr const char* SimilarMoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш: %1 дан кўп");
+/// Status when similar entries passed the bound: similar entries: N of TOTAL shown; none for
+/// «query».
+inline constexpr const char* SimilarShownOfTotal =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади");
+/// Caption when similar entries passed the bound: similar: N / TOTAL.
+inline constexpr const char* SimilarShown = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш: %1 / %2");
 /// Status after Escape stopped a search: the search was stopped; found until then: N.
 inline constexpr const char* StoppedCount = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди, топилди: %1");
 /// Caption after Escape stopped a search: stopped: N found.
 inline constexpr const char* StoppedCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди: %1");
-/// A count the bound cut short, inside the status: more than N.
-inline constexpr const char* MoreThan = QT_TRANSLATE_NOOP("VelmorinTel", "%1 дан кўп");
+/// Status after Escape stopped a search past the bound: stopped; of the TOTAL entries found
+/// until then, N are shown. Both counts come first, as the status line may cut the end.
+inline constexpr const char* StoppedShown =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди");
+/// Caption after Escape stopped a search past the bound: stopped: N / TOTAL.
+inline constexpr const char* StoppedShownCaption = QT_TRANSLATE_NOOP("VelmorinTel", "тўхтатилди: %1 / %2");
 
 /// Status while a long search reads the file again for similar entries: this share of it read.
 inline constexpr const char* SearchingSimilarShare =
@@ -62,6 +70,10 @@ inline constexpr const char* SearchingSimilarShare =
 inline constexpr const char* NoteShiftUntold =
     QT_TRANSLATE_NOOP("VelmorinTel", "файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди");
 inline constexpr const char* NoteShiftUntoldBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ёзилиши аникланмади");
+/// The file became shorter while it was searched: the entries are those of what was read.
+inline constexpr const char* NoteSourceCut = QT_TRANSLATE_NOOP("VelmorinTel", "файл кидирув пайтида кискарди");
+/// (The caption's: short enough to leave the count in sight.)
+inline constexpr const char* NoteSourceCutBrief = QT_TRANSLATE_NOOP("VelmorinTel", "кискарди");
 /// Nothing exact was found, and similar entries were not sought: the file cannot be read again.
 inline constexpr const char* NoteNeedRewind =
     QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди");
@@ -91,9 +103,6 @@ inline constexpr const char* KindSpecial = QT_TRANSLATE_NOOP("VelmorinTel", "м�
 inline constexpr const char* FileEmpty = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файли бўш: %1");
 /// Status before the first search: the file is no directory file.
 inline constexpr const char* FileNotDirectory = QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл маълумотнома файли эмас: %1");
-/// Status before the first search: how the file was written cannot be told; check it with the packer.
-inline constexpr const char* FileShiftUntold =
-    QT_TRANSLATE_NOOP("VelmorinTel", "Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1");
 
 /// Error box, first line: the system's messages, the source texts here; a translated language
 /// shows its own above them.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "directory/base/error.h"
 #include "directory/text/codepage.h"
 #include "window/application.h"
 #include "window/demo_offer.h"
@@ -74,8 +75,10 @@ TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::s
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), lStatus(&Panel1),
       marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
       runner_(mText, places, options, shownBound, std::move(open)),
-      watch_(places,
-             [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); }) {
+      watch_(
+          places,
+          [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); },
+          options.shift.has_value()) {
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] { TApplication::Handle([this] { bSearchClick(&bSearch); }); });
@@ -254,10 +257,14 @@ void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, std::uint64
       newPlace && lastDone_ && verdict.problem == FileProblem::None && verdict.path == lastSearched_;
   if (asked_ == 0 || reason == CheckFor::Opened || (reason == CheckFor::Focus && changed && !searchedWell) ||
       (reason == CheckFor::Search && lastDone_ && verdict.Foreign())) {
-    lStatus.Show(VerdictStatus(verdict, onDemo_));
-    if (asked_ == 0 || reason == CheckFor::Opened) {
-      const QString program = QString::fromUtf8(texts::ProgramName);
-      setWindowTitle(onDemo_ ? CaptionOfDemo(program) : program);
+    if (reason == CheckFor::Search) {
+      TellForeign(verdict);
+    } else {
+      lStatus.Show(VerdictStatus(verdict, onDemo_));
+      if (asked_ == 0 || reason == CheckFor::Opened) {
+        const QString program = QString::fromUtf8(texts::ProgramName);
+        setWindowTitle(onDemo_ ? CaptionOfDemo(program) : program);
+      }
     }
   }
 }
@@ -281,6 +288,7 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
 void TVelmorinTel::StartSearch(Asked asked) {
   const bool wasRunning = runner_.Running();
   ++asked_;
+  lastAsked_ = asked;
   lastDone_ = false;
   marks_->Clear();
   mText.clear();
@@ -318,25 +326,27 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
   const auto DemoCaption = [this](const QString& caption) { return onDemo_ ? CaptionOfDemo(caption) : caption; };
   switch (end) {
     case SearchEnd::Done: {
-      const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
+      const SearchNotes notes = feed.Notes();
       lStatus.Show(Demo(WithNotes(StatusAfter(feed, typed), notes)));
       setWindowTitle(DemoCaption(CaptionWithNotes(CaptionAfter(feed), notes)));
       lastDone_ = true;
       // What was listed is no entries: the status line says so in place of the count.
       const std::optional<FileVerdict>& verdict = watch_.Last();
-      if (watch_.Idle() && verdict && watch_.LastTag() >> 2 == asked_ && verdict->Foreign()) {
-        lStatus.Show(VerdictStatus(*verdict));
-      }
+      if (watch_.Idle() && verdict && watch_.LastTag() >> 2 == asked_ && verdict->Foreign()) TellForeign(*verdict);
       return;
     }
     case SearchEnd::Stopped: {
-      const SearchNotes notes = WorthTelling(feed.Notes(), watch_.Last());
+      const SearchNotes notes = feed.Notes();
       lStatus.Show(Demo(WithNotes(StoppedStatus(feed), notes)));
       setWindowTitle(DemoCaption(CaptionWithNotes(StoppedCaption(feed), notes)));
       return;
     }
     case SearchEnd::Failed: break;
   }
+  Failed(error, asked);
+}
+
+void TVelmorinTel::Failed(const std::exception_ptr& error, Asked asked) {
   // The status line keeps a short note of the failure until the next search: at once where
   // the typing goes on (Enter shows the whole report in the box), after the box otherwise.
   const std::exception_ptr told = asked == Asked::ByButton ? WithDemoOffer(error) : error;
@@ -359,6 +369,18 @@ void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std:
   if (asked_ == failed) note();
 }
 
+void TVelmorinTel::TellForeign(const FileVerdict& verdict) {
+  // Asked for with Enter, a file that is no directory file at all gets the box a file that
+  // cannot be searched gets; the typing goes on with the status line's word for it.
+  if (verdict.problem == FileProblem::NotDirectory && lastAsked_ == Asked::ByButton) {
+    setWindowTitle(QString::fromUtf8(texts::ProgramName));
+    Failed(std::make_exception_ptr(DirectoryError::NotDirectoryFile("its start holds no entries", verdict.path)),
+           Asked::ByButton);
+    return;
+  }
+  lStatus.Show(VerdictStatus(verdict));
+}
+
 void TVelmorinTel::Searched(const std::string& file) {
   // The panel's tip shows over the prompt, the field, the button and the status line alike,
   // none of which has one of its own (the status line only while its text is cut short).
@@ -378,7 +400,7 @@ void TVelmorinTel::ButtonOff() {
 void TVelmorinTel::ShowProgress() {
   const std::optional<double> share = runner_.Share(ProgressAfter);
   // A shift that could not be told is said as soon as it is known, before any share.
-  const SearchNotes notes = WorthTelling(runner_.Notes(), watch_.Last());
+  const SearchNotes notes = runner_.Notes();
   if (!share && !notes.shiftUntold) return;
   // Each pass over the file has its own share; those after the first seek similar entries.
   const char* passText = runner_.Pass() > 1 ? texts::SearchingSimilarShare : texts::SearchingShare;

@@ -96,6 +96,11 @@ class TVelmorinTel : public QWidget {
   void StartSearch(Asked asked);
   void SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
                    const QString& typed);
+  // The error box, or the status line's note, for a failed search.
+  void Failed(const std::exception_ptr& told, Asked asked);
+  // After a search of a file whose check found no entries in it: the status line says so, or
+  // the box does.
+  void TellForeign(const FileVerdict& verdict);
   // Names the directory file searched where the query's panel shows it, in a tool tip.
   void Searched(const std::string& file);
   // Why the file is checked: it decides whether the verdict goes to the status line.
@@ -117,6 +122,7 @@ class TVelmorinTel : public QWidget {
   bool buttonHadFocus_ = false;
   const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
   std::uint64_t asked_ = 0;                // searches asked for, blank ones included
+  Asked lastAsked_ = Asked::ByButton;      // who asked for the last search
   bool lastDone_ = false;                  // the last search asked for ran to its end
   std::string demo_;                       // whole; empty: no demo to offer
   bool onDemo_ = false;                    // the file searched is the demo

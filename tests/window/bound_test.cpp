@@ -1,4 +1,5 @@
-// The bound on what one search shows: a broad search shows no more, counts on, and says so.
+// The bound on what one search shows: a broad search shows no more, counts on, and says so;
+// one for similar entries too.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -51,6 +52,49 @@ TEST_F(WindowTest, BoundEndsWhatABroadSearchShowsAndItsRealTotalIsSaid) {
                     : QStringLiteral("Топилди: %1").arg(count));
     EXPECT_TRUE(window.bSearch.isEnabled());
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Similar entries past the bound are counted on too: the caption and the status line give the
+// total the search delivers, as velmorin-find -s --count counts it.
+TEST_F(WindowTest, SimilarEntriesPastTheBoundGiveTheirRealTotal) {
+  std::vector<std::string> entries;
+  std::size_t holding = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const bool holds = i % 3 != 1;
+    holding += holds;
+    entries.push_back(Cp(
+        ("2" + std::to_string(10 + i % 90) + "-56-78 " + (holds ? "НОРБОЕВ" : "КОДИРОВ") + " АЗИЗ " + std::to_string(i))
+            .c_str()));
+  }
+  const std::string bytes = StoredFile(entries);
+  Store(bytes);
+  struct Counted final : ResultSink {
+    std::size_t exact = 0, similar = 0;
+    bool similarNow = false;
+    SinkReply Record(std::string_view) override {
+      ++(similarNow ? similar : exact);
+      return SinkReply::GoOn;
+    }
+    void BeginSimilar() override { similarNow = true; }
+  } counted;
+  SearchDirectory("norboev", file_, counted, {.shift = CodecShift});
+  ASSERT_EQ(counted.exact, 0u);
+  EXPECT_EQ(counted.similar, holding);
+  constexpr std::size_t Bound = 5000;  // some 170 entries
+  TVelmorinTel& window = Open({}, Bound);
+  Type(QStringLiteral("norboev"));
+  PressEnter();
+  const QStringList shown = Shown();
+  ASSERT_GT(shown.size(), 1);
+  EXPECT_EQ(shown.back(), QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."));
+  const qsizetype listed = shown.size() - 1;
+  EXPECT_LT(static_cast<std::size_t>(listed), holding);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — ўхшаш: %1 / %2").arg(listed).arg(counted.similar));
+  EXPECT_EQ(window.lStatus.Text(),
+            QStringLiteral("Ўхшаш ёзувлар: %2 та ёзувдан %1 таси кўрсатилди. «norboev» бўйича ёзув топилмади")
+                .arg(listed)
+                .arg(counted.similar));
   EXPECT_TRUE(errors_.empty());
 }
 

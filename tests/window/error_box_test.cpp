@@ -55,7 +55,8 @@ TEST(ErrorBox, ReportSaysWhereTheFileWasLookedForAndWhatToDo) {
        "File not found.",
        looked + QStringLiteral("\n\nМаълумотнома файли velmorin.tel шу папкада бўлиши керак. "
                                "Уни у ерга администратор кўйиши мумкин.")},
-      {DirectoryError::Overlong(7, 256, path), "Not a directory file.", notDirectory},
+      {DirectoryError::Overlong(7, 256, path), "Record at byte 7 is longer than 256 bytes: not a directory file.",
+       notDirectory},
       {DirectoryError::NotDirectoryFile("the file is empty", path), "Not a directory file.", notDirectory},
       {{Failure::Open, EACCES, path}, "Access denied.", access},
       {{Failure::Read, EPERM, path}, "Access denied.", access},

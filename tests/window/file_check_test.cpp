@@ -23,10 +23,12 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QString Ready(const std::string& path) {
+// The file ready, and of when; with the note a search of it tells of its shift, when it tells one.
+QString Ready(const std::string& path, const QString& shiftNote = {}) {
   const QDate written = QFileInfo(Q(path)).lastModified().date();
-  return QStringLiteral("Маълумотнома файли (%2): %1")
-      .arg(Q(path), QLocale::system().toString(written, QLocale::ShortFormat));
+  QString when = QLocale::system().toString(written, QLocale::ShortFormat);
+  if (!shiftNote.isEmpty()) when += QStringLiteral("; ") + shiftNote;
+  return QStringLiteral("Маълумотнома файли (%2): %1").arg(Q(path), when);
 }
 
 // A socket bound at path for as long as the object lives.
@@ -49,6 +51,7 @@ class Socket {
 };
 
 TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
+  detectShift_ = true;  // as the program: the shift is the file's
   const std::string good = StoredUtf8({"212-00-01 НОРБОЕВ АЗИЗ", "212-00-02 НОРБОЕВ ХАСАН", "212-00-03 ТОШЕВ АМИР"});
   const std::string installed = dir_ / "installed.tel";
   // A record of entry text up to the bound: its shift is told as an entry's is.
@@ -67,7 +70,8 @@ TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
     const char* label;
     std::function<void()> make;  // puts the file in place
     bool fallback;               // the window also has an installed file to fall back on
-    QString status;              // empty: the file is ready, and the line says which and of when
+    QString status;              // empty: the file is ready, and the line says which and of when, with the
+                                 // note that a search of it says of its shift on every path
   } cases[] = {
       {"a directory file", [&] { Store(good); }, false, {}},
       {"no file here: the installed one", [&] { WriteFile(installed, good); }, true, {}},
@@ -87,10 +91,14 @@ TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
       {"no separator in the first MiB", [&] { Store(std::string(MaxRecordSize + 1, '\xBB') + '\0' + good); }, false,
        QStringLiteral("Бу файл маълумотнома файли эмас: ") + Q(file_)},
       {"a first record as long as the bound", [&] { Store(longRecord + '\0' + good); }, false, {}},
-      {"too short to tell its shift, not the default", [&] { Store(StoredWith({"\xD2\xCE\xD8"}, 0x1F)); }, false,
-       QStringLiteral("Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): ") + Q(file_)},
+      // Read with the default, as the search reads it, and with the search's note.
+      {"too short to tell its shift, not the default", [&] { Store(StoredWith({"\xD2\xCE\xD8"}, 0x1F)); }, false, {}},
       {"too short to tell its shift, the default reads it", [&] { Store(StoredWith({"\xD2\xCE\xD8"})); }, false, {}},
+      // What the console tool tells and the window told only after a search, if at all.
+      {"one entry with shift 3", [&] { Store(StoredWith({Cp("234-56-78 НОРБОЕВ АЗИЗ")}, 3)); }, false, {}},
+      {"one entry", [&] { Store(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"})); }, false, {}},
   };
+  int noted = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     window_.reset();
@@ -101,7 +109,10 @@ TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
     fallingBack.working = file_;
     fallingBack.installed = installed;
     TVelmorinTel& window = OpenOn(c.fallback ? DirectoryPlaces(fallingBack) : DirectoryPlaces(file_));
-    EXPECT_EQ(window.lStatus.Text(), c.status.isEmpty() ? Ready(c.fallback ? installed : file_) : c.status);
+    const std::string ready = c.fallback ? installed : file_;
+    const QString note = c.status.isEmpty() ? SearchsShiftNote(ready) : QString();
+    noted += !note.isEmpty();
+    EXPECT_EQ(window.lStatus.Text(), c.status.isEmpty() ? Ready(ready, note) : c.status);
     EXPECT_TRUE(window.mText.document()->isEmpty());
     EXPECT_EQ(window.SearchesStarted(), 0u);
   }
@@ -113,6 +124,7 @@ TEST_F(WindowTest, TheStatusLineSaysWhatIsWrongWithTheFileBeforeAnySearch) {
     ASSERT_TRUE(socket.bound());
     EXPECT_EQ(OpenOn(file_).lStatus.Text(), QStringLiteral("Маълумотнома файл эмас, балки сокет: ") + Q(file_));
   }
+  EXPECT_GT(noted, 0) << "no file here whose shift a search cannot tell";
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -140,14 +152,52 @@ TEST_F(WindowTest, TheFileIsCheckedAgainWhenItChanged) {
   EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 2")) << "unchanged: the count stays";
   EXPECT_EQ(window.Panel1.toolTip(), QStringLiteral("Маълумотнома файли: ") + Q(file_));
 
-  // A file of no entries put in its place: its search lists what it lists, and says why.
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A file that is no directory file (a program, noise) put in its place: Enter gets the box a
+// file that cannot be searched gets, and the status line keeps its note; a search the pause in
+// typing started says so in the status line alone, in place of its count.
+TEST_F(WindowTest, AFileOfNoEntriesGetsItsBoxAtEnter) {
   std::string noise(20000, '\0');
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + i / 13) % 256);
-  Store(noise);
-  PressEnter();
-  WaitForCheck();
-  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Бу файл маълумотнома файли эмас: ") + Q(file_));
-  EXPECT_TRUE(errors_.empty());
+  std::string program;
+  {
+    std::ifstream self("/proc/self/exe", std::ios::binary);
+    program.assign(std::istreambuf_iterator<char>(self), {});
+  }
+  const struct {
+    const char* label;
+    const std::string& bytes;
+  } cases[] = {{"noise", noise}, {"a program", program}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Store(StoredUtf8({"212-00-01 НОРБОЕВ АЗИЗ", "212-00-02 НОРБОЕВ ХАСАН"}));
+    TVelmorinTel& window = Open();
+    errors_.clear();
+    Type(QStringLiteral("норбоев"));
+    PressEnter();
+    EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 2"));
+    Store(c.bytes);
+    PressEnter();
+    WaitForCheck();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].report.text, QStringLiteral("Not a directory file."));
+    // (A long path is broken after a slash, as wide as the box's font lets it be.)
+    EXPECT_EQ(QString(errors_[0].report.detail).remove(QStringLiteral("\n") + PathIndent),
+              QStringLiteral("Файл кидирилган жой:\n") + Q(file_) +
+                  QStringLiteral("\n\nБу файл ўрнига маълумотнома файлини администратор кўйиши мумкин."));
+    EXPECT_TRUE(errors_[0].buttonEnabled);
+    EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Кидирув бажарилмади: Not a directory file."));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel"));
+    // Typed: no box.
+    Type(QStringLiteral("азиз"));
+    ASSERT_TRUE(WaitUntil([&] { return window.SearchesStarted() == 3; }));
+    WaitForSearch();
+    WaitForCheck();
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Бу файл маълумотнома файли эмас: ") + Q(file_));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "tests/window/fixture.h"
 
+#include <optional>
+
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "window/application.h"
 
@@ -20,6 +23,19 @@ QStringList Expected(const QString& query, const std::string& fileBytes) {
     lines << QString::fromStdString(Cp1251ToUtf8(line));
   }
   return lines;
+}
+
+QString SearchsShiftNote(const std::string& path) {
+  struct Told final : ResultSink {
+    std::optional<unsigned char> used;
+    SinkReply Record(std::string_view) override { return SinkReply::Stop; }
+    bool TakesSimilar() const override { return false; }
+    void ShiftUntold(unsigned char shift) override { used = shift; }
+  } told;
+  SearchDirectory(Cp("А"), path, told);
+  if (!told.used) return {};
+  return QStringLiteral("файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди")
+      .arg(QString::number(*told.used, 16).rightJustified(2, QChar('0')).toUpper());
 }
 
 void WindowTest::SetUp() {
@@ -41,7 +57,9 @@ TVelmorinTel& WindowTest::Open(const SearchOptions& options, std::size_t shownBo
 TVelmorinTel& WindowTest::OpenOn(const DirectoryPlaces& places, const SearchOptions& options, std::size_t shownBound,
                                  SourceOpener open) {
   window_.reset();  // one window at a time: the old one's searches end before the new one's
-  window_ = std::make_unique<TVelmorinTel>(places, options, shownBound, std::move(open));
+  SearchOptions given = options;
+  if (!detectShift_ && !given.shift) given.shift = CodecShift;
+  window_ = std::make_unique<TVelmorinTel>(places, given, shownBound, std::move(open));
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   WaitForCheck();

@@ -35,6 +35,9 @@ bool WaitUntil(const Done& done) {
 std::string StoredUtf8(const std::vector<const char*>& entries);
 /// The lines the window must show for a query, as the oracle finds them, in UTF-8.
 QStringList Expected(const QString& query, const std::string& fileBytes);
+/// The shift note a search of the file says, as the console tool says it on stderr
+/// (ResultSink::ShiftUntold), in the status line's words; empty when it says none.
+QString SearchsShiftNote(const std::string& path);
 
 /// Each test gets a folder, a window on its velmorin.tel, and a record of error reports.
 class WindowTest : public ::testing::Test {
@@ -68,6 +71,10 @@ class WindowTest : public ::testing::Test {
     QStringList lines;   // the list while the box showed
   };
   std::vector<ShownError> errors_;
+  /// Searches tell the file's shift as the program's do. Else, and by default, the options
+  /// give the default shift: a test of something else does not hang on how the shift of its
+  /// small file is told (the window then tells nothing of it either).
+  bool detectShift_ = false;
   TempDir dir_;
   std::string file_ = dir_ / "velmorin.tel";
   std::unique_ptr<TVelmorinTel> window_;

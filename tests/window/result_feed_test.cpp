@@ -138,14 +138,19 @@ TEST_F(ResultFeedTest, BoundEndsTheListBeforeTheLineThatWouldPassItAndCountingGo
   EXPECT_EQ(feed.Found(), 6u);
 }
 
-TEST_F(ResultFeedTest, SimilarEntriesPastTheBoundStopTheSearch) {
+// Similar entries too: the total is the real one, as the console tool counts it.
+TEST_F(ResultFeedTest, SimilarEntriesPastTheBoundAreCountedOn) {
   ResultFeed feed(list_, {}, 4);
   feed.BeginSimilar();
   EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
-  EXPECT_EQ(feed.Record("E"), SinkReply::Stop);
+  EXPECT_EQ(feed.Record("E"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record("FGHIJ"), SinkReply::GoOn);
   feed.Finish();
   EXPECT_TRUE(feed.Cut());
-  EXPECT_EQ(feed.Found(), 1u);
+  EXPECT_TRUE(feed.Similar());
+  EXPECT_EQ(feed.Lines(), 1u);
+  EXPECT_EQ(feed.Found(), 3u);
+  EXPECT_EQ(Listed(), (QStringList{"ABCD", QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг.")}));
 }
 
 TEST_F(ResultFeedTest, EntriesAreShownFromTheCodePage) {

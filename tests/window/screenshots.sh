@@ -41,8 +41,7 @@ start C.UTF-8 "$work/empty"; shot startup-missing
 start C.UTF-8 "$work/foreign"; shot startup-foreign
 start ru_RU.UTF-8 "$work/foreign"; shot startup-foreign-russian
 # A long search caught while it runs: the status line says how far it has read. Four common
-# words: most entries hold some of them, so every one is looked at and the scan is at its slowest
-# (a similar query now ends as soon as it fills the list).
+# words: most entries hold some of them, so every one is looked at and the scan is at its slowest.
 start C.UTF-8 "$work/big" taskset -c 0
 query "1 2 3 4"; xdotool key Return; settle=0.62 shot progress
 settle=3 shot progress-ended

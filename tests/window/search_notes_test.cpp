@@ -1,17 +1,23 @@
-// What the window says besides the count: the notes the search told of the file, the lines a
-// stopped search found still reaching the list, and a count past the bound that a new search
-// cut short never said.
+// What the window says besides the count: the notes the search told of the file (its shift, a
+// file cut under it), the lines a stopped search found still reaching the list and how many of
+// them it shows, and a count past the bound that a new search cut short never said.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include <QDeadlineTimer>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "tests/window/fixture.h"
 #include "tests/window/slow_source.h"
+#include "window/outcome.h"
+#include "window/search_notes.h"
 
 namespace velmorin::testing {
 namespace {
@@ -45,6 +51,7 @@ std::string Entries(int count) {
 }
 
 TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
+  detectShift_ = true;
   // Too little to tell its shift from, though the default reads it as entries.
   const std::string bytes = StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"});
   SourceLog log;
@@ -54,43 +61,33 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
   };
   struct Case {
     const char* what;
-    bool stored;  // the file the window checks holds the bytes searched; else it is missing
-    SearchOptions options;
+    bool stored;      // the file the window checks holds the bytes searched; else it is missing
+    bool shiftGiven;  // the options give the default shift; else the file's is told
     SourceOpener open;
     const char* query;
     const char* status;
     const char* caption;
   };
   const Case cases[] = {
-      {"shift untold, the file unchecked",
-       false,
-       {},
-       plain,
-       "норбоев",
+      {"shift untold, the file unchecked", false, false, plain, "норбоев",
        "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
        "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
-      // The check found that the default reads it as entries, as the packer's --check does.
-      {"shift untold, the file checked well", true, {}, plain, "норбоев", "Топилди: 1", "Velmorin Tel — топилди: 1"},
-      {"similar entries not sought",
-       false,
-       {.shift = CodecShift},
-       once,
-       "norboev",
+      // The check found that the default reads it as entries, as the packer's --check does; the
+      // search still could not tell, and says so, as the console tool does.
+      {"shift untold, the file checked well", true, false, plain, "норбоев",
+       "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
+       "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
+      {"shift untold, similar entries", true, false, plain, "norboev",
+       "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
+       "Velmorin Tel — ўхшаш: 1 (ёзилиши аникланмади)"},
+      {"shift untold, nothing found", true, false, plain, "йул",
+       "Хеч нарса топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди; ўхшаш ёзувлар хам топилмади)",
+       "Velmorin Tel — топилди: 0 (ёзилиши аникланмади)"},
+      {"similar entries not sought", false, true, once, "norboev",
        "Хеч нарса топилмади (ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди)",
        "Velmorin Tel — топилди: 0 (ўхшашлар изланмади)"},
-      {"the same, found as typed",
-       false,
-       {.shift = CodecShift},
-       once,
-       "норбоев",
-       "Топилди: 1",
-       "Velmorin Tel — топилди: 1"},
-      {"no similar entry either",
-       true,
-       {},
-       plain,
-       "йул",
-       "Хеч нарса топилмади (ўхшаш ёзувлар хам топилмади)",
+      {"the same, found as typed", false, true, once, "норбоев", "Топилди: 1", "Velmorin Tel — топилди: 1"},
+      {"no similar entry either", true, true, plain, "йул", "Хеч нарса топилмади (ўхшаш ёзувлар хам топилмади)",
        "Velmorin Tel — топилди: 0"},
   };
   for (const Case& c : cases) {
@@ -100,12 +97,62 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
     } else {
       std::filesystem::remove(file_);
     }
-    TVelmorinTel& window = OpenOn(file_, c.options, ShownCharsBound, c.open);
+    const SearchOptions options = c.shiftGiven ? SearchOptions{.shift = CodecShift} : SearchOptions{};
+    TVelmorinTel& window = OpenOn(file_, options, ShownCharsBound, c.open);
     Type(QString::fromUtf8(c.query));
     PressEnter();
     EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(c.status));
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// The window tells of the file's shift what the console tool tells on stderr: before any
+// search, and after each, whatever it found. One entry is too little to tell the shift from,
+// whether it was written with the default shift or with another (then read with the default,
+// nothing it holds is found).
+TEST_F(WindowTest, TheShiftNoteIsWhatTheSearchSaysOnEveryPath) {
+  detectShift_ = true;
+  const std::string plain = StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"});
+  const std::string shifted = StoredWith({Cp("234-56-78 НОРБОЕВ АЗИЗ")}, 3);
+  const struct {
+    const char* what;
+    const std::string& bytes;
+    const char* query;
+    const char* status;  // %1: the note
+  } cases[] = {
+      {"the default shift, found as typed", plain, "норбоев", "Топилди: 1 (%1)"},
+      {"the default shift, similar entries", plain, "norboev",
+       "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (%1)"},
+      {"shift 3, nothing found", shifted, "норбоев", "Хеч нарса топилмади (%1; ўхшаш ёзувлар хам топилмади)"},
+      {"shift 3, nothing similar", shifted, "norboev", "Хеч нарса топилмади (%1; ўхшаш ёзувлар хам топилмади)"},
+  };
+  int noted = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_.reset();
+    Store(c.bytes);
+    const QString note = SearchsShiftNote(file_);
+    TVelmorinTel& window = Open();
+    Type(QString::fromUtf8(c.query));
+    if (note.isEmpty()) {
+      // The search tells this file's shift: nothing to say of it anywhere.
+      EXPECT_FALSE(window.lStatus.Text().contains(QStringLiteral("аникланмади")));
+      PressEnter();
+      EXPECT_FALSE(window.lStatus.Text().contains(QStringLiteral("аникланмади")));
+      EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("аникланмади")));
+      continue;
+    }
+    ++noted;
+    // Before the path, which a long one would push out of sight.
+    EXPECT_TRUE(window.lStatus.Text().contains(QStringLiteral("; ") + note + QStringLiteral("): ")))
+        << window.lStatus.Text().toStdString();
+    PressEnter();
+    EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(c.status).arg(note));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" (ёзилиши аникланмади)")))
+        << window.windowTitle().toStdString();
+  }
+  EXPECT_GT(noted, 0) << "no case here whose shift a search cannot tell";
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -143,6 +190,127 @@ TEST_F(WindowTest, AStoppedSearchsLinesFollowItsCountIntoTheList) {
     EXPECT_EQ(window.lStatus.Text(), blankAfter ? QString() : status);
   }
   EXPECT_TRUE(errors_.empty());
+}
+
+// Escape past the bound: the status and the caption say how many of the entries found the list
+// shows, and the list, once those are in, ends with the bound's line, as after a search that ran
+// to its end.
+TEST_F(WindowTest, EscapePastTheBoundSaysHowManyTheListShows) {
+  const std::string bytes = Entries(400);
+  constexpr std::size_t Bound = 1000;
+  const QStringList all = Expected(QStringLiteral("норбоев"), bytes);
+  // The entries that fit in the bound: a run of the first.
+  qsizetype fit = 0;
+  for (std::size_t chars = 0; fit < all.size() && chars + all[fit].size() <= Bound; ++fit) chars += all[fit].size();
+  Gate gate;
+  // A failed assertion below must not leave the search held: the window's end joins it.
+  struct OpenedAtTheEnd {
+    Gate& gate;
+    ~OpenedAtTheEnd() { gate.Open(); }
+  } opened{gate};
+  constexpr std::size_t Piece = 256;
+  TVelmorinTel& window =
+      OpenOn(file_, {.blockSize = Piece, .readSize = Piece}, Bound, SlowOpener(bytes, Piece, [&](int, int read) {
+               if (read == 20) gate.Hold();  // well past the bound, far from the end
+             }));
+  Type(QStringLiteral("норбоев"));
+  QTest::keyClick(&window.eSearch, Qt::Key_Return);
+  AwaitOffTheLoop(gate);
+  QTest::keyClick(&window.eSearch, Qt::Key_Escape);
+  const QString status = window.lStatus.Text();
+  const QRegularExpression said(QStringLiteral("^Кидирув тўхтатилди: (\\d+) та ёзувдан (\\d+) таси кўрсатилди$"));
+  const QRegularExpressionMatch match = said.match(status);
+  ASSERT_TRUE(match.hasMatch()) << status.toStdString();
+  const qsizetype found = match.captured(1).toLongLong();
+  EXPECT_EQ(match.captured(2).toLongLong(), fit);
+  EXPECT_GT(found, fit);
+  EXPECT_LT(found, all.size()) << "stopped before its end";
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — тўхтатилди: %1 / %2").arg(fit).arg(found));
+  gate.Open();
+  WaitForSearch();
+  EXPECT_EQ(Shown(), all.mid(0, fit) << QStringLiteral("Яна ёзувлар бор: сўровни аниклаштиринг."));
+  EXPECT_EQ(window.lStatus.Text(), status);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A source that ends before the size it gave at its open, as a file cut under the search.
+class CutSource final : public ByteSource, public PositionalSource {
+ public:
+  CutSource(std::string bytes, std::size_t cutAt) : bytes_(std::move(bytes)), cutAt_(cutAt) {}
+  std::size_t Read(char* dest, std::size_t size) override {
+    const std::size_t n = std::min(size, cutAt_ - pos_);
+    std::memcpy(dest, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  bool AtEnd() const override { return pos_ == cutAt_; }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+  PositionalSource* Positional() override { return this; }
+  std::size_t ReadAt(char* dest, std::size_t size, std::uint64_t offset) override {
+    if (offset >= cutAt_) return 0;
+    const std::size_t n = std::min<std::size_t>(size, cutAt_ - offset);
+    std::memcpy(dest, bytes_.data() + offset, n);
+    return n;
+  }
+  std::uint64_t SizeHint() const override { return bytes_.size(); }
+  bool EndsAt(std::uint64_t offset) const override { return offset >= cutAt_; }
+
+ private:
+  const std::string bytes_;
+  const std::size_t cutAt_;
+  std::size_t pos_ = 0;
+};
+
+// A file cut under the search: the note follows the count, which is of what was read. Here the
+// feed is driven as the search drives it; below, the window, with a source cut short.
+TEST(SearchNotes, AFileCutUnderTheSearchIsNotedAfterTheCount) {
+  {
+    QPlainTextEdit list;
+    ResultFeed feed(list);
+    feed.Record("212-56-78 NORBOEV");
+    feed.Record("213-56-78 NORBOEV");
+    feed.SourceCut(2000, 1000);
+    feed.Finish();
+    EXPECT_EQ(WithNotes(StatusAfter(feed, QStringLiteral("norboev")), feed.Notes()),
+              QStringLiteral("Топилди: 2 (файл кидирув пайтида кискарди)"));
+    EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), feed.Notes()),
+              QStringLiteral("Velmorin Tel — топилди: 2 (кискарди)"));
+    // With the shift's note, in the order the search tells them.
+    SearchNotes both = feed.Notes();
+    both.shiftUntold = true;
+    both.shiftUsed = CodecShift;
+    EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), both),
+              QStringLiteral("Velmorin Tel — топилди: 2 (ёзилиши аникланмади; кискарди)"));
+  }
+}
+
+// The search tells its sink of a source cut short, and the window says so.
+TEST_F(WindowTest, AFileCutUnderTheSearchIsSaid) {
+  const std::string bytes = Entries(400);
+  const std::size_t cutAt = bytes.size() / 2;
+  const QStringList read = Expected(QStringLiteral("норбоев"), bytes.substr(0, bytes.rfind('\0', cutAt - 1) + 1));
+  bool told = false;
+  {
+    CutSource source(bytes, cutAt);
+    struct Heard final : ResultSink {
+      bool& told;
+      explicit Heard(bool& t) : told(t) {}
+      SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+      void SourceCut(std::uint64_t, std::uint64_t) override { told = true; }
+    } heard(told);
+    SearchSource(Cp("НОРБОЕВ"), source, "cut", heard, {.shift = CodecShift});
+  }
+  ASSERT_TRUE(told);
+  TVelmorinTel& window =
+      OpenOn(file_, {}, ShownCharsBound, [&](const std::string&) { return std::make_unique<CutSource>(bytes, cutAt); });
+  Type(QStringLiteral("норбоев"));
+  PressEnter();
+  EXPECT_EQ(Shown(), read);
+  EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: %1 (файл кидирув пайтида кискарди)").arg(read.size()));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — топилди: %1 (кискарди)").arg(read.size()));
 }
 
 // Past the bound the search counts on; a new search started before it is done clears the

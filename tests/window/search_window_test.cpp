@@ -188,8 +188,10 @@ TEST_F(WindowTest, FailureMidSearchKeepsTheLinesFoundSoFar) {
   ASSERT_EQ(errors_.size(), 1u);
   const QStringList before = {QString::fromUtf8(Entries[0]), QString::fromUtf8(Entries[3])};
   EXPECT_EQ(errors_[0].lines, before);
-  EXPECT_TRUE(errors_[0].report.text == QStringLiteral("Not a directory file."))
-      << errors_[0].report.text.toStdString();
+  // The box names where the overlong record starts, as the console tool does.
+  const std::size_t at = StoredUtf8(Entries).size();
+  EXPECT_EQ(errors_[0].report.text,
+            QStringLiteral("Record at byte %1 is longer than 256 bytes: not a directory file.").arg(at));
   EXPECT_TRUE(errors_[0].buttonEnabled);
   EXPECT_EQ(Shown(), before);
   EXPECT_TRUE(window.bSearch.isEnabled());

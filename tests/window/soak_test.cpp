@@ -90,7 +90,9 @@ TEST_F(WindowTest, TenThousandSearchesOfEveryKindKeepMemoryAndDescriptorsFlat) {
                           QStringLiteral("40 та ёзувдан 16 таси кўрсатилди; сўровни аниклаштиринг."),
                           QStringLiteral("Ўхшаш ёзувлар: 4. «norboev 7» бўйича ёзув топилмади"),
                           QStringLiteral("Кидирув бажарилмади: File not found."),
-                          QStringLiteral("Кидирув бажарилмади: Not a directory file.")};
+                          QStringLiteral("Кидирув бажарилмади: Record at byte %1 is longer than 512 bytes: "
+                                         "not a directory file.")
+                              .arg(good.size())};
   for (int i = 0; i < 5; ++i) {
     search(i);
     EXPECT_EQ(window.lStatus.Text(), said[i]) << "kind " << i;

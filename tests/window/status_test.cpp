@@ -97,7 +97,8 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
       {false, 21, 5, "5 та ёзувдан 2 таси кўрсатилди; сўровни аниклаштиринг.", "Velmorin Tel — кўрсатилди: 2 / 5"},
       {true, ShownCharsBound, 3, "Ўхшаш ёзувлар: 3. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 3"},
       {true, ShownCharsBound, 0, "Ўхшаш ёзувлар: 0. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 0"},
-      {true, 21, 3, "Ўхшаш ёзувлар: 2 дан кўп. «йул» бўйича ёзув топилмади", "Velmorin Tel — ўхшаш: 2 дан кўп"},
+      {true, 21, 3, "Ўхшаш ёзувлар: 3 та ёзувдан 2 таси кўрсатилди. «йул» бўйича ёзув топилмади",
+       "Velmorin Tel — ўхшаш: 2 / 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);

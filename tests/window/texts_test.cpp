@@ -25,6 +25,7 @@
 #include "window/error_box.h"
 #include "window/language.h"
 #include "window/outcome.h"
+#include "window/search_notes.h"
 #include "window/texts.h"
 
 namespace velmorin::testing {
@@ -50,8 +51,12 @@ TEST(ErrorTexts, FirstLineIsTheLanguagesOwnAboveTheSystemsEnglish) {
       {"Is a directory, not a file.", "Is a directory, not a file.",
        "Это папка, а не файл.\nIs a directory, not a file.", "Bu fayl emas, papka.\nIs a directory, not a file.",
        "Бу файл эмас, папка.\nIs a directory, not a file."},
-      {"Not a directory file.", "Not a directory file.", "Это не файл справочника.\nNot a directory file.",
-       "Maʼlumotnoma fayli emas.\nNot a directory file.", "Маълумотнома файли эмас.\nNot a directory file."},
+      // The record's offset, in the system's words: a figure has no translation of its own.
+      {"Record at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Record at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Это не файл справочника.\nRecord at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Maʼlumotnoma fayli emas.\nRecord at byte 0 is longer than 1048576 bytes: not a directory file.",
+       "Маълумотнома файли эмас.\nRecord at byte 0 is longer than 1048576 bytes: not a directory file."},
       {"Read error.", "Read error.", "Ошибка чтения.\nRead error.", "Oʻqish xatosi.\nRead error.",
        "Ўқиш хатоси.\nRead error."},
       // A message no translation knows stays the system's alone.
@@ -230,12 +235,18 @@ TEST_F(WindowTest, AtTheDesignedWidthTheStatusLineAlwaysShowsTheCount) {
     const Fed similar(true, 193);
     const Fed cut(false, 80000, 22253 * 23);  // a broad query past the bound
     const Fed many(false, 71479);
+    const Fed similarCut(true, 80000, 22253 * 23);
     const struct {
       QString text;
       QString count;
     } cases[] = {
         {StatusAfter(similar.feed, query), QStringLiteral("193")},
         {StatusAfter(cut.feed, query), Grouped(cut.feed.Lines())},
+        {StatusAfter(similarCut.feed, query), Grouped(similarCut.feed.Lines())},
+        {StatusAfter(similarCut.feed, query), Grouped(similarCut.feed.Found())},
+        // Stopped past the bound: how many the list shows, of how many found.
+        {StoppedStatus(cut.feed), Grouped(cut.feed.Kept())},
+        {StoppedStatus(cut.feed), Grouped(cut.feed.Found())},
         {StatusAfter(many.feed, query), Grouped(many.feed.Lines())},
         {StoppedStatus(many.feed), Grouped(many.feed.Found())},
         {Tr(texts::SearchingShare).arg(99), QStringLiteral("99")},
@@ -280,9 +291,13 @@ TEST(Captions, EveryCaptionFitsTheTitleBarOfTheDesignedWidth) {
     const Fed cut(false, 999999, 22253 * 23);
     const Fed many(false, 971479);
     for (const QString& caption : {CaptionAfter(similar.feed), CaptionAfter(similarCut.feed), CaptionAfter(cut.feed),
-                                   CaptionAfter(many.feed), StoppedCaption(many.feed)}) {
+                                   CaptionAfter(many.feed), StoppedCaption(many.feed), StoppedCaption(cut.feed)}) {
       EXPECT_LE(metrics.horizontalAdvance(caption), TitleRoom) << caption.toStdString();
     }
+    // A file cut under the search: the note leaves room for the count.
+    const Fed few(false, 9999);
+    const QString cutShort = CaptionWithNotes(CaptionAfter(few.feed), SearchNotes{.sourceCut = true});
+    EXPECT_LE(metrics.horizontalAdvance(cutShort), TitleRoom) << cutShort.toStdString();
   }
 }
 

@@ -52,20 +52,12 @@
         <translation>similar: %1</translation>
     </message>
     <message>
-        <source>ўхшаш: %1 дан кўп</source>
-        <translation>similar: over %1</translation>
-    </message>
-    <message>
         <source>Кидирув тўхтатилди, топилди: %1</source>
         <translation>Search stopped, found: %1</translation>
     </message>
     <message>
         <source>тўхтатилди: %1</source>
         <translation>stopped: %1</translation>
-    </message>
-    <message>
-        <source>%1 дан кўп</source>
-        <translation>more than %1</translation>
     </message>
     <message>
         <source>Маълумотнома файли: %1</source>
@@ -114,10 +106,6 @@
     <message>
         <source>Бу файл маълумотнома файли эмас: %1</source>
         <translation>This file is no directory file: %1</translation>
-    </message>
-    <message>
-        <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
-        <translation>Cannot tell how the file was written (check it with velmorin-pack --check): %1</translation>
     </message>
     <message>
         <source>File not found</source>
@@ -266,6 +254,30 @@
     <message>
         <source>намуна</source>
         <translation>demo</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</source>
+        <translation>Similar entries: %2 of %3 shown. No entry for “%1”</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 / %2</source>
+        <translation>similar: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Search stopped: %1 of the %2 entries found shown</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1 / %2</source>
+        <translation>stopped: %1 of %2</translation>
+    </message>
+    <message>
+        <source>файл кидирув пайтида кискарди</source>
+        <translation>the file became shorter while it was searched</translation>
+    </message>
+    <message>
+        <source>кискарди</source>
+        <translation>file shortened</translation>
     </message>
 </context>
 </TS>

@@ -36,14 +36,6 @@
         <translation>похожих: %1</translation>
     </message>
     <message>
-        <source>ўхшаш: %1 дан кўп</source>
-        <translation>похожих: более %1</translation>
-    </message>
-    <message>
-        <source>%1 дан кўп</source>
-        <translation>более %1</translation>
-    </message>
-    <message>
         <source>Файл кидирилган жой:</source>
         <translation>Файл искали здесь:</translation>
     </message>
@@ -160,10 +152,6 @@
         <translation>Этот файл — не файл справочника: %1</translation>
     </message>
     <message>
-        <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
-        <translation>Не удалось определить, как записан файл (проверьте его: velmorin-pack --check): %1</translation>
-    </message>
-    <message>
         <source>Кидирилмокда... %1 %</source>
         <translation>Идёт поиск... %1 %</translation>
     </message>
@@ -266,6 +254,30 @@
     <message>
         <source>намуна</source>
         <translation>демо</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</source>
+        <translation>Похожие записи: показано %2 из %3. По запросу «%1» записей нет</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 / %2</source>
+        <translation>похожих: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Поиск остановлен: показано %1 из %2 найденных</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1 / %2</source>
+        <translation>остановлено: %1 / %2</translation>
+    </message>
+    <message>
+        <source>файл кидирув пайтида кискарди</source>
+        <translation>файл стал короче во время поиска</translation>
+    </message>
+    <message>
+        <source>кискарди</source>
+        <translation>урезан</translation>
     </message>
 </context>
 </TS>

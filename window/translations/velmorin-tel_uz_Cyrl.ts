@@ -52,20 +52,12 @@
         <translation>ўхшаш: %1</translation>
     </message>
     <message>
-        <source>ўхшаш: %1 дан кўп</source>
-        <translation>ўхшаш: %1 дан кўп</translation>
-    </message>
-    <message>
         <source>Кидирув тўхтатилди, топилди: %1</source>
         <translation>Қидирув тўхтатилди, топилди: %1</translation>
     </message>
     <message>
         <source>тўхтатилди: %1</source>
         <translation>тўхтатилди: %1</translation>
-    </message>
-    <message>
-        <source>%1 дан кўп</source>
-        <translation>%1 дан кўп</translation>
     </message>
     <message>
         <source>Маълумотнома файли: %1</source>
@@ -114,10 +106,6 @@
     <message>
         <source>Бу файл маълумотнома файли эмас: %1</source>
         <translation>Бу файл маълумотнома файли эмас: %1</translation>
-    </message>
-    <message>
-        <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
-        <translation>Файл қандай ёзилгани аниқланмади (velmorin-pack --check билан текширинг): %1</translation>
     </message>
     <message>
         <source>File not found</source>
@@ -266,6 +254,30 @@
     <message>
         <source>намуна</source>
         <translation>намуна</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</source>
+        <translation>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 / %2</source>
+        <translation>ўхшаш: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Қидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1 / %2</source>
+        <translation>тўхтатилди: %1 / %2</translation>
+    </message>
+    <message>
+        <source>файл кидирув пайтида кискарди</source>
+        <translation>файл қидирув пайтида қисқарди</translation>
+    </message>
+    <message>
+        <source>кискарди</source>
+        <translation>қисқарди</translation>
     </message>
 </context>
 </TS>

@@ -36,14 +36,6 @@
         <translation>oʻxshash: %1</translation>
     </message>
     <message>
-        <source>ўхшаш: %1 дан кўп</source>
-        <translation>oʻxshash: %1 dan koʻp</translation>
-    </message>
-    <message>
-        <source>%1 дан кўп</source>
-        <translation>%1 dan koʻp</translation>
-    </message>
-    <message>
         <source>Файл кидирилган жой:</source>
         <translation>Fayl qidirilgan joy:</translation>
     </message>
@@ -160,10 +152,6 @@
         <translation>Bu fayl maʼlumotnoma fayli emas: %1</translation>
     </message>
     <message>
-        <source>Файл кандай ёзилгани аникланмади (velmorin-pack --check билан текширинг): %1</source>
-        <translation>Fayl qanday yozilgani aniqlanmadi (velmorin-pack --check bilan tekshiring): %1</translation>
-    </message>
-    <message>
         <source>Кидирилмокда... %1 %</source>
         <translation>Qidirilmoqda... %1 %</translation>
     </message>
@@ -266,6 +254,30 @@
     <message>
         <source>намуна</source>
         <translation>namuna</translation>
+    </message>
+    <message>
+        <source>Ўхшаш ёзувлар: %3 та ёзувдан %2 таси кўрсатилди. «%1» бўйича ёзув топилмади</source>
+        <translation>Oʻxshash yozuvlar: %3 ta yozuvdan %2 tasi koʻrsatildi. «%1» boʻyicha yozuv topilmadi</translation>
+    </message>
+    <message>
+        <source>ўхшаш: %1 / %2</source>
+        <translation>oʻxshash: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Кидирув тўхтатилди: %2 та ёзувдан %1 таси кўрсатилди</source>
+        <translation>Qidiruv toʻxtatildi: %2 ta yozuvdan %1 tasi koʻrsatildi</translation>
+    </message>
+    <message>
+        <source>тўхтатилди: %1 / %2</source>
+        <translation>toʻxtatildi: %1 / %2</translation>
+    </message>
+    <message>
+        <source>файл кидирув пайтида кискарди</source>
+        <translation>fayl qidiruv paytida qisqardi</translation>
+    </message>
+    <message>
+        <source>кискарди</source>
+        <translation>fayl qisqardi</translation>
     </message>
 </context>
 </TS>
