@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QLocale>
 
 #include "directory/base/error.h"
 #include "directory/base/options.h"
 #include "directory/io/descriptor.h"
 #include "directory/text/start_check.h"
+#include "window/language.h"
 #include "window/texts.h"
 
 namespace velmorin {
@@ -123,8 +123,7 @@ QString VerdictStatus(const FileVerdict& verdict, bool demo) {
   switch (verdict.problem) {
     case FileProblem::None: {
       const QDateTime modified = QDateTime::fromMSecsSinceEpoch(verdict.identity.modifiedNs / 1'000'000);
-      return Tr(demo ? texts::DemoReady : texts::FileReady)
-          .arg(path, QLocale::system().toString(modified.date(), QLocale::ShortFormat));
+      return Tr(demo ? texts::DemoReady : texts::FileReady).arg(path, WindowDate(modified.date()));
     }
     case FileProblem::Missing: return Tr(texts::FileMissing).arg(QString::fromStdString(verdict.tried));
     case FileProblem::Unreadable: return Tr(texts::FileUnreadable).arg(path, QString::fromStdString(verdict.reason));

@@ -25,8 +25,10 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Ready(const std::string& path) {
   const QDate written = QFileInfo(Q(path)).lastModified().date();
+  // The source texts' language writes the date in Uzbek Cyrillic, the month by its name.
+  const QLocale uzbek(QLocale::Uzbek, QLocale::CyrillicScript, QLocale::Uzbekistan);
   return QStringLiteral("Маълумотнома файли (%2): %1")
-      .arg(Q(path), QLocale::system().toString(written, QLocale::ShortFormat));
+      .arg(Q(path), uzbek.toString(written, QStringLiteral("dd MMMM, yyyy")));
 }
 
 // A socket bound at path for as long as the object lives.
