@@ -41,8 +41,10 @@ SessionEnd::SessionEnd(QWidget& window, std::function<void()> keep)
   connect(&notifier_, &QSocketNotifier::activated, this, [this] { Terminated(); });
   // A session manager asks to save before it ends the session, and may kill the program without
   // waiting for it to close: the place is kept at its asking.
+#if QT_CONFIG(sessionmanager)
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keep_(); });
   connect(qApp, &QGuiApplication::saveStateRequest, this, [this] { keep_(); });
+#endif
   wakeFd = wake_.get();
   struct sigaction action {};
   action.sa_handler = OnTerminate;
