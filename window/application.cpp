@@ -6,6 +6,7 @@
 
 #include "window/focus_style.h"
 #include "window/texts.h"
+#include "window/window_icon.h"
 
 namespace velmorin {
 namespace {
@@ -20,11 +21,13 @@ void ShowBox(const ErrorReport& report) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : app_(argc, argv), language_(MessagesLocale()), display_(ShowBox) {
+TApplication::TApplication(int& argc, char** argv)
+    : app_(argc, argv), language_(WindowLocaleName()), display_(ShowBox) {
   if (current != nullptr) throw std::logic_error("a second application object");
   current = this;
   QApplication::setStyle(new FocusStyle);  // owned by the application
   QGuiApplication::setDesktopFileName(QString::fromUtf8(texts::DesktopId));
+  QApplication::setWindowIcon(ProgramIcon());  // the window's and its boxes' title bars
 }
 
 TApplication::~TApplication() { current = nullptr; }

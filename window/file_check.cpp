@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QLocale>
 
 #include "directory/base/error.h"
 #include "directory/base/options.h"
@@ -17,6 +16,7 @@
 #include "directory/search.h"
 #include "directory/text/codec.h"
 #include "directory/text/start_check.h"
+#include "window/language.h"
 #include "window/search_notes.h"
 #include "window/texts.h"
 
@@ -142,7 +142,7 @@ QString VerdictStatus(const FileVerdict& verdict, bool demo) {
   switch (verdict.problem) {
     case FileProblem::None: {
       const QDateTime modified = QDateTime::fromMSecsSinceEpoch(verdict.identity.modifiedNs / 1'000'000);
-      QString written = QLocale::system().toString(modified.date(), QLocale::ShortFormat);
+      QString written = WindowDate(modified.date());
       // Before the path, which a long one would push out of sight.
       if (verdict.shiftUntold) written += QStringLiteral("; ") + ShiftUntoldNote(*verdict.shiftUntold);
       return Tr(demo ? texts::DemoReady : texts::FileReady).arg(path, written);

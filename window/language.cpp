@@ -4,12 +4,28 @@
 #include <cstdlib>
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QRegularExpression>
 #include <QLibraryInfo>
 #include <QLocale>
 
 #include "window/texts.h"
 
 namespace velmorin {
+namespace {
+
+// Uzbek in Cyrillic: the source texts' language, and so the window's until a translation says otherwise.
+QLocale SourceLocale() { return QLocale(QLocale::Uzbek, QLocale::CyrillicScript, QLocale::Uzbekistan); }
+
+QLocale current = SourceLocale();
+
+// C and POSIX, with or without a codeset: no locale, for gettext's reading of LANGUAGE.
+bool IsCLocale(std::string_view name) {
+  const std::string_view base = name.substr(0, name.find_first_of(".@"));
+  return base.empty() || base == "C" || base == "POSIX";
+}
+
+}  // namespace
 
 QString Tr(const char* text) { return QCoreApplication::translate(texts::Context, text); }
 
@@ -37,7 +53,47 @@ std::string MessagesLocale() {
   return {};
 }
 
-WindowLanguage::WindowLanguage(std::string_view localeName) {
+std::string ChosenLocale(std::string_view language, std::string_view messagesLocale) {
+  if (IsCLocale(messagesLocale) || language.empty()) return std::string(messagesLocale);
+  while (!language.empty()) {
+    const std::string_view entry = language.substr(0, language.find(':'));
+    language.remove_prefix(std::min(language.size(), entry.size() + 1));
+    if (entry.empty()) continue;
+    if (IsCLocale(entry)) break;
+    if (!TranslationFor(entry).isEmpty()) return std::string(entry);
+  }
+  return "C";
+}
+
+std::string WindowLocaleName() {
+  const char* language = std::getenv("LANGUAGE");
+  return ChosenLocale(language != nullptr ? language : "", MessagesLocale());
+}
+
+QLocale LocaleOf(std::string_view localeName) {
+  const QString name = TranslationFor(localeName);
+  if (name == QStringLiteral("ru")) return QLocale(QLocale::Russian, QLocale::Russia);
+  if (name == QStringLiteral("uz_Latn")) return QLocale(QLocale::Uzbek, QLocale::LatinScript, QLocale::Uzbekistan);
+  if (name == QStringLiteral("en")) {
+    // en_GB writes 4 January 2027, en_US January 4, 2027: the territory the user chose.
+    const std::string_view base = localeName.substr(0, localeName.find_first_of(".@"));
+    const QLocale english(QString::fromUtf8(base.data(), static_cast<qsizetype>(base.size())));
+    return english.language() == QLocale::English ? english : QLocale(QLocale::English, QLocale::UnitedStates);
+  }
+  return SourceLocale();
+}
+
+QLocale WindowLocale() { return current; }
+
+QString WindowDate(const QDate& date) {
+  // The long form names the month, so no reader takes 04/01 for the 1st of April; the weekday
+  // is left out, with the comma or blank that joins it.
+  static const QRegularExpression weekday(QStringLiteral("^dddd[,\\s]*|[,\\s]*dddd$"));
+  return current.toString(date, current.dateFormat(QLocale::LongFormat).remove(weekday));
+}
+
+WindowLanguage::WindowLanguage(std::string_view localeName) : before_(current) {
+  current = LocaleOf(localeName);
   const QString name = TranslationFor(localeName);
   if (name.isEmpty()) return;
   // Compiled into the program at build time, so no installed file can be missing.
@@ -51,6 +107,7 @@ WindowLanguage::WindowLanguage(std::string_view localeName) {
 }
 
 WindowLanguage::~WindowLanguage() {
+  current = before_;
   if (toolkitOn_) QCoreApplication::removeTranslator(&toolkit_);
   if (windowOn_) QCoreApplication::removeTranslator(&window_);
 }

@@ -13,6 +13,7 @@
 #include "window/application.h"
 #include "window/display_guard.h"
 #include "window/program_options.h"
+#include "window/session_end.h"
 #include "window/texts.h"
 #include "window/velmorin_tel.h"
 #include "window/window_place.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   VelmorinTel.OfferDemo(velmorin::InstalledFile(VELMORIN_DEMO_FILE_FROM_BIN));
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, velmorin::SettingsFolder, velmorin::SettingsName);
   velmorin::RestorePlace(VelmorinTel, settings);
+  // The session's end (SIGTERM, the session manager) keeps the place as a close does.
+  const velmorin::SessionEnd sessionEnd(VelmorinTel, [&] { velmorin::KeepPlace(VelmorinTel, settings); });
   const int code = application.Run(VelmorinTel);
   velmorin::KeepPlace(VelmorinTel, settings);
   return code;

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "window/copy_menu.h"
 #include "window/hanging_layout.h"
 
 namespace velmorin {
@@ -127,7 +128,13 @@ void ResultList::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResultList::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu* menu = createStandardContextMenu(event->pos());
+  QMenu* menu = Menu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+QMenu* ResultList::Menu(QPoint point) {
+  QMenu* menu = createStandardContextMenu(point);
   // The menu's Undo and Redo are the document's, which keeps none: they become the list's.
   for (QAction* action : menu->actions()) {
     const bool undo = action->objectName() == QLatin1String("edit-undo");
@@ -136,8 +143,8 @@ void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     action->setEnabled(!isReadOnly() && (undo ? CanUndo() : CanRedo()));
     connect(action, &QAction::triggered, this, undo ? &ResultList::Undo : &ResultList::Redo);
   }
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(event->globalPos());
+  AddCopyItems(*menu, *this, point);
+  return menu;
 }
 
 }  // namespace velmorin

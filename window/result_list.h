@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -42,6 +43,10 @@ class ResultList final : public QPlainTextEdit {
   bool CanRedo() const noexcept { return !redo_.empty(); }
   void Undo();
   void Redo();
+
+  /// The list's menu for the pointer at point (in the viewport): copy the number and the entry
+  /// there, and the toolkit's own items. The caller owns it.
+  QMenu* Menu(QPoint point);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

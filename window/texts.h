@@ -31,6 +31,10 @@ inline constexpr const char* ShownOfTotal =
 inline constexpr const char* FoundShown = QT_TRANSLATE_NOOP("VelmorinTel", "кўрсатилди: %1 / %2");
 /// Last line after a search past the bound: there are more entries, narrow the query.
 inline constexpr const char* MoreEntries = QT_TRANSLATE_NOOP("VelmorinTel", "Яна ёзувлар бор: сўровни аниклаштиринг.");
+/// Status when typing paused on one character, which waits for Enter: press Enter to search
+/// for one character.
+inline constexpr const char* OneCharacterWaits =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Битта белгини кидириш учун Enter ни босинг");
 /// Status while a search runs: searching.
 inline constexpr const char* Searching = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирилмокда...");
 /// Status while a long search runs: searching, this share of the file read.
@@ -150,6 +154,31 @@ inline constexpr const char* NotDirectoryHelp =
     QT_TRANSLATE_NOOP("VelmorinTel", "Бу файл ўрнига маълумотнома файлини администратор кўйиши мумкин.");
 /// Status after the error box: the last search failed, and why (the box's first line).
 inline constexpr const char* SearchFailed = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув бажарилмади: %1");
+
+/// The About box (F1): its title, and its lines after the program's name and the file's
+/// (SearchedFile): the file's size in bytes, the date it was written, its entries (counting
+/// until the count arrives), what its check found, and the licence.
+inline constexpr const char* AboutTitle = QT_TRANSLATE_NOOP("VelmorinTel", "Дастур хакида");
+inline constexpr const char* AboutSize = QT_TRANSLATE_NOOP("VelmorinTel", "Хажми: %1 байт");
+inline constexpr const char* AboutDate = QT_TRANSLATE_NOOP("VelmorinTel", "Ёзилган сана: %1");
+inline constexpr const char* AboutEntries = QT_TRANSLATE_NOOP("VelmorinTel", "Ёзувлар: %1");
+inline constexpr const char* AboutCounting = QT_TRANSLATE_NOOP("VelmorinTel", "саналмокда...");
+inline constexpr const char* AboutVerdict = QT_TRANSLATE_NOOP("VelmorinTel", "Текширув: %1");
+inline constexpr const char* AboutLicence = QT_TRANSLATE_NOOP("VelmorinTel", "Лицензия: MIT");
+/// What the check found, in the About box (a shift not told says NoteShiftUntoldBrief): a
+/// directory file whose entries read; missing; unreadable (the system's reason); not a file;
+/// empty; not a directory file.
+inline constexpr const char* VerdictDirectory =
+    QT_TRANSLATE_NOOP("VelmorinTel", "маълумотнома файли, ёзувлари ўкилади");
+inline constexpr const char* VerdictMissing = QT_TRANSLATE_NOOP("VelmorinTel", "файл топилмади");
+inline constexpr const char* VerdictUnreadable = QT_TRANSLATE_NOOP("VelmorinTel", "ўкиб бўлмайди: %1");
+inline constexpr const char* VerdictNotAFile = QT_TRANSLATE_NOOP("VelmorinTel", "файл эмас");
+inline constexpr const char* VerdictEmpty = QT_TRANSLATE_NOOP("VelmorinTel", "файл бўш");
+inline constexpr const char* VerdictNotDirectory = QT_TRANSLATE_NOOP("VelmorinTel", "маълумотнома файли эмас");
+
+/// The result list's menu: copy the number under the pointer; copy the entry under it.
+inline constexpr const char* CopyNumber = QT_TRANSLATE_NOOP("VelmorinTel", "Ракамни нусхалаш");
+inline constexpr const char* CopyEntry = QT_TRANSLATE_NOOP("VelmorinTel", "Ёзувни нусхалаш");
 
 /// Accessible names and descriptions of the controls.
 inline constexpr const char* PanelName = QT_TRANSLATE_NOOP("VelmorinTel", "Кидирув");

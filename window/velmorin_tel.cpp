@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "directory/base/error.h"
@@ -95,6 +96,8 @@ TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::s
   progress_.setInterval(std::chrono::milliseconds(100));
   connect(&progress_, &QTimer::timeout, this, [this] { ShowProgress(); });
   SelectNumbersOnDoubleClick(mText);
+  auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);  // owned by the window
+  connect(about, &QShortcut::activated, this, [this] { TApplication::Handle([this] { ShowAbout(); }); });
   // The status line says what is wrong with the file before anyone searches it.
   CheckFile(CheckFor::StartUp);
 }
@@ -206,6 +209,17 @@ void TVelmorinTel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckFile(CheckFor::Focus);
 }
 
+AboutBox* TVelmorinTel::ShowAbout() {
+  if (about_ == nullptr) {
+    about_ = new AboutBox(watch_.Last(), counted_, [this](const EntryCount& count) { counted_ = count; }, this);
+    about_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  about_->open();  // window-modal: the loop goes on, so the count arrives in the open box
+  about_->raise();
+  about_->activateWindow();
+  return about_;
+}
+
 void TVelmorinTel::OfferDemo(std::string demo) {
   demo_ = demo.empty() ? std::string() : WholePath(demo);
   // The file checked at start may be the demo itself.
@@ -300,7 +314,9 @@ void TVelmorinTel::StartSearch(Asked asked) {
   if (SearchWords(query).empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
     runner_.Abandon();  // also the lines of a stopped search, still going into the list
     if (wasRunning) ButtonOn();
-    lStatus.Show(QString());
+    // A character waiting for Enter says so, lest the user wait for an answer.
+    const bool waits = !SearchWords(query).empty();
+    lStatus.Show(waits ? Tr(texts::OneCharacterWaits) : QString());
     return;
   }
   keys_.Searched(typed, asked == Asked::ByButton);

@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include "directory/text/codec.h"
 #include "directory/search.h"
+#include "window/about_box.h"
 #include "window/directory_file.h"
 #include "window/directory_places.h"
 #include "window/field_keys.h"
@@ -65,6 +67,11 @@ class TVelmorinTel : public QWidget {
   /// Searches file from now on, whatever the places say (a file opened in the window); the
   /// query, if any, is searched in it at once.
   void OpenFile(const std::string& file);
+
+  /// F1: opens the About box on the file last checked (or raises the open one), and returns it.
+  AboutBox* ShowAbout();
+  /// The About box while it is open.
+  AboutBox* About() const noexcept { return about_; }
 
   /// True from a search's start until its last line is in the list or it is stopped.
   bool Searching() const noexcept { return runner_.Running(); }
@@ -128,6 +135,8 @@ class TVelmorinTel : public QWidget {
   bool onDemo_ = false;                    // the file searched is the demo
   std::string lastSearched_;               // whole: the file the last search that opened one read
   std::string toldPath_;                   // the file of the last verdict of the file's check
+  QPointer<AboutBox> about_;               // while open
+  std::optional<EntryCount> counted_;      // the last count of entries, for the next About
   FileWatch watch_;                        // last: its thread ends before the rest goes
 };
 

@@ -26,7 +26,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // The file ready, and of when; with the note a search of it tells of its shift, when it tells one.
 QString Ready(const std::string& path, const QString& shiftNote = {}) {
   const QDate written = QFileInfo(Q(path)).lastModified().date();
-  QString when = QLocale::system().toString(written, QLocale::ShortFormat);
+  // The source texts' language writes the date in Uzbek Cyrillic, the month by its name.
+  const QLocale uzbek(QLocale::Uzbek, QLocale::CyrillicScript, QLocale::Uzbekistan);
+  QString when = uzbek.toString(written, QStringLiteral("dd MMMM, yyyy"));
   if (!shiftNote.isEmpty()) when += QStringLiteral("; ") + shiftNote;
   return QStringLiteral("Маълумотнома файли (%2): %1").arg(Q(path), when);
 }

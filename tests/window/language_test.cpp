@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include <sys/time.h>
+
 #include <QAccessible>
 #include <QTest>
 #include <QTranslator>
@@ -35,11 +37,54 @@ TEST(Language, TranslationForEachLocaleName) {
   }
 }
 
+TEST(Language, TheLanguageListIsReadAsGettextReadsIt) {
+  const struct {
+    const char* language;  // LANGUAGE
+    const char* locale;    // the messages locale
+    const char* translation;
+  } cases[] = {
+      // clang-format off
+      {"ru:en", "en_US.UTF-8", "ru"}, {"en:ru", "ru_RU.UTF-8", "en"}, {"uz:ru", "en_US.UTF-8", "uz_Latn"},
+      {"uz@cyrillic:ru", "ru_RU.UTF-8", "uz_Cyrl"}, {"uz_UZ@cyrillic", "en_US.UTF-8", "uz_Cyrl"},
+      {"uz_UZ.UTF-8@cyrillic", "en_US", "uz_Cyrl"}, {"uz_UZ:ru", "en_US", "uz_Latn"}, {"en_GB:ru", "uz_UZ", "en"},
+      // Entries without a translation are passed over; none with one: the source texts.
+      {"de:fr:ru", "en_US.UTF-8", "ru"}, {"de:fr", "ru_RU.UTF-8", ""}, {"::ru:", "en_US", "ru"},
+      // An entry C ends the list.
+      {"C:ru", "en_US.UTF-8", ""}, {"de:POSIX:ru", "en_US.UTF-8", ""},
+      // In the C locale the list is not read at all.
+      {"ru:en", "C", ""}, {"ru:en", "C.UTF-8", ""}, {"ru", "POSIX", ""}, {"ru", "", ""}, {"uz", "C.utf8", ""},
+      // No list: the messages locale, as before.
+      {"", "ru_RU.UTF-8", "ru"}, {"", "uz_UZ@cyrillic", "uz_Cyrl"}, {"", "de_DE.UTF-8", ""},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranslationFor(ChosenLocale(c.language, c.locale)), QString::fromUtf8(c.translation))
+        << "LANGUAGE=" << c.language << " locale " << c.locale;
+  }
+}
+
+TEST(Language, DatesNameTheMonthInTheWindowsLanguage) {
+  const struct {
+    const char* locale;
+    const char* date;  // 4 January 2027, as the language's CLDR long form writes it without the weekday
+  } cases[] = {
+      {"C.UTF-8", "04 январ, 2027"},  // the source texts' Uzbek in Cyrillic
+      {"de_DE.UTF-8", "04 январ, 2027"},  {"uz_UZ.UTF-8@cyrillic", "04 январ, 2027"},
+      {"uz_UZ.UTF-8", "4-yanvar, 2027"},  {"ru_RU.UTF-8", "4 января 2027 г."},
+      {"en_US.UTF-8", "January 4, 2027"}, {"en_GB.UTF-8", "4 January 2027"},
+      {"en", "January 4, 2027"},
+  };
+  for (const auto& c : cases) {
+    const WindowLanguage language(c.locale);
+    EXPECT_EQ(WindowDate(QDate(2027, 1, 4)), QString::fromUtf8(c.date)) << c.locale;
+  }
+}
+
 // Sets the messages locale as a user's session does, and puts the test's back at the end.
 class LocaleScope {
  public:
   explicit LocaleScope(const char* lang) {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
       const char* value = std::getenv(variable);
       saved_.emplace_back(variable, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
       unsetenv(variable);
@@ -148,6 +193,20 @@ TEST_F(WindowTest, WindowSpeaksTheLanguageOfTheLocale) {
   }
 }
 
+TEST_F(WindowTest, TheDesktopsLanguageListChoosesTheWindowsLanguage) {
+  Store(StoredUtf8({"234-56-78 НОРБОЕВ АЗИЗ"}));
+  const timeval times[2] = {{1799064000, 0}, {1799064000, 0}};  // 4 January 2027, noon UTC
+  ASSERT_EQ(::utimes(file_.c_str(), times), 0);
+  const LocaleScope scope("en_US.UTF-8");
+  setenv("LANGUAGE", "ru:en", 1);
+  const WindowLanguage language(WindowLocaleName());
+  TVelmorinTel& window = Open();
+  EXPECT_EQ(window.bSearch.text(), QStringLiteral("Найти"));
+  EXPECT_EQ(window.lStatus.Text(),
+            QStringLiteral("Файл справочника (4 января 2027 г.): ") + QString::fromStdString(file_));
+  window_.reset();
+}
+
 // Every text of the window, for the check that each translation has them all.
 const char* const AllTexts[] = {
     texts::Prompt,
@@ -213,6 +272,22 @@ const char* const AllTexts[] = {
     texts::ResultsDescription,
     texts::StatusName,
     texts::StatusDescription,
+    texts::OneCharacterWaits,
+    texts::AboutTitle,
+    texts::AboutSize,
+    texts::AboutDate,
+    texts::AboutEntries,
+    texts::AboutCounting,
+    texts::AboutVerdict,
+    texts::AboutLicence,
+    texts::VerdictDirectory,
+    texts::VerdictMissing,
+    texts::VerdictUnreadable,
+    texts::VerdictNotAFile,
+    texts::VerdictEmpty,
+    texts::VerdictNotDirectory,
+    texts::CopyNumber,
+    texts::CopyEntry,
 };
 
 // The Cyrillic Uzbek text with the letters the source's code page lacks written as the source
@@ -226,8 +301,8 @@ QString AsTheCodePageSpellsIt(QString text) {
 
 // Words Russian shares with the source.
 bool SameInRussian(const QString& language, const char* text) {
-  return language == QStringLiteral("ru") &&
-         (text == texts::KindFolder || text == texts::KindPipe || text == texts::KindSocket);
+  return language == QStringLiteral("ru") && (text == texts::KindFolder || text == texts::KindPipe ||
+                                              text == texts::KindSocket || text == texts::AboutLicence);
 }
 
 TEST(Language, EachTranslationHasEveryTextWithItsPlaceholders) {

@@ -405,13 +405,20 @@ TEST_F(LiveSearchTest, OneCharacterWaitsForEnterAndABlankFieldClearsTheList) {
   window.SetTypingPause(std::chrono::milliseconds(5));
   Type(QStringLiteral("азиз"));
   ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 8 && !window.Searching(); }));
-  // One character: the list of the longer query goes, and nothing is searched.
+  // One character: the list of the longer query goes, nothing is searched, and the status line
+  // says that Enter searches it.
+  const QString waits = QStringLiteral("Битта белгини кидириш учун Enter ни босинг");
   for (int i = 0; i < 3; ++i) QTest::keyClick(&window.eSearch, Qt::Key_Backspace);
   ASSERT_EQ(window.eSearch.text(), QStringLiteral("а"));
   ASSERT_TRUE(WaitUntil([&] { return Shown().isEmpty(); }));
   QTest::qWait(50);
   EXPECT_FALSE(window.Searching());
-  EXPECT_EQ(window.lStatus.Text(), QString());
+  EXPECT_EQ(window.lStatus.Text(), waits);
+  // Blanks around it change nothing.
+  Type(QStringLiteral(" а "));
+  ASSERT_TRUE(WaitUntil([&] { return window.lStatus.Text() == waits; }));
+  EXPECT_FALSE(window.Searching());
+  Type(QStringLiteral("а"));
   PressEnter();
   EXPECT_EQ(Shown(), Expected(QStringLiteral("а"), bytes));
   EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: 40"));

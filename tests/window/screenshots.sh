@@ -2,7 +2,7 @@
 # Takes pictures of the real program under a virtual X server with a window manager, for a
 # person to look at: each language, a small window, the bound, the error box, the button's focus,
 # the answer while typing, what the status line says of the file at start-up, a long search's
-# progress.
+# progress, the About box, the list's menu, the icon in the title bar.
 # usage: screenshots.sh BUILD_DIR [OUT_DIR]    (needs Xvfb, xdotool, xclip, ImageMagick's import;
 # a window manager such as openbox if installed)
 set -euo pipefail
@@ -73,3 +73,15 @@ sleep 0.5; xdotool mousemove 548 126 sleep 0.2 click 1; settle=1 shot maximized
 # Narrow: a wrapped entry indents its second line; ESC and DEL show as marks.
 start C.UTF-8 "$work/marks"; query "норбоев"; xdotool key Return
 xdotool windowsize "$window" 250 260; shot narrow-marks
+# F1's box once its count has arrived (the window's icon in both title bars), and the list's
+# menu on a number of the first entry.
+start C.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; sleep 0.5
+xdotool key F1; settle=1.5 shot about
+xdotool key Escape; sleep 0.3
+xdotool mousemove --window "$window" 40 92 click 3; shot menu
+xdotool key Escape
+start ru_RU.UTF-8 "$work/data"; query "норбоев азиз"; xdotool key Return; sleep 0.5
+xdotool key F1; settle=1.5 shot about-russian
+xdotool key Escape; sleep 0.3
+xdotool mousemove --window "$window" 40 92 click 3; shot menu-russian
+xdotool key Escape

@@ -279,5 +279,69 @@
         <source>кискарди</source>
         <translation>file shortened</translation>
     </message>
+    <message>
+        <source>Битта белгини кидириш учун Enter ни босинг</source>
+        <translation>Press Enter to search for one character</translation>
+    </message>
+    <message>
+        <source>Дастур хакида</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Хажми: %1 байт</source>
+        <translation>Size: %1 bytes</translation>
+    </message>
+    <message>
+        <source>Ёзилган сана: %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>Ёзувлар: %1</source>
+        <translation>Entries: %1</translation>
+    </message>
+    <message>
+        <source>саналмокда...</source>
+        <translation>counting...</translation>
+    </message>
+    <message>
+        <source>Текширув: %1</source>
+        <translation>Check: %1</translation>
+    </message>
+    <message>
+        <source>Лицензия: MIT</source>
+        <translation>License: MIT</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли, ёзувлари ўкилади</source>
+        <translation>a directory file, its entries read</translation>
+    </message>
+    <message>
+        <source>файл топилмади</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>ўкиб бўлмайди: %1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>файл эмас</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>файл бўш</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли эмас</source>
+        <translation>not a directory file</translation>
+    </message>
+    <message>
+        <source>Ракамни нусхалаш</source>
+        <translation>Copy number</translation>
+    </message>
+    <message>
+        <source>Ёзувни нусхалаш</source>
+        <translation>Copy entry</translation>
+    </message>
 </context>
 </TS>

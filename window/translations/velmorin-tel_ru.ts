@@ -279,5 +279,69 @@
         <source>кискарди</source>
         <translation>урезан</translation>
     </message>
+    <message>
+        <source>Битта белгини кидириш учун Enter ни босинг</source>
+        <translation>Нажмите Enter, чтобы искать один символ</translation>
+    </message>
+    <message>
+        <source>Дастур хакида</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Хажми: %1 байт</source>
+        <translation>Размер: %1 байт</translation>
+    </message>
+    <message>
+        <source>Ёзилган сана: %1</source>
+        <translation>Дата записи: %1</translation>
+    </message>
+    <message>
+        <source>Ёзувлар: %1</source>
+        <translation>Записей: %1</translation>
+    </message>
+    <message>
+        <source>саналмокда...</source>
+        <translation>подсчёт...</translation>
+    </message>
+    <message>
+        <source>Текширув: %1</source>
+        <translation>Проверка: %1</translation>
+    </message>
+    <message>
+        <source>Лицензия: MIT</source>
+        <translation>Лицензия: MIT</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли, ёзувлари ўкилади</source>
+        <translation>файл справочника, записи читаются</translation>
+    </message>
+    <message>
+        <source>файл топилмади</source>
+        <translation>файл не найден</translation>
+    </message>
+    <message>
+        <source>ўкиб бўлмайди: %1</source>
+        <translation>не читается: %1</translation>
+    </message>
+    <message>
+        <source>файл эмас</source>
+        <translation>не файл</translation>
+    </message>
+    <message>
+        <source>файл бўш</source>
+        <translation>файл пуст</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли эмас</source>
+        <translation>не файл справочника</translation>
+    </message>
+    <message>
+        <source>Ракамни нусхалаш</source>
+        <translation>Копировать номер</translation>
+    </message>
+    <message>
+        <source>Ёзувни нусхалаш</source>
+        <translation>Копировать запись</translation>
+    </message>
 </context>
 </TS>

@@ -279,5 +279,69 @@
         <source>кискарди</source>
         <translation>қисқарди</translation>
     </message>
+    <message>
+        <source>Битта белгини кидириш учун Enter ни босинг</source>
+        <translation>Битта белгини қидириш учун Enter ни босинг</translation>
+    </message>
+    <message>
+        <source>Дастур хакида</source>
+        <translation>Дастур ҳақида</translation>
+    </message>
+    <message>
+        <source>Хажми: %1 байт</source>
+        <translation>Ҳажми: %1 байт</translation>
+    </message>
+    <message>
+        <source>Ёзилган сана: %1</source>
+        <translation>Ёзилган сана: %1</translation>
+    </message>
+    <message>
+        <source>Ёзувлар: %1</source>
+        <translation>Ёзувлар: %1</translation>
+    </message>
+    <message>
+        <source>саналмокда...</source>
+        <translation>саналмоқда...</translation>
+    </message>
+    <message>
+        <source>Текширув: %1</source>
+        <translation>Текширув: %1</translation>
+    </message>
+    <message>
+        <source>Лицензия: MIT</source>
+        <translation>Лицензия: MIT</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли, ёзувлари ўкилади</source>
+        <translation>маълумотнома файли, ёзувлари ўқилади</translation>
+    </message>
+    <message>
+        <source>файл топилмади</source>
+        <translation>файл топилмади</translation>
+    </message>
+    <message>
+        <source>ўкиб бўлмайди: %1</source>
+        <translation>ўқиб бўлмайди: %1</translation>
+    </message>
+    <message>
+        <source>файл эмас</source>
+        <translation>файл эмас</translation>
+    </message>
+    <message>
+        <source>файл бўш</source>
+        <translation>файл бўш</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли эмас</source>
+        <translation>маълумотнома файли эмас</translation>
+    </message>
+    <message>
+        <source>Ракамни нусхалаш</source>
+        <translation>Рақамни нусхалаш</translation>
+    </message>
+    <message>
+        <source>Ёзувни нусхалаш</source>
+        <translation>Ёзувни нусхалаш</translation>
+    </message>
 </context>
 </TS>

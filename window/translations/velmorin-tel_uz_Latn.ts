@@ -279,5 +279,69 @@
         <source>кискарди</source>
         <translation>fayl qisqardi</translation>
     </message>
+    <message>
+        <source>Битта белгини кидириш учун Enter ни босинг</source>
+        <translation>Bitta belgini qidirish uchun Enter ni bosing</translation>
+    </message>
+    <message>
+        <source>Дастур хакида</source>
+        <translation>Dastur haqida</translation>
+    </message>
+    <message>
+        <source>Хажми: %1 байт</source>
+        <translation>Hajmi: %1 bayt</translation>
+    </message>
+    <message>
+        <source>Ёзилган сана: %1</source>
+        <translation>Yozilgan sana: %1</translation>
+    </message>
+    <message>
+        <source>Ёзувлар: %1</source>
+        <translation>Yozuvlar: %1</translation>
+    </message>
+    <message>
+        <source>саналмокда...</source>
+        <translation>sanalmoqda...</translation>
+    </message>
+    <message>
+        <source>Текширув: %1</source>
+        <translation>Tekshiruv: %1</translation>
+    </message>
+    <message>
+        <source>Лицензия: MIT</source>
+        <translation>Litsenziya: MIT</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли, ёзувлари ўкилади</source>
+        <translation>maʼlumotnoma fayli, yozuvlari oʻqiladi</translation>
+    </message>
+    <message>
+        <source>файл топилмади</source>
+        <translation>fayl topilmadi</translation>
+    </message>
+    <message>
+        <source>ўкиб бўлмайди: %1</source>
+        <translation>oʻqib boʻlmaydi: %1</translation>
+    </message>
+    <message>
+        <source>файл эмас</source>
+        <translation>fayl emas</translation>
+    </message>
+    <message>
+        <source>файл бўш</source>
+        <translation>fayl boʻsh</translation>
+    </message>
+    <message>
+        <source>маълумотнома файли эмас</source>
+        <translation>maʼlumotnoma fayli emas</translation>
+    </message>
+    <message>
+        <source>Ракамни нусхалаш</source>
+        <translation>Raqamni nusxalash</translation>
+    </message>
+    <message>
+        <source>Ёзувни нусхалаш</source>
+        <translation>Yozuvni nusxalash</translation>
+    </message>
 </context>
 </TS>
