@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
     while ((paintedMs < 0 || exitedMs < 0) && clock.elapsed() < 10000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       if (paintedMs < 0 && spy.painted) paintedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-      if (exitedMs < 0 && second.state() == QProcess::NotRunning) exitedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+      if (exitedMs < 0 && second.state() == QProcess::NotRunning)
+        exitedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
     second.waitForFinished(1000);
     if (paintedMs < 0 || second.exitCode() != 0) {
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
     painted.push_back(paintedMs);
     exited.push_back(exitedMs);
   }
-  std::printf("handover %s, %d rounds: first line painted median %.1f ms, max %.1f ms; second start exits median %.1f ms\n",
-              qPrintable(QGuiApplication::platformName()), rounds, Median(painted), Max(painted), Median(exited));
+  std::printf(
+      "handover %s, %d rounds: first line painted median %.1f ms, max %.1f ms; second start exits median %.1f ms\n",
+      qPrintable(QGuiApplication::platformName()), rounds, Median(painted), Max(painted), Median(exited));
   return 0;
 }

@@ -51,8 +51,8 @@ FileOpening::FileOpening(QWidget& window, QToolButton& button, std::function<voi
   window.addAction(openAction_);
   connect(openAction_, &QAction::triggered, this, [this] { TApplication::Handle([this] { Ask(); }); });
   button.setObjectName(QStringLiteral("bOpen"));
-  button.setIcon(QIcon::fromTheme(QStringLiteral("document-open"),
-                                  window.style()->standardIcon(QStyle::SP_DialogOpenButton)));
+  button.setIcon(
+      QIcon::fromTheme(QStringLiteral("document-open"), window.style()->standardIcon(QStyle::SP_DialogOpenButton)));
   button.setText(QStringLiteral("..."));
   button.setToolTip(Tr(texts::OpenButtonTip));
   button.setAccessibleName(Tr(texts::OpenButtonName));
@@ -108,8 +108,8 @@ void FileOpening::Refill() {
     item->setData(file);
     // Queued: the menu is rebuilt when the file opens, and the item must not go while it fires.
     connect(item, &QAction::triggered, this, [this, file] {
-      QMetaObject::invokeMethod(this, [this, file] { TApplication::Handle([this, file] { Open(file); }); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, file] { TApplication::Handle([this, file] { Open(file); }); }, Qt::QueuedConnection);
     });
   }
   menu_.setToolTipsVisible(true);

@@ -55,7 +55,8 @@ std::optional<QString> TelQuery(const QString& link) {
   for (qsizetype i = 1; i < parts.size(); ++i) {
     const QString& parameter = parts[i];
     const qsizetype equals = parameter.indexOf(u'=');
-    if (equals < 0 || parameter.left(equals).trimmed().compare(QLatin1StringView("phone-context"), Qt::CaseInsensitive) != 0) {
+    if (equals < 0 ||
+        parameter.left(equals).trimmed().compare(QLatin1StringView("phone-context"), Qt::CaseInsensitive) != 0) {
       continue;
     }
     // A context of digits is the number's beginning; a domain name says nothing of its digits.

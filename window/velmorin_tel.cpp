@@ -75,8 +75,7 @@ constexpr qsizetype ShortestTypedQuery = 2;
 TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound, SourceOpener open,
                            QWidget* parent)
     : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), bOpen(&Panel1),
-      lStatus(&Panel1),
-      marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
+      lStatus(&Panel1), marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
       runner_(mText, places, options, shownBound, std::move(open)),
       opening_(
           *this, bOpen, [this](const QString& file) { OpenFile(QFile::encodeName(file).toStdString()); },

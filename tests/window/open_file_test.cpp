@@ -54,8 +54,10 @@ class OpenFileTest : public WindowTest {
   // The window has other_ open: checked, named, searched.
   void ExpectOther(TVelmorinTel& window) {
     WaitForCheck();
-    EXPECT_TRUE(window.lStatus.Text().startsWith(QStringLiteral("Маълумотнома файли ("))) << window.lStatus.Text().toStdString();
-    EXPECT_TRUE(window.lStatus.Text().endsWith(QStringLiteral("): ") + Q(other_))) << window.lStatus.Text().toStdString();
+    EXPECT_TRUE(window.lStatus.Text().startsWith(QStringLiteral("Маълумотнома файли (")))
+        << window.lStatus.Text().toStdString();
+    EXPECT_TRUE(window.lStatus.Text().endsWith(QStringLiteral("): ") + Q(other_)))
+        << window.lStatus.Text().toStdString();
     EXPECT_EQ(window.Panel1.toolTip(), QStringLiteral("Маълумотнома файли: ") + Q(other_));
     Type(QStringLiteral("норбоев"));
     PressEnter();
@@ -71,9 +73,7 @@ TEST_F(OpenFileTest, EachWayOfOpeningOpensTheFile) {
   const QString folder = Q(dir_.path());
   const std::function<void(TVelmorinTel&)> ways[] = {
       // The command line's argument, relative to the working folder, as the second start hands it.
-      [&](TVelmorinTel& window) {
-        window.Answer(ReadCommandLine({QStringLiteral("city two.tel")}, folder).request);
-      },
+      [&](TVelmorinTel& window) { window.Answer(ReadCommandLine({QStringLiteral("city two.tel")}, folder).request); },
       [&](TVelmorinTel& window) {
         const QString uri = QUrl::fromLocalFile(Q(other_)).toString(QUrl::FullyEncoded);
         ASSERT_TRUE(uri.contains(QStringLiteral("%20")));
@@ -104,7 +104,8 @@ TEST_F(OpenFileTest, EachWayOfOpeningOpensTheFile) {
         EXPECT_TRUE(window.mText.document()->isEmpty()) << "the drop went in as text";
       },
       [&](TVelmorinTel& window) {
-        EXPECT_TRUE(Drop(window.eSearch, {QUrl(QStringLiteral("https://example.org/x.tel")), QUrl::fromLocalFile(Q(other_))}));
+        EXPECT_TRUE(
+            Drop(window.eSearch, {QUrl(QStringLiteral("https://example.org/x.tel")), QUrl::fromLocalFile(Q(other_))}));
       },
       [&](TVelmorinTel& window) { EXPECT_TRUE(Drop(window, {QUrl::fromLocalFile(Q(other_))})); },
   };
@@ -133,7 +134,10 @@ TEST_F(OpenFileTest, CancellingTheDialogOrDroppingNoFileOpensNothing) {
 
 TEST_F(OpenFileTest, AFileThatFailsItsCheckSaysSoWhenOpened) {
   const std::string foreign = dir_ / "program.tel";
-  WriteFile(foreign, std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(4096, '\x01'));
+  WriteFile(foreign, std::string("\x7f"
+                                 "ELF\x02\x01\x01",
+                                 7) +
+                         std::string(4096, '\x01'));
   const std::string folder = dir_ / "folder.tel";
   std::filesystem::create_directory(folder);
   const struct {

@@ -51,7 +51,10 @@ TEST(CommandLine, EachLineAndWhatItAsks) {
       {{"file://localhost/data/city.tel"}, Action::Window, "", {"/data/city.tel", ""}},
       {{"--", "-odd.tel"}, Action::Window, "", {"/srv/calls/-odd.tel", ""}},
       {{"C:x.tel"}, Action::Window, "", {"/srv/calls/C:x.tel", ""}},
-      {{"file://elsewhere/data/city.tel"}, Action::Refuse, Hint("'file://elsewhere/data/city.tel' is a file on another machine"), {}},
+      {{"file://elsewhere/data/city.tel"},
+       Action::Refuse,
+       Hint("'file://elsewhere/data/city.tel' is a file on another machine"),
+       {}},
       {{"https://example.org/city.tel"},
        Action::Refuse,
        Hint("cannot open 'https://example.org/city.tel': not a file of this machine"),
@@ -66,7 +69,10 @@ TEST(CommandLine, EachLineAndWhatItAsks) {
       {{"tel:+998-71-123-45-67"}, Action::Window, "", {"", "+998711234567"}},
       {{"+998 71 123 45 67"}, Action::Window, "", {"", "+998711234567"}},
       {{"tel:nobody"}, Action::Refuse, Hint("'tel:nobody' is no telephone number"), {}},
-      {{"--query", "x", "tel:1234567"}, Action::Refuse, Hint("takes a query or a telephone number, not both: 'tel:1234567'"), {}},
+      {{"--query", "x", "tel:1234567"},
+       Action::Refuse,
+       Hint("takes a query or a telephone number, not both: 'tel:1234567'"),
+       {}},
   };
   for (const auto& [args, action, message, request] : cases) {
     std::string line;

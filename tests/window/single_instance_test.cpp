@@ -183,13 +183,15 @@ class Environment {
   }
   ~Environment() {
     for (const auto& [name, value] : kept_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1); else ::unsetenv(name.c_str());
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
     }
   }
 
  private:
   void Keep(const char* name) {
-    for (const auto& kept : kept_) if (kept.first == name) return;
+    for (const auto& kept : kept_)
+      if (kept.first == name) return;
     const char* value = std::getenv(name);
     kept_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
