@@ -4,7 +4,9 @@
 # hyperfine pass over every command and prints the table (bench/README.md shows the latest).
 # `bash scripts/bench.sh similar` runs only the similar rows, with the text tools beside them.
 # `bash scripts/bench.sh window` runs only the window's stage: its event loop, its stop and its
-# memory while it searches the 2 GiB file. `bash scripts/bench.sh shift` runs only what telling
+# memory while it searches the 2 GiB file, then the hand-over below. `bash scripts/bench.sh handover`
+# runs only the hand-over: a second start's query to the first line painted in the running
+# window, on the demo directory. `bash scripts/bench.sh shift` runs only what telling
 # the shift costs a whole run of velmorin-find.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +36,7 @@ sizes="64 128 256 2048"
 [ "${1:-}" = similar ] && sizes=256
 [ "${1:-}" = window ] && sizes=2048
 [ "${1:-}" = shift ] && sizes=256
+[ "${1:-}" = handover ] && sizes=
 for mb in $sizes; do
   [ -f "$data/demo-$mb.tel" ] || "$build/tools/velmorin-pack" --demo "${entries[$mb]}" "$data/demo-$mb.tel"
 done
@@ -167,15 +170,40 @@ fi
 # sharing them with the search's: the longest wait of its event loop through a whole search,
 # from Escape or a new key to the old search's thread end, and its peak memory (VmHWM). The
 # rare word ends within about 100 ms, so it is stopped 20 ms in.
-if [ "${1:-}" = window ]; then
-  wbuild=build-bench-window
+# The hand-over: velmorin-tel --query started beside a running window (the bench's own, on the
+# demo directory), to the first line of its answer painted there; offscreen, and under a
+# virtual X server when there is one, where the second start connects to the display as well.
+handover() {
+  cmake --build "$wbuild" -j"$(nproc)" --target velmorin-handover-bench velmorin-tel >/dev/null
+  local hbench=$PWD/$wbuild/bench/velmorin-handover-bench program=$PWD/$wbuild/window/velmorin-tel
+  QT_QPA_PLATFORM=offscreen taskset -c 0-3 "$hbench" --rounds "${HANDOVER_ROUNDS:-30}" "$program" "$demo" НОРБОЕВ \
+    2> >(grep -v 'does not support' >&2)
+  if command -v Xvfb >/dev/null; then
+    exec 4<> <(:)
+    Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    local xvfb=$! number
+    read -r -t 10 number <&4
+    DISPLAY=":$number" QT_QPA_PLATFORM=xcb taskset -c 0-3 "$hbench" --rounds "${HANDOVER_ROUNDS:-30}" "$program" \
+      "$demo" НОРБОЕВ || true
+    kill "$xvfb"
+  fi
+}
+wbuild=build-bench-window
+if [ "${1:-}" = window ] || [ "${1:-}" = handover ]; then
   cmake -S . -B "$wbuild" -DCMAKE_BUILD_TYPE=Release -DVELMORIN_BENCH=ON -DVELMORIN_TESTS=OFF >/dev/null
+fi
+if [ "${1:-}" = handover ]; then
+  handover
+  exit 0
+fi
+if [ "${1:-}" = window ]; then
   cmake --build "$wbuild" -j"$(nproc)" --target velmorin-window-bench >/dev/null
   wbench=$PWD/$wbuild/bench/velmorin-window-bench
   for run in "300|1" "20|НОРБОЕВ"; do
     QT_QPA_PLATFORM=offscreen taskset -c 0-3 "$wbench" --rounds "${WINDOW_ROUNDS:-7}" --stop-after "${run%%|*}" \
       "$big" "${run#*|}"
   done
+  handover
   exit 0
 fi
 # The similar rows alone: ours, ugrep in the same run; tre-agrep, seconds a run, in a short one.

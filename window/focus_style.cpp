@@ -9,6 +9,28 @@ namespace velmorin {
 
 FocusStyle::FocusStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
+namespace {
+
+// A solid ring in the highlight colour: seen in light and dark schemes alike.
+void DrawRing(QPainter* painter, const QStyleOption* option, const QRect& ring) {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(ring);
+  painter->restore();
+}
+
+}  // namespace
+
+void FocusStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const {
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  if (control == CC_ToolButton && (option->state & State_HasFocus)) {
+    DrawRing(painter, option, option->rect.adjusted(1, 1, -2, -2));
+  }
+}
+
 void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {
   QProxyStyle::drawControl(element, option, painter, widget);
@@ -21,13 +43,7 @@ void FocusStyle::drawControl(ControlElement element, const QStyleOption* option,
   } else {
     return;
   }
-  // A solid ring in the highlight colour: seen in light and dark schemes alike.
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));
-  painter->setBrush(Qt::NoBrush);
-  painter->drawRect(ring);
-  painter->restore();
+  DrawRing(painter, option, ring);
 }
 
 }  // namespace velmorin

@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's style with the keyboard focus always drawn: on buttons and on the result list.
+// The toolkit's style with the keyboard focus always drawn: on buttons, the tool button and the result list.
 
 #include <QProxyStyle>
 
@@ -13,6 +13,9 @@ class FocusStyle final : public QProxyStyle {
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override;
+  /// The Open control, a tool button, gets the same ring.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override;
 };
 
 }  // namespace velmorin

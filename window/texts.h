@@ -196,6 +196,19 @@ inline constexpr const char* ResultsDescription =
 inline constexpr const char* StatusName = QT_TRANSLATE_NOOP("VelmorinTel", "Холат");
 inline constexpr const char* StatusDescription = QT_TRANSLATE_NOOP("VelmorinTel", "Охирги кидирув натижаси");
 
+/// The Open control beside the search button, and its menu: open a directory file, or one of
+/// those opened last.
+inline constexpr const char* OpenAction = QT_TRANSLATE_NOOP("VelmorinTel", "Очиш...");
+inline constexpr const char* OpenButtonName = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файлини очиш");
+inline constexpr const char* OpenButtonTip =
+    QT_TRANSLATE_NOOP("VelmorinTel", "Бошка маълумотнома файлини очиш ёки охирги очилганлардан бирини танлаш (Ctrl+O)");
+/// The menu when no file was opened yet: no files opened last.
+inline constexpr const char* NoRecentFiles = QT_TRANSLATE_NOOP("VelmorinTel", "Охирги очилган файллар йўк");
+/// The Open dialog's title and its filters: directory files, all files.
+inline constexpr const char* OpenTitle = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файлини очиш");
+inline constexpr const char* OpenFilterDirectory = QT_TRANSLATE_NOOP("VelmorinTel", "Маълумотнома файллари (*.tel)");
+inline constexpr const char* OpenFilterAll = QT_TRANSLATE_NOOP("VelmorinTel", "Барча файллар (*)");
+
 }  // namespace velmorin::texts
 
 namespace velmorin {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -42,6 +43,8 @@ constexpr int FieldHeight = 21;
 constexpr int ButtonLeft = 272;
 constexpr int ButtonWidth = 57;
 constexpr int ButtonHeight = 23;
+// The Open control, square, right of the button, in the room the designed panel leaves there.
+constexpr int OpenGap = 4;
 // The free row of the panel, below the field and the button.
 constexpr int StatusTop = 59;
 // One line of the designed font with a pixel above and below; a taller font asks for more.
@@ -73,13 +76,18 @@ constexpr qsizetype ShortestTypedQuery = 2;
 
 TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound, SourceOpener open,
                            QWidget* parent)
-    : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), lStatus(&Panel1),
-      marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
+    : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), bOpen(&Panel1),
+      lStatus(&Panel1), marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
       runner_(mText, places, options, shownBound, std::move(open)),
+      opening_(
+          *this, bOpen, [this](const QString& file) { OpenFile(QFile::encodeName(file).toStdString()); },
+          [this] { return QFileInfo(QFile::decodeName(QByteArray::fromStdString(toldPath_))).absolutePath(); }),
       watch_(
           places,
           [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); },
           options.shift.has_value()) {
+  opening_.TakeDropsOn(*mText.viewport());
+  opening_.TakeDropsOn(eSearch);
   Layout();
   Describe();
   connect(&bSearch, &QPushButton::clicked, this, [this] { TApplication::Handle([this] { bSearchClick(&bSearch); }); });
@@ -130,6 +138,7 @@ void TVelmorinTel::Layout() {
   bSearch.setGeometry(ButtonLeft, RowTop, std::max(ButtonWidth, caption), ButtonHeight);
   bSearch.setDefault(true);
   bSearch.setAutoDefault(true);  // Enter on the focused button presses it
+  bOpen.setGeometry(bSearch.geometry().right() + 1 + OpenGap, RowTop, ButtonHeight, ButtonHeight);
 
   lStatus.setObjectName(QStringLiteral("lStatus"));
   lStatus.move(Margin, StatusTop);
@@ -148,11 +157,12 @@ void TVelmorinTel::Layout() {
 
   setTabOrder(&mText, &eSearch);
   setTabOrder(&eSearch, &bSearch);
+  setTabOrder(&bSearch, &bOpen);
   eSearch.setFocus();
 
   // Small enough for any screen, large enough to keep the prompt, the field and the button
   // whole and to show ListLines result lines.
-  const int wide = std::max(Label1.geometry().right(), bSearch.geometry().right()) + 1 + Margin;
+  const int wide = std::max(Label1.geometry().right(), bOpen.geometry().right()) + 1 + Margin;
   const int list = ListLines * mText.fontMetrics().lineSpacing() +
                    2 * static_cast<int>(mText.document()->documentMargin()) + 2 * mText.frameWidth();
   mText.setMinimumHeight(list);  // its scroll bar would ask for more
@@ -183,6 +193,7 @@ void TVelmorinTel::resizeEvent(QResizeEvent* event) {
   const int gained = std::max(0, width() - ClientWidth);
   eSearch.resize(FieldWidth + gained, eSearch.height());
   bSearch.move(ButtonLeft + gained, bSearch.y());
+  bOpen.move(bSearch.geometry().right() + 1 + OpenGap, bOpen.y());
   lStatus.resize(std::max(0, width() - 2 * Margin), std::max(StatusHeight, lStatus.sizeHint().height()));
 }
 
@@ -233,6 +244,19 @@ void TVelmorinTel::OpenFile(const std::string& file) {
   if (SearchWords(QueryFromUtf8(eSearch.text().toStdString())).empty()) {
     CheckFile(CheckFor::Opened);
   } else {
+    bSearchClick(&bSearch);
+  }
+}
+
+void TVelmorinTel::Answer(const Request& request) {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+  if (!request.query.isEmpty()) eSearch.setText(request.query);
+  if (!request.file.isEmpty()) {
+    OpenChosen(request.file);  // searches the query there, if the field holds one
+  } else if (!request.query.isEmpty()) {
     bSearchClick(&bSearch);
   }
 }

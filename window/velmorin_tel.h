@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include "directory/text/codec.h"
@@ -23,6 +24,8 @@
 #include "window/directory_places.h"
 #include "window/field_keys.h"
 #include "window/file_watch.h"
+#include "window/open_file.h"
+#include "window/program_options.h"
 #include "window/result_feed.h"
 #include "window/result_list.h"
 #include "window/search_runner.h"
@@ -53,6 +56,8 @@ class TVelmorinTel : public QWidget {
   QLineEdit eSearch;
   QLabel Label1;
   QPushButton bSearch;
+  /// Beside the button: the menu that opens another directory file or one opened last.
+  QToolButton bOpen;
   /// The row below the query: searching, how many were found, or what else to know.
   StatusLine lStatus;
 
@@ -72,6 +77,14 @@ class TVelmorinTel : public QWidget {
   AboutBox* ShowAbout();
   /// The About box while it is open.
   AboutBox* About() const noexcept { return about_; }
+  /// A file the user chose (the command line, Open, a drop, the recent files): opened as by
+  /// OpenFile, and first among the recent files.
+  void OpenChosen(const QString& file) { opening_.Open(file); }
+  /// What a second start of the program asks for: the window comes to the front, opens the
+  /// file if one is named, and searches the query if one is given.
+  void Answer(const Request& request);
+  /// The Open control's menu, dialog and recent files.
+  FileOpening& Opening() noexcept { return opening_; }
 
   /// True from a search's start until its last line is in the list or it is stopped.
   bool Searching() const noexcept { return runner_.Running(); }
@@ -137,6 +150,7 @@ class TVelmorinTel : public QWidget {
   std::string toldPath_;                   // the file of the last verdict of the file's check
   QPointer<AboutBox> about_;               // while open
   std::optional<EntryCount> counted_;      // the last count of entries, for the next About
+  FileOpening opening_;                    // after bOpen and toldPath_, which it uses
   FileWatch watch_;                        // last: its thread ends before the rest goes
 };
 

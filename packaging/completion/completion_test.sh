@@ -76,9 +76,12 @@ for program in "$@"; do
     check velmorin-pack -- --x '' :: a.tel b.TEL sub
     ;;
   velmorin-tel)
-    check velmorin-tel -- :: --help --version
+    check velmorin-tel -- :: --help --query --version
     check velmorin-tel -st :: -style
     check velmorin-tel -style '' ::
+    check velmorin-tel --query '' ::
+    check velmorin-tel '' :: a.tel b.TEL sub
+    check velmorin-tel s :: sub
     ;;
   esac
 done

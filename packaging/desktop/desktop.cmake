@@ -4,6 +4,10 @@
 # places' rule, the administrator's setting among them, wherever the desktop starts it.
 install(FILES desktop/${VELMORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# The directory file's type; the desktop's trigger (update-mime-database) takes it in.
+install(FILES desktop/${VELMORIN_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${VELMORIN_APP_ID}.xml)
+
 install(FILES desktop/${VELMORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 install(FILES icons/${VELMORIN_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -20,7 +20,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
   fail "Maintainer, Section or Description missing"
 depends=$(field Depends)
 needed=(libc6 libstdc++6)
-[ "$window" = 1 ] && needed+=(libqt6widgets6 qt6-qpa-plugins)
+[ "$window" = 1 ] && needed+=(libqt6widgets6 libqt6network6 qt6-qpa-plugins)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for dep in "${needed[@]}"; do
   grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"

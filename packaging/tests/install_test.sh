@@ -81,6 +81,22 @@ for png in "${pngs[@]}"; do
   file -b "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is not a $size PNG"
 done
 
+# The entry takes files and links, of the directory files' type and tel:, which the installed
+# MIME package gives a .tel file once the desktop's database is built from it.
+[ "$exec_program" = "velmorin-tel %U" ] || fail "Exec=$exec_program does not take files and links (%U)"
+mime_types=$(entry_key "$entry" MimeType)
+for type in application/x-velmorin-directory x-scheme-handler/tel; do
+  grep -q "\(^\|;\)$type;" <<<"$mime_types" || fail "MimeType=$mime_types lacks $type"
+done
+[ -f "$top/share/mime/packages/$id.xml" ] || fail "MIME package $id.xml not installed"
+if command -v update-mime-database >/dev/null && command -v xdg-mime >/dev/null; then
+  update-mime-database "$top/share/mime" || fail "update-mime-database $top/share/mime"
+  cp "$data/demo/velmorin-demo.tel" "$scratch/city.tel"
+  type=$(XDG_DATA_DIRS=$top/share XDG_DATA_HOME=$scratch/no-data xdg-mime query filetype "$scratch/city.tel")
+  [ "$type" = application/x-velmorin-directory ] || fail "xdg-mime gives a .tel file the type '$type'"
+  rm -rf "$top/share/mime/"[!p]* "$scratch/city.tel"
+fi
+
 grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch $id.desktop"

@@ -25,6 +25,9 @@ TEST_F(WindowTest, CaptionsAndDesignedGeometry) {
   // The designed width, or the caption's where the font needs more.
   EXPECT_EQ(window.bSearch.pos(), QPoint(272, 32));
   EXPECT_EQ(window.bSearch.height(), 23);
+  // The Open control: square, right of the button, inside the designed width.
+  EXPECT_EQ(window.bOpen.geometry(), QRect(window.bSearch.geometry().right() + 5, 32, 23, 23));
+  EXPECT_LE(window.bOpen.geometry().right(), 403 - 8);
   EXPECT_GE(window.bSearch.width(), 57);
   EXPECT_GT(window.bSearch.width(), window.bSearch.fontMetrics().horizontalAdvance(window.bSearch.text()));
   EXPECT_EQ(window.Label1.pos(), QPoint(8, 16));
@@ -65,11 +68,13 @@ TEST_F(WindowTest, MinimumSizeKeepsTheQueryControlsWholeAndTwoResultLines) {
   EXPECT_LT(smallest.height(), 193);
   for (const QWidget* control :
        {static_cast<const QWidget*>(&window.Label1), static_cast<const QWidget*>(&window.eSearch),
-        static_cast<const QWidget*>(&window.bSearch)}) {
+        static_cast<const QWidget*>(&window.bSearch), static_cast<const QWidget*>(&window.bOpen)}) {
     SCOPED_TRACE(control->objectName().toStdString());
     EXPECT_LE(control->geometry().right(), window.Panel1.width() - 1);
     EXPECT_LE(control->geometry().bottom(), window.Panel1.height() - 1);
-    EXPECT_GE(control->width(), control == &window.Label1 ? control->sizeHint().width() : 57);
+    EXPECT_GE(control->width(), control == &window.Label1  ? control->sizeHint().width()
+                                : control == &window.bOpen ? 23
+                                                           : 57);
   }
   EXPECT_EQ(window.Panel1.height(), 81);
   EXPECT_GE(window.mText.viewport()->height(), 2 * window.mText.fontMetrics().lineSpacing() +
@@ -82,7 +87,7 @@ TEST_F(WindowTest, FocusStartsInTheFieldAndTabGoesRound) {
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(QApplication::focusWidget(), &window.eSearch);
-  const QWidget* order[] = {&window.eSearch, &window.bSearch, &window.mText, &window.eSearch};
+  const QWidget* order[] = {&window.eSearch, &window.bSearch, &window.bOpen, &window.mText, &window.eSearch};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after Tab number " << i;
@@ -93,7 +98,7 @@ TEST_F(WindowTest, EachControlLooksDifferentWithTheFocus) {
   TVelmorinTel& window = Open();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QWidget* controls[] = {&window.eSearch, &window.bSearch, &window.mText};
+  QWidget* controls[] = {&window.eSearch, &window.bSearch, &window.bOpen, &window.mText};
   for (QWidget* control : controls) {
     SCOPED_TRACE(control->objectName().toStdString());
     QWidget* other = control == &window.mText ? static_cast<QWidget*>(&window.eSearch) : &window.mText;

@@ -343,5 +343,29 @@
         <source>Ёзувни нусхалаш</source>
         <translation>Copy entry</translation>
     </message>
+    <message>
+        <source>Очиш...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файлини очиш</source>
+        <translation>Open a directory file</translation>
+    </message>
+    <message>
+        <source>Бошка маълумотнома файлини очиш ёки охирги очилганлардан бирини танлаш (Ctrl+O)</source>
+        <translation>Open another directory file, or one of those opened last (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Охирги очилган файллар йўк</source>
+        <translation>No files opened yet</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файллари (*.tel)</source>
+        <translation>Directory files (*.tel)</translation>
+    </message>
+    <message>
+        <source>Барча файллар (*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 </TS>

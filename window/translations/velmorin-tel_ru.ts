@@ -343,5 +343,29 @@
         <source>Ёзувни нусхалаш</source>
         <translation>Копировать запись</translation>
     </message>
+    <message>
+        <source>Очиш...</source>
+        <translation>Открыть...</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файлини очиш</source>
+        <translation>Открыть файл справочника</translation>
+    </message>
+    <message>
+        <source>Бошка маълумотнома файлини очиш ёки охирги очилганлардан бирини танлаш (Ctrl+O)</source>
+        <translation>Открыть другой файл справочника или один из открытых последними (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Охирги очилган файллар йўк</source>
+        <translation>Нет недавно открытых файлов</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файллари (*.tel)</source>
+        <translation>Файлы справочника (*.tel)</translation>
+    </message>
+    <message>
+        <source>Барча файллар (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
 </context>
 </TS>

@@ -343,5 +343,29 @@
         <source>Ёзувни нусхалаш</source>
         <translation>Ёзувни нусхалаш</translation>
     </message>
+    <message>
+        <source>Очиш...</source>
+        <translation>Очиш...</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файлини очиш</source>
+        <translation>Маълумотнома файлини очиш</translation>
+    </message>
+    <message>
+        <source>Бошка маълумотнома файлини очиш ёки охирги очилганлардан бирини танлаш (Ctrl+O)</source>
+        <translation>Бошқа маълумотнома файлини очиш ёки охирги очилганлардан бирини танлаш (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Охирги очилган файллар йўк</source>
+        <translation>Охирги очилган файллар йўқ</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файллари (*.tel)</source>
+        <translation>Маълумотнома файллари (*.tel)</translation>
+    </message>
+    <message>
+        <source>Барча файллар (*)</source>
+        <translation>Барча файллар (*)</translation>
+    </message>
 </context>
 </TS>

@@ -343,5 +343,29 @@
         <source>Ёзувни нусхалаш</source>
         <translation>Yozuvni nusxalash</translation>
     </message>
+    <message>
+        <source>Очиш...</source>
+        <translation>Ochish...</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файлини очиш</source>
+        <translation>Maʼlumotnoma faylini ochish</translation>
+    </message>
+    <message>
+        <source>Бошка маълумотнома файлини очиш ёки охирги очилганлардан бирини танлаш (Ctrl+O)</source>
+        <translation>Boshqa maʼlumotnoma faylini ochish yoki oxirgi ochilganlardan birini tanlash (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Охирги очилган файллар йўк</source>
+        <translation>Oxirgi ochilgan fayllar yoʻq</translation>
+    </message>
+    <message>
+        <source>Маълумотнома файллари (*.tel)</source>
+        <translation>Maʼlumotnoma fayllari (*.tel)</translation>
+    </message>
+    <message>
+        <source>Барча файллар (*)</source>
+        <translation>Barcha fayllar (*)</translation>
+    </message>
 </context>
 </TS>
