@@ -14,11 +14,29 @@ inline constexpr std::size_t BlockSize = 5000;
 /// No directory entry is longer; a longer record ends the search at its start, wherever it lies.
 inline constexpr std::size_t MaxRecordSize = 1 << 20;
 
-/// Below this many bytes a file is scanned in sequence: starting threads and merging their
-/// results cost more than they save there (measured: bench/README.md).
-inline constexpr std::uint64_t ParallelFrom = 96 << 20;
-/// More threads than this stop helping: the reads share the memory bus (measured).
-inline constexpr unsigned MaxSearchThreads = 4;
+// The thread rule (SearchThreadsFor, ranges/thread_count.h), by the file's size and the cores
+// the process may run on (its affinity): in sequence on one core or below ParallelFrom (on two
+// cores, ParallelFromOnTwoCores); else t workers, the fewest of
+//   - the count by cost: the largest t with t * t * WorkerStartBytes <= size, at least 2;
+//   - the cores but one (the calling thread's, which hands the lines to the sink), and on two
+//     cores both;
+//   - MaxSearchThreads.
+// Measured with bench/thread_crossover.py (bench/README.md, "The thread rule").
+
+/// Below this many bytes a file is scanned in sequence: a worker's start and the hand-over of
+/// its ranges cost more than they save there. At 24 MiB two workers ran as fast as the
+/// sequence, at 32 MiB 0.9 times its time on four cores or more.
+inline constexpr std::uint64_t ParallelFrom = 32 << 20;
+/// On two cores the workers share them with the calling thread: two workers ran 1.0 to 1.3
+/// times the sequence's time at 32 and 48 MiB, 0.85 to 0.95 at 64 MiB and above.
+inline constexpr std::uint64_t ParallelFromOnTwoCores = 64 << 20;
+/// A worker's start (its thread, its buffers faulted in, its first range) in bytes the scan
+/// reads meanwhile: about 0.3 ms at 13 GB/s. t workers cost t starts and scan size / t bytes
+/// each, least at t = sqrt(size / WorkerStartBytes): 2 at 32 MiB, 4 at 64, 8 from 256 MiB.
+inline constexpr std::uint64_t WorkerStartBytes = 4 << 20;
+/// More workers than this stop helping: the reads share the memory bus (plain preads of 2 GiB
+/// on 8 threads took as long as on 14).
+inline constexpr unsigned MaxSearchThreads = 8;
 
 /// Tuning that tests vary; the defaults are the program's.
 struct SearchOptions {
@@ -28,12 +46,13 @@ struct SearchOptions {
   std::size_t maxRecordSize = MaxRecordSize;
   /// The shift to read the file with; empty: the one the file was written with.
   std::optional<unsigned char> shift = std::nullopt;
-  /// Threads that scan ranges of a large file at once; 0: one per core this process may run
-  /// on but one, up to MaxSearchThreads (on fewer than three cores, the sequential scan).
+  /// Threads that scan ranges of a file of parallelFrom bytes or more at once; 0: the thread
+  /// rule's (above) by the file's size and the cores this process may run on.
   unsigned threads = 0;
   /// Nominal bytes of each range; 0: chosen from the file's size and the threads.
   std::uint64_t rangeSize = 0;
-  /// A file below this many bytes, or one that cannot be read at an offset, is scanned in sequence.
+  /// A file below this many bytes, or one that cannot be read at an offset, is scanned in
+  /// sequence; at or above it, the threads decide (the rule's may still say sequence).
   std::uint64_t parallelFrom = ParallelFrom;
   /// Bytes of found lines a search in ranges may hold ready ahead of the sink, and as many
   /// again kept for reuse: what lets its threads scan on while the sink is slow. A caller that
