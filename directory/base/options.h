@@ -16,7 +16,7 @@ inline constexpr std::size_t MaxRecordSize = 1 << 20;
 
 // The thread rule (SearchThreadsFor, ranges/thread_count.h), by the file's size and the cores
 // the process may run on (its affinity): in sequence on one core or below ParallelFrom (on two
-// cores, ParallelFromOnTwoCores); else t workers, the fewest of
+// cores, below ParallelFromOnTwoCores); else t workers, the fewest of
 //   - the count by cost: the largest t with t * t * WorkerStartBytes <= size, at least 2;
 //   - the cores but one (the calling thread's, which hands the lines to the sink), and on two
 //     cores both;
@@ -27,9 +27,11 @@ inline constexpr std::size_t MaxRecordSize = 1 << 20;
 /// its ranges cost more than they save there. At 24 MiB two workers ran as fast as the
 /// sequence, at 32 MiB 0.9 times its time on four cores or more.
 inline constexpr std::uint64_t ParallelFrom = 32 << 20;
-/// On two cores the workers share them with the calling thread: two workers ran 1.0 to 1.3
-/// times the sequence's time at 32 and 48 MiB, 0.85 to 0.95 at 64 MiB and above.
-inline constexpr std::uint64_t ParallelFromOnTwoCores = 64 << 20;
+/// On two cores the workers share them with the calling thread, which hands every line to the
+/// sink: a narrow query on two workers ran 0.73 to 0.78 times the sequence's time from 64 MiB,
+/// but one that finds every record (one letter) 1.06 times at 64 MiB, 1.20 at 96, 0.92 to 1.13
+/// at 128, and 0.84 to 0.87 only at 256 MiB (2 GiB: 0.81).
+inline constexpr std::uint64_t ParallelFromOnTwoCores = 256 << 20;
 /// A worker's start (its thread, its buffers faulted in, its first range) in bytes the scan
 /// reads meanwhile: about 0.3 ms at 13 GB/s. t workers cost t starts and scan size / t bytes
 /// each, least at t = sqrt(size / WorkerStartBytes): 2 at 32 MiB, 4 at 64, 8 from 256 MiB.

@@ -30,8 +30,8 @@ TEST(ThreadCount, BySizeAndCores) {
       {16 * MiB, 14, 0}, {32 * MiB - 1, 4, 0}, {32 * MiB - 1, 64, 0},
       // One core: in sequence, however large; a count of none is taken as one.
       {2048 * MiB, 1, 0}, {2048 * MiB, 0, 0},
-      // Two cores: in sequence below 64 MiB, then both cores.
-      {32 * MiB, 2, 0}, {64 * MiB - 1, 2, 0}, {64 * MiB, 2, 2}, {256 * MiB, 2, 2}, {2048 * MiB, 2, 2},
+      // Two cores: in sequence below 256 MiB, then both cores.
+      {32 * MiB, 2, 0}, {64 * MiB, 2, 0}, {256 * MiB - 1, 2, 0}, {256 * MiB, 2, 2}, {2048 * MiB, 2, 2},
       // From 32 MiB on three cores or more: the largest t with t * t * 4 MiB <= size (at
       // least 2), at most the cores but one, at most 8.
       {32 * MiB, 3, 2}, {32 * MiB, 4, 2}, {32 * MiB, 14, 2},
