@@ -18,26 +18,31 @@ inline constexpr std::size_t MaxRecordSize = 1 << 20;
 // the process may run on (its affinity): in sequence on one core or below ParallelFrom (on two
 // cores, below ParallelFromOnTwoCores); else t workers, the fewest of
 //   - the count by cost: the largest t with t * t * WorkerStartBytes <= size, at least 2;
-//   - the cores but one (the calling thread's, which hands the lines to the sink), and on two
-//     cores both;
+//   - the cores but one (the calling thread's, which hands the lines to the sink: on 8 cores,
+//     8 workers took the one letter of 2 GiB 1.14 to 1.46 times as long as 7), and on two
+//     cores both (one worker alone is slower than the sequence);
 //   - MaxSearchThreads.
-// Measured with bench/thread_crossover.py (bench/README.md, "The thread rule").
+// Measured with bench/thread_crossover.py on 15 cores, pinned to 1 to 14 (bench/README.md,
+// "The thread rule", has the table).
 
 /// Below this many bytes a file is scanned in sequence: a worker's start and the hand-over of
-/// its ranges cost more than they save there. At 24 MiB two workers ran as fast as the
-/// sequence, at 32 MiB 0.9 times its time on four cores or more.
+/// its ranges cost more than they save there. Up to 16 MiB (the demo's 4.4 MiB among them)
+/// any workers ran 0.2 to 0.6 ms slower than the sequence's 2 to 3.8 ms; at 24 MiB two tied
+/// with it; at 32 MiB two took 0.91 to 1.00 times its time on 4 to 14 cores.
 inline constexpr std::uint64_t ParallelFrom = 32 << 20;
 /// On two cores the workers share them with the calling thread, which hands every line to the
 /// sink: a narrow query on two workers ran 0.73 to 0.78 times the sequence's time from 64 MiB,
 /// but one that finds every record (one letter) 1.06 times at 64 MiB, 1.20 at 96, 0.92 to 1.13
 /// at 128, and 0.84 to 0.87 only at 256 MiB (2 GiB: 0.81).
 inline constexpr std::uint64_t ParallelFromOnTwoCores = 256 << 20;
-/// A worker's start (its thread, its buffers faulted in, its first range) in bytes the scan
-/// reads meanwhile: about 0.3 ms at 13 GB/s. t workers cost t starts and scan size / t bytes
-/// each, least at t = sqrt(size / WorkerStartBytes): 2 at 32 MiB, 4 at 64, 8 from 256 MiB.
+/// A worker's start (its thread, its buffers faulted in, its ranges' hand-over) in bytes one
+/// thread scans meanwhile: about 0.3 ms at 13 GB/s. t workers cost t starts and scan size / t
+/// bytes each, least at t = sqrt(size / WorkerStartBytes): 2 at 32 MiB, 3 at 48, 4 at 64, 5 at
+/// 128, 8 from 256 MiB; the fastest counts measured were 2 to 3, 3, 4, 4 and 6 to 8.
 inline constexpr std::uint64_t WorkerStartBytes = 4 << 20;
-/// More workers than this stop helping: the reads share the memory bus (plain preads of 2 GiB
-/// on 8 threads took as long as on 14).
+/// More workers than this stop helping: the reads share the memory bus. Plain preads of 2 GiB
+/// took 29.8 ms on 8 threads, 31.6 on 14; the search on 14 cores 31 ms with 8 workers, 37
+/// with 10, 42 with 14.
 inline constexpr unsigned MaxSearchThreads = 8;
 
 /// Tuning that tests vary; the defaults are the program's.
