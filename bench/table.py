@@ -38,7 +38,21 @@ def scaling(results_path, names_path):
         print(f"| {query} | " + " | ".join(f"{median[(query, n, '256')]:.1f}" for n in counts) + " |")
 
 
+def over_limit(results_path, names_path):
+    """velmorin-find pinned to C cores over the plain pread of the same file on C threads."""
+    median = medians(results_path, names_path)
+    print("| file | cores | query | ours ms | read limit ms | × read limit |")
+    print("|---|---:|---|---:|---:|---:|")
+    for (query, cores, mb), ms in median.items():
+        if query == "limit":
+            continue
+        limit = median[("limit", cores, mb)]
+        print(f"| {mb} MiB | {cores} | {query} | {ms:.1f} | {limit:.1f} | {ms / limit:.2f} |")
+
+
 def main():
+    if sys.argv[1] == "--over-limit":
+        return over_limit(*sys.argv[2:4])
     if sys.argv[1] == "--pairs":
         return pairs(*sys.argv[2:4])
     if sys.argv[1] == "--scaling":

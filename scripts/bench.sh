@@ -26,8 +26,9 @@ encode=$PWD/$build/bench/velmorin-encode
 decode=$PWD/$build/bench/velmorin-decode
 limit=$PWD/$build/bench/velmorin-read-limit
 threads=$PWD/$build/bench/velmorin-search-threads
-# The threads the search takes here: one per core it may run on but one, up to its cap.
-nthreads=$(( $(nproc) - 1 < 4 ? $(nproc) - 1 : 4 ))
+# The threads the search takes here on the 256 MiB and 2 GiB files: one per core it may run
+# on but one, up to its cap of 8 (the thread rule in directory/base/options.h).
+nthreads=$(( $(nproc) - 1 < 8 ? $(nproc) - 1 : 8 ))
 data=$PWD/$build/bench-data
 mkdir -p "$data"
 # About 45.9 bytes an entry: these counts give 64, 128 and 256 MiB.
@@ -269,8 +270,8 @@ measure_rss
 timed hyperfine
 table hyperfine
 
-# Pinned to two cores: the search scans in sequence there (workers and the calling thread
-# would share the two), beside the sequential scan; and with two threads forced.
+# Pinned to two cores: the search scans on two threads there from 256 MiB (workers and the
+# calling thread share the two), beside the sequential scan; and with two threads forced.
 names=() commands=()
 for query in "${queries[@]}"; do
   label=${query%%|*} words=${query#*|}
@@ -285,6 +286,24 @@ echo
 echo "Pinned to two cores (taskset -c 0,1):"
 echo
 python3 bench/table.py --pairs "$data/pinned.json" "$data/pinned-names.txt"
+
+# velmorin-find pinned to 2, 4 and 8 cores over the plain pread of the same file on as many
+# threads as cores, pinned alike: the 64 MiB and 2 GiB files, the rare word and no match.
+names=() commands=()
+for cores in 2 4 8; do
+  pin="taskset -c 0-$((cores - 1))"
+  for mb in 64 2048; do
+    f=$data/demo-$mb.tel
+    add "rare|$cores|$mb" "$pin $(q "$find") --file $(q "$f") --count НОРБОЕВ"
+    add "none|$cores|$mb" "$pin $(q "$find") --file $(q "$f") --count ПАХТАКОР"
+    add "limit|$cores|$mb" "$pin $(q "$limit") --threads $cores $(q "$f")"
+  done
+done
+timed over-limit
+echo
+echo "Pinned to 2, 4 and 8 cores, over the plain pread on as many threads (median ms):"
+echo
+python3 bench/table.py --over-limit "$data/over-limit.json" "$data/over-limit-names.txt"
 
 # Scaling by thread count: the rare word and the one letter at 256 MiB, and the read limit.
 names=() commands=()

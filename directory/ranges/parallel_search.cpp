@@ -11,12 +11,12 @@
 #include <mutex>
 #include <new>
 #include <pthread.h>
-#include <sched.h>
 #include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "directory/ranges/thread_count.h"
 #include "directory/text/codec.h"
 
 namespace velmorin {
@@ -620,21 +620,6 @@ bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
   return true;
 }
 
-// Workers for the cores this process may run on (fewer than the machine's when it is pinned):
-// one core is left to the calling thread, which takes every record from them; capped. On
-// two cores the workers and the calling thread would share them, and a query that finds much
-// was measured twice as slow as in sequence there.
-unsigned MachineThreads() {
-  unsigned cores = std::thread::hardware_concurrency();
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-    const auto usable = static_cast<unsigned>(CPU_COUNT(&allowed));
-    if (usable > 0 && (cores == 0 || usable < cores)) cores = usable;
-  }
-  return std::min(cores <= 1 ? 0u : cores - 1, MaxSearchThreads);
-}
-
 // Passes a scan's events on to the sink, counting its records and noting a Stop, after
 // skipping the records already delivered of a range scanned again; the sink's line room is
 // offered as this one's, but while it skips, so records are still decoded in place.
@@ -737,8 +722,8 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
   if (file == nullptr) return std::nullopt;
   const std::uint64_t size = file->SizeHint();
   if (size < options.parallelFrom) return std::nullopt;
-  const unsigned threads = options.threads != 0 ? options.threads : MachineThreads();
-  if (options.threads == 0 && threads < 2) return std::nullopt;
+  const unsigned threads = options.threads != 0 ? options.threads : SearchThreadsFor(size, UsableCores());
+  if (threads == 0) return std::nullopt;
   const std::uint64_t rangeSize =
       options.rangeSize != 0
           ? options.rangeSize

@@ -26,7 +26,8 @@ struct RangePlan {
 
 /// The plan for a source, or empty when it is scanned in sequence: it cannot read at an
 /// offset or has no known size, it is smaller than options.parallelFrom, or (with
-/// options.threads 0) the process may run on fewer than three cores.
+/// options.threads 0) the thread rule (SearchThreadsFor, ranges/thread_count.h) gives it no
+/// workers on the cores this process may run on.
 std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options);
 
 /// One worker's scan, moved from range to range over the same source and sink objects (so
