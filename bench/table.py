@@ -76,8 +76,13 @@ def main():
         median[(query, tool, mb)] = ms
         rows.append((query, tool, mb, ms, rss.get(i)))
 
-    limit = median[("limit", "read 1 MiB", "256")]
-    parallel = next(ms for (q, t, mb), ms in median.items() if q == "limit" and t.endswith("threads") and mb == "256")
+    # A stage of its own (the similar rows) reads no limit: its ratio columns stay empty.
+    limit = median.get(("limit", "read 1 MiB", "256"))
+    parallel = next((ms for (q, t, mb), ms in median.items() if q == "limit" and t.endswith("threads") and mb == "256"),
+                    None)
+
+    def over(ms, base):
+        return f"{ms / base:.2f}" if base else ""
     print("| query | command | median ms | GB/s | × ripgrep | × limit | × threads' limit | × sequential | peak RSS MB |")
     print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
     for query, tool, mb, ms, kb in rows:
@@ -89,7 +94,7 @@ def main():
         seq = median.get((query, "sequential", mb)) if tool == "auto" else None
         vs_seq = f"{ms / seq:.2f}" if seq else ""
         peak = f"{kb / 1024:.1f}" if kb else ""
-        print(f"| {query} | {tool} | {ms:.1f} | {gbs:.2f} | {vs_rg} | {ms / limit:.2f} | {ms / parallel:.2f} | "
+        print(f"| {query} | {tool} | {ms:.1f} | {gbs:.2f} | {vs_rg} | {over(ms, limit)} | {over(ms, parallel)} | "
               f"{vs_seq} | {peak} |")
 
     print()
@@ -118,12 +123,12 @@ def main():
         print("|---|---|---:|---:|---:|---:|---:|---:|")
         for query, tool, mb, ms, kb in others:
             gbs = sizes[mb] / (ms / 1000) / 1e9
-            per_byte_limit = limit / sizes["256"]
+            per_byte_limit = limit / sizes["256"] if limit else None
             seq = median.get((query, "sequential", mb)) if tool == "auto" else None
             vs_seq = f"{ms / seq:.2f}" if seq else ""
             peak = f"{kb / 1024:.1f}" if kb else ""
             print(f"| {query} | {tool} | {sizes[mb] / 2**20:.1f} | {ms:.1f} | {gbs:.2f} | "
-                  f"{ms / (per_byte_limit * sizes[mb]):.2f} | {vs_seq} | {peak} |")
+                  f"{over(ms, per_byte_limit and per_byte_limit * sizes[mb])} | {vs_seq} | {peak} |")
 
 
 if __name__ == "__main__":
