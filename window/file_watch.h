@@ -12,13 +12,23 @@
 
 namespace velmorin {
 
+/// Why the file is checked: it decides whether the verdict goes to the status line.
+enum class CheckFor { StartUp, Focus, Search, Opened };
+
+/// What a check of the file was asked with: the searches asked for until then, and why.
+struct CheckTag {
+  std::uint64_t asked = 0;
+  CheckFor reason = CheckFor::StartUp;
+  friend bool operator==(const CheckTag&, const CheckTag&) = default;
+};
+
 /// Runs one check at a time off the window's thread; a check asked for meanwhile runs after
 /// it, and only its verdict is told. Lives on the window's thread, where it tells.
 class FileWatch final : public QObject {
  public:
   /// Called on the window's thread: the verdict, whether it differs from the last one told
   /// (the first one does), and the tag its check was asked with.
-  using Told = std::function<void(const FileVerdict& verdict, bool changed, std::uint64_t tag)>;
+  using Told = std::function<void(const FileVerdict& verdict, bool changed, CheckTag tag)>;
 
   /// shiftGiven: the window's searches read with a shift given them.
   FileWatch(DirectoryPlaces places, Told told, bool shiftGiven = false);
@@ -28,15 +38,15 @@ class FileWatch final : public QObject {
   FileWatch& operator=(const FileWatch&) = delete;
 
   /// Checks the file, reading it only when its identity changed.
-  void Check(std::uint64_t tag);
+  void Check(CheckTag tag);
   /// True when no check runs or waits.
   bool Idle() const noexcept { return !running_; }
   /// The last verdict told, and its tag.
   const std::optional<FileVerdict>& Last() const noexcept { return last_; }
-  std::uint64_t LastTag() const noexcept { return lastTag_; }
+  CheckTag LastTag() const noexcept { return lastTag_; }
 
  private:
-  void Run(std::uint64_t tag);
+  void Run(CheckTag tag);
   void Over();
 
   const DirectoryPlaces places_;
@@ -44,10 +54,10 @@ class FileWatch final : public QObject {
   const bool shiftGiven_;
   std::optional<FileVerdict> last_;
   std::optional<FileVerdict> lastTold_;  // what "changed" is measured against
-  std::uint64_t lastTag_ = 0;
+  CheckTag lastTag_;
   bool running_ = false;
-  std::optional<std::uint64_t> again_;  // asked while one ran
-  std::uint64_t runningTag_ = 0;
+  std::optional<CheckTag> again_;  // asked while one ran
+  CheckTag runningTag_;
   FileVerdict result_;  // the thread's, until it says it is over
   std::jthread thread_;
 };
