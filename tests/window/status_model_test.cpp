@@ -181,7 +181,7 @@ TEST(StatusModel, EveryOrderOfEventsLeavesItsTexts) {
       {"found, shift untold",
        {Start(Asked::ByButton), Done(withShift)},
        "Топилди: 3 (файл кандай ёзилгани аникланмади, 0x3F билан ўкилди)",
-       "Velmorin Tel — топилди: 3 (ёзилиши аникланмади)"},
+       "Velmorin Tel — топилди: 3 (шубхали)"},
       {"similar",
        {Start(Asked::ByButton), Done(similar, "  нрбоев ")},
        "Ўхшаш ёзувлар: 2. «нрбоев» бўйича ёзув топилмади",
