@@ -74,17 +74,16 @@ constexpr qsizetype ShortestTypedQuery = 2;
 
 }  // namespace
 
-TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound, SourceOpener open,
-                           QWidget* parent)
-    : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), bOpen(&Panel1),
+TVelmorinTel::TVelmorinTel(DirectoryPlaces places, WindowOptions options)
+    : QWidget(nullptr), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), bOpen(&Panel1),
       lStatus(&Panel1), marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
-      runner_(mText, places, options, shownBound, std::move(open)),
+      runner_(mText, places, options.search, options.shownBound, std::move(options.open)),
       opening_(
           *this, bOpen, [this](const QString& file) { OpenFile(QFile::encodeName(file).toStdString()); },
           [this] { return QFileInfo(QFile::decodeName(QByteArray::fromStdString(toldPath_))).absolutePath(); }),
       watch_(
           places, [this](const FileVerdict& verdict, bool changed, CheckTag tag) { Checked(verdict, changed, tag); },
-          options.shift.has_value()) {
+          options.search.shift.has_value()) {
   opening_.TakeDropsOn(*mText.viewport());
   opening_.TakeDropsOn(eSearch);
   Layout();

@@ -41,15 +41,23 @@ inline constexpr std::chrono::milliseconds TypingPause{200};
 /// A search running longer than this shows how far it has read.
 inline constexpr std::chrono::milliseconds ProgressAfter{500};
 
+/// What a window may be given besides its places: the program gives nothing, and a test or a
+/// benchmark its own search options, a bound to reach with few entries, and a source to read
+/// in place of the file.
+struct WindowOptions {
+  SearchOptions search{};
+  std::size_t shownBound = ShownCharsBound;
+  SourceOpener open{};  // empty: the directory file
+};
+
 /// The search window, built in code; its controls are its members, in the window's field order.
 /// Searches run on threads of their own: the window takes typing, Escape and closing at any time.
 class TVelmorinTel : public QWidget {
  public:
-  /// places are where each search looks for the directory file; tests name their own, a bound
-  /// of their own to reach it with few entries, and a source of their own to read instead.
-  explicit TVelmorinTel(DirectoryPlaces places = DirectoryPlaces(std::string(DirectoryFileName)),
-                        SearchOptions options = {}, std::size_t shownBound = ShownCharsBound, SourceOpener open = {},
-                        QWidget* parent = nullptr);
+  /// places are where each search looks for the directory file.
+  explicit TVelmorinTel(DirectoryPlaces places = DirectoryPlaces(std::string(DirectoryFileName)))
+      : TVelmorinTel(std::move(places), WindowOptions{}) {}
+  TVelmorinTel(DirectoryPlaces places, WindowOptions options);
   ~TVelmorinTel() override;
 
   ResultList mText;
