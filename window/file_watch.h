@@ -12,16 +12,6 @@
 
 namespace velmorin {
 
-/// Why the file is checked: it decides whether the verdict goes to the status line.
-enum class CheckFor { StartUp, Focus, Search, Opened };
-
-/// What a check of the file was asked with: the searches asked for until then, and why.
-struct CheckTag {
-  std::uint64_t asked = 0;
-  CheckFor reason = CheckFor::StartUp;
-  friend bool operator==(const CheckTag&, const CheckTag&) = default;
-};
-
 /// Runs one check at a time off the window's thread; a check asked for meanwhile runs after
 /// it, and only its verdict is told. Lives on the window's thread, where it tells.
 class FileWatch final : public QObject {

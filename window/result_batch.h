@@ -19,4 +19,24 @@ struct ResultBatch {
   std::vector<Mark> marks;  // in line order
 };
 
+/// What the window's side takes at once: whole batches, and the counts as they were then.
+struct HandedBatches {
+  std::vector<ResultBatch> batches;
+  bool more = false;          // batches are still kept
+  std::size_t keptLines = 0;  // ever kept: those in the list and those waiting for it
+  bool cut = false;
+  bool similar = false;
+  std::size_t beyond = 0;  // counted past the bound
+};
+
+/// Where the window's side takes batches from: the search's queue.
+class BatchSource {
+ public:
+  /// On the window's thread: at least one batch and up to about maxLines lines.
+  virtual HandedBatches Hand(std::size_t maxLines) = 0;
+
+ protected:
+  ~BatchSource() = default;
+};
+
 }  // namespace velmorin

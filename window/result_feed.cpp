@@ -153,8 +153,8 @@ SearchNotes ResultQueue::Notes() const noexcept {
           noSimilar_.load(std::memory_order_relaxed)};
 }
 
-ResultQueue::Handed ResultQueue::Hand(std::size_t maxLines) {
-  Handed handed;
+HandedBatches ResultQueue::Hand(std::size_t maxLines) {
+  HandedBatches handed;
   std::vector<Batch>& taken = handed.batches;
   const std::lock_guard lock(mutex_);
   for (std::size_t lines = 0; !kept_.empty() && (taken.empty() || lines + kept_.front().lines <= maxLines);) {

@@ -59,7 +59,7 @@ struct SearchNotes {
 /// Takes found lines on the searching thread and keeps them, converted and with their
 /// highlights, until the window's thread takes them for the list: the scan never waits for
 /// the screen, and the list takes many lines in one edit.
-class ResultQueue final : public ResultSink {
+class ResultQueue final : public ResultSink, public BatchSource {
  public:
   /// controls: how the list's font shows control characters, decided on the window's thread.
   ResultQueue(ControlMarks controls, Highlight highlight = {}, std::size_t bound = ShownCharsBound);
@@ -94,17 +94,7 @@ class ResultQueue final : public ResultSink {
   /// From any thread: what the search told so far besides its lines.
   SearchNotes Notes() const noexcept;
 
-  /// What the window's side takes at once: whole batches, and the counts as they were then.
-  struct Handed {
-    std::vector<ResultBatch> batches;
-    bool more = false;          // batches are still kept
-    std::size_t keptLines = 0;  // ever kept: those in the list and those waiting for it
-    bool cut = false;
-    bool similar = false;
-    std::size_t beyond = 0;  // counted past the bound
-  };
-  /// On the window's thread: at least one batch and up to about maxLines lines.
-  Handed Hand(std::size_t maxLines);
+  HandedBatches Hand(std::size_t maxLines) override;
 
  private:
   using Batch = ResultBatch;

@@ -8,7 +8,6 @@
 #include <QTextCursor>
 
 #include "window/line_marks.h"
-#include "window/result_feed.h"
 #include "window/result_list.h"
 #include "window/texts.h"
 
@@ -25,7 +24,7 @@ constexpr std::chrono::milliseconds FrameBudget{5};
 
 }  // namespace
 
-ResultPresenter::ResultPresenter(QPlainTextEdit& list, ResultQueue& queue, LineMarks* marks)
+ResultPresenter::ResultPresenter(QPlainTextEdit& list, BatchSource& queue, LineMarks* marks)
     : list_(list), queue_(queue), marks_(marks) {}
 
 bool ResultPresenter::TakeForAFrame() {
@@ -38,7 +37,7 @@ bool ResultPresenter::TakeForAFrame() {
 }
 
 bool ResultPresenter::Take(std::size_t maxLines) {
-  ResultQueue::Handed handed = queue_.Hand(maxLines);
+  HandedBatches handed = queue_.Hand(maxLines);
   std::vector<Batch>& taken = handed.batches;
   const bool more = handed.more;
   keptAtTake_ = handed.keptLines;

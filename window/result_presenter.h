@@ -14,19 +14,18 @@ class QPlainTextEdit;
 namespace velmorin {
 
 class LineMarks;
-class ResultQueue;
 
 /// Lines moved between two looks at the clock while a frame lasts: few enough that a frame ends
 /// near its budget, so that two frames in a row (the timer can run them so) still leave the loop
 /// within one. Also the first take's worth, that wakes the window.
 inline constexpr std::size_t LinesPerTake = 512;
 
-/// Lives on the window's thread: edits the list with the lines the queue kept, and keeps their
+/// Lives on the window's thread: edits the list with the lines the queue kept (a ResultQueue), and keeps their
 /// highlights in marks (none: nothing highlighted).
 /// Lines go in at the list's end without moving its view: the first entries stay in sight.
 class ResultPresenter {
  public:
-  ResultPresenter(QPlainTextEdit& list, ResultQueue& queue, LineMarks* marks);
+  ResultPresenter(QPlainTextEdit& list, BatchSource& queue, LineMarks* marks);
   ResultPresenter(const ResultPresenter&) = delete;
   ResultPresenter& operator=(const ResultPresenter&) = delete;
 
@@ -59,7 +58,7 @@ class ResultPresenter {
   int Append(const QString& lines);
 
   QPlainTextEdit& list_;
-  ResultQueue& queue_;
+  BatchSource& queue_;
   LineMarks* const marks_;
   std::size_t lines_ = 0;
   std::size_t beyond_ = 0;

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include "window/file_check.h"
-#include "window/file_watch.h"
 #include "window/outcome.h"
 #include "window/search_notes.h"
 #include "window/texts.h"
