@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   }
   if (args.size() != 2 || rounds < 1) return Usage();
 
-  velmorin::TVelmorinTel window{velmorin::DirectoryPlaces(args[0]), options};
+  velmorin::TVelmorinTel window{velmorin::DirectoryPlaces(args[0]), {.search = options}};
   // Only Enter starts a search here: a key typed to stop one must not start the next.
   window.SetTypingPause(std::chrono::hours(1));
   window.show();

@@ -15,6 +15,16 @@ namespace velmorin {
 /// What is wrong with the directory file, if anything.
 enum class FileProblem { None, Missing, Unreadable, NotAFile, Empty, NotDirectory };
 
+/// Why the file is checked: it decides whether the verdict goes to the status line.
+enum class CheckFor { StartUp, Focus, Search, Opened };
+
+/// What a check of the file was asked with: the searches asked for until then, and why.
+struct CheckTag {
+  std::uint64_t asked = 0;
+  CheckFor reason = CheckFor::StartUp;
+  friend bool operator==(const CheckTag&, const CheckTag&) = default;
+};
+
 /// What tells one state of a file from another: a new file, size, time or type.
 struct FileIdentity {
   bool there = false;

@@ -9,7 +9,7 @@ FileWatch::~FileWatch() {
   if (thread_.joinable()) thread_.join();
 }
 
-void FileWatch::Check(std::uint64_t tag) {
+void FileWatch::Check(CheckTag tag) {
   if (running_) {
     again_ = tag;
     return;
@@ -17,7 +17,7 @@ void FileWatch::Check(std::uint64_t tag) {
   Run(tag);
 }
 
-void FileWatch::Run(std::uint64_t tag) {
+void FileWatch::Run(CheckTag tag) {
   running_ = true;
   runningTag_ = tag;
   thread_ = std::jthread([this, before = last_] {
@@ -35,7 +35,7 @@ void FileWatch::Over() {
   running_ = false;
   if (again_) {
     // A newer question is asked: this answer is not told, the next one is.
-    const std::uint64_t tag = *again_;
+    const CheckTag tag = *again_;
     again_.reset();
     Run(tag);
     return;

@@ -18,7 +18,7 @@ class FileWatch final : public QObject {
  public:
   /// Called on the window's thread: the verdict, whether it differs from the last one told
   /// (the first one does), and the tag its check was asked with.
-  using Told = std::function<void(const FileVerdict& verdict, bool changed, std::uint64_t tag)>;
+  using Told = std::function<void(const FileVerdict& verdict, bool changed, CheckTag tag)>;
 
   /// shiftGiven: the window's searches read with a shift given them.
   FileWatch(DirectoryPlaces places, Told told, bool shiftGiven = false);
@@ -28,15 +28,15 @@ class FileWatch final : public QObject {
   FileWatch& operator=(const FileWatch&) = delete;
 
   /// Checks the file, reading it only when its identity changed.
-  void Check(std::uint64_t tag);
+  void Check(CheckTag tag);
   /// True when no check runs or waits.
   bool Idle() const noexcept { return !running_; }
   /// The last verdict told, and its tag.
   const std::optional<FileVerdict>& Last() const noexcept { return last_; }
-  std::uint64_t LastTag() const noexcept { return lastTag_; }
+  CheckTag LastTag() const noexcept { return lastTag_; }
 
  private:
-  void Run(std::uint64_t tag);
+  void Run(CheckTag tag);
   void Over();
 
   const DirectoryPlaces places_;
@@ -44,10 +44,10 @@ class FileWatch final : public QObject {
   const bool shiftGiven_;
   std::optional<FileVerdict> last_;
   std::optional<FileVerdict> lastTold_;  // what "changed" is measured against
-  std::uint64_t lastTag_ = 0;
+  CheckTag lastTag_;
   bool running_ = false;
-  std::optional<std::uint64_t> again_;  // asked while one ran
-  std::uint64_t runningTag_ = 0;
+  std::optional<CheckTag> again_;  // asked while one ran
+  CheckTag runningTag_;
   FileVerdict result_;  // the thread's, until it says it is over
   std::jthread thread_;
 };

@@ -13,34 +13,38 @@ QString Grouped(std::size_t count, const QLocale& locale) {
   return numbers.toString(static_cast<qulonglong>(count));
 }
 
-QString StatusAfter(const ResultFeed& feed, const QString& query) {
-  const QString count = QString::number(feed.Lines());
-  if (feed.Similar() && feed.Cut()) {
-    return Tr(texts::SimilarShownOfTotal).arg(query.trimmed(), Grouped(feed.Lines()), Grouped(feed.Found()));
+SearchTally TallyOf(const ResultFeed& feed) {
+  return {feed.Lines(), feed.Found(), feed.Kept(), feed.Cut(), feed.Similar(), feed.Notes()};
+}
+
+QString StatusAfter(const SearchTally& tally, const QString& query) {
+  const QString count = QString::number(tally.lines);
+  if (tally.similar && tally.cut) {
+    return Tr(texts::SimilarShownOfTotal).arg(query.trimmed(), Grouped(tally.lines), Grouped(tally.found));
   }
-  if (feed.Similar()) return Tr(texts::SimilarNote).arg(query.trimmed(), count);
-  if (feed.Cut()) return Tr(texts::ShownOfTotal).arg(Grouped(feed.Lines()), Grouped(feed.Found()));
-  if (feed.Lines() == 0) return Tr(texts::NothingFound);
+  if (tally.similar) return Tr(texts::SimilarNote).arg(query.trimmed(), count);
+  if (tally.cut) return Tr(texts::ShownOfTotal).arg(Grouped(tally.lines), Grouped(tally.found));
+  if (tally.lines == 0) return Tr(texts::NothingFound);
   return Tr(texts::FoundCount).arg(count);
 }
 
 // A stopped search's lines still go into the list: it will show those kept when it stopped.
-QString StoppedStatus(const ResultFeed& feed) {
-  if (feed.Cut()) return Tr(texts::StoppedShown).arg(Grouped(feed.Kept()), Grouped(feed.Found()));
-  return Tr(texts::StoppedCount).arg(Grouped(feed.Found()));
+QString StoppedStatus(const SearchTally& tally) {
+  if (tally.cut) return Tr(texts::StoppedShown).arg(Grouped(tally.kept), Grouped(tally.found));
+  return Tr(texts::StoppedCount).arg(Grouped(tally.found));
 }
 
-QString StoppedCaption(const ResultFeed& feed) {
+QString StoppedCaption(const SearchTally& tally) {
   const QString program = QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ");
-  if (feed.Cut()) return program + Tr(texts::StoppedShownCaption).arg(Grouped(feed.Kept()), Grouped(feed.Found()));
-  return program + Tr(texts::StoppedCaption).arg(Grouped(feed.Found()));
+  if (tally.cut) return program + Tr(texts::StoppedShownCaption).arg(Grouped(tally.kept), Grouped(tally.found));
+  return program + Tr(texts::StoppedCaption).arg(Grouped(tally.found));
 }
 
-QString CaptionAfter(const ResultFeed& feed) {
+QString CaptionAfter(const SearchTally& tally) {
   const QString program = QString::fromUtf8(texts::ProgramName) + QStringLiteral(" — ");
-  const char* shown = feed.Similar() ? texts::SimilarShown : texts::FoundShown;
-  if (feed.Cut()) return program + Tr(shown).arg(Grouped(feed.Lines()), Grouped(feed.Found()));
-  return program + Tr(feed.Similar() ? texts::SimilarCount : texts::FoundCaption).arg(feed.Lines());
+  const char* shown = tally.similar ? texts::SimilarShown : texts::FoundShown;
+  if (tally.cut) return program + Tr(shown).arg(Grouped(tally.lines), Grouped(tally.found));
+  return program + Tr(tally.similar ? texts::SimilarCount : texts::FoundCaption).arg(tally.lines);
 }
 
 }  // namespace velmorin

@@ -1,18 +1,12 @@
 #include "window/result_feed.h"
 
 #include <array>
-#include <optional>
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include "directory/text/codepage.h"
-#include "window/line_marks.h"
-#include "window/result_list.h"
-#include "window/texts.h"
 
 namespace velmorin {
 namespace {
@@ -98,10 +92,10 @@ QString ShownLine(std::string_view codePageLine, ControlMarks marks) {
   return shown;
 }
 
-ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bound)
-    : list_(list), highlight_(std::move(highlight)), bound_(bound), controls_(MarksFor(list.font())) {}
+ResultQueue::ResultQueue(ControlMarks controls, Highlight highlight, std::size_t bound)
+    : highlight_(std::move(highlight)), bound_(bound), controls_(controls) {}
 
-SinkReply ResultFeed::Record(std::string_view line) {
+SinkReply ResultQueue::Record(std::string_view line) {
   if (Stopped()) return SinkReply::Stop;
   if (cutting_ || line.size() > bound_ - chars_) {
     // From the first entry that would pass the bound on, entries are counted, not shown, so
@@ -135,121 +129,49 @@ SinkReply ResultFeed::Record(std::string_view line) {
   return SinkReply::GoOn;
 }
 
-void ResultFeed::BeginSimilar() {
+void ResultQueue::BeginSimilar() {
   similarLines_ = true;
   const std::lock_guard lock(mutex_);
   similarSeen_ = true;
 }
 
-void ResultFeed::ShiftUntold(unsigned char used) { shiftNote_.store(used + 1u, std::memory_order_relaxed); }
+void ResultQueue::ShiftUntold(unsigned char used) { shiftNote_.store(used + 1u, std::memory_order_relaxed); }
 
-void ResultFeed::SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {
+void ResultQueue::SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {
   // The entries counted are those before the end: nothing to take back.
   sourceCut_.store(true, std::memory_order_relaxed);
 }
 
-void ResultFeed::SimilarNeedRewind() { needRewind_.store(true, std::memory_order_relaxed); }
+void ResultQueue::SimilarNeedRewind() { needRewind_.store(true, std::memory_order_relaxed); }
 
-void ResultFeed::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed); }
+void ResultQueue::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed); }
 
-SearchNotes ResultFeed::Notes() const noexcept {
+SearchNotes ResultQueue::Notes() const noexcept {
   const unsigned shift = shiftNote_.load(std::memory_order_relaxed);
   return {shift != 0, static_cast<unsigned char>(shift != 0 ? shift - 1 : 0),
           sourceCut_.load(std::memory_order_relaxed), needRewind_.load(std::memory_order_relaxed),
           noSimilar_.load(std::memory_order_relaxed)};
 }
 
-bool ResultFeed::Take(std::size_t maxLines) {
-  std::vector<Batch> taken;
-  bool more = false;
-  {
-    const std::lock_guard lock(mutex_);
-    for (std::size_t lines = 0; !kept_.empty() && (taken.empty() || lines + kept_.front().lines <= maxLines);) {
-      lines += kept_.front().lines;
-      taken.push_back(std::move(kept_.front()));
-      kept_.pop_front();
-    }
-    more = !kept_.empty();
-    keptAtTake_ = keptLines_;
-    cut_ = cutSeen_;
-    similar_ = similarSeen_;
-    beyond_ = beyondSeen_.load(std::memory_order_relaxed);
+HandedBatches ResultQueue::Hand(std::size_t maxLines) {
+  HandedBatches handed;
+  std::vector<Batch>& taken = handed.batches;
+  const std::lock_guard lock(mutex_);
+  for (std::size_t lines = 0; !kept_.empty() && (taken.empty() || lines + kept_.front().lines <= maxLines);) {
+    lines += kept_.front().lines;
+    taken.push_back(std::move(kept_.front()));
+    kept_.pop_front();
   }
-  if (taken.empty()) return more;
-  // One edit for all of them: each edit of the list costs its layout and its signals.
-  Batch& joined = taken.front();
-  qsizetype size = 0;
-  for (const Batch& batch : taken) size += batch.text.size() + 1;
-  joined.text.reserve(size);
-  for (std::size_t i = 1; i < taken.size(); ++i) {
-    const Batch& next = taken[i];
-    if (next.lines == 0) continue;
-    if (joined.lines > 0) joined.text += QChar('\n');
-    joined.text += next.text;
-    for (Mark mark : next.marks) {
-      mark.line += joined.lines;
-      joined.marks.push_back(mark);
-    }
-    joined.lines += next.lines;
-  }
-  Put(joined);
-  return more;
+  handed.more = !kept_.empty();
+  handed.keptLines = keptLines_;
+  handed.cut = cutSeen_;
+  handed.similar = similarSeen_;
+  handed.beyond = beyondSeen_.load(std::memory_order_relaxed);
+  return handed;
 }
 
-void ResultFeed::Finish() {
-  while (Take()) {
-  }
-  if (cut_) Append(Tr(texts::MoreEntries));
-}
-
-void ResultFeed::FinishStopped(bool cut) {
-  while (Take()) {
-  }
-  if (cut) Append(Tr(texts::MoreEntries));
-}
-
-void ResultFeed::Put(const Batch& batch) {
-  if (batch.lines == 0) return;
-  const int first = Append(batch.text);
-  lines_ += batch.lines;
-  if (highlight_.marks == nullptr || batch.marks.empty()) return;
-  const std::vector<Mark>& marks = batch.marks;
-  QTextBlock block = list_.document()->findBlockByNumber(first);
-  std::size_t line = 0;
-  Spans spans;
-  for (std::size_t m = 0; m < marks.size();) {
-    for (; line < marks[m].line; ++line) block = block.next();
-    spans.clear();
-    for (; m < marks.size() && marks[m].line == line; ++m) spans.emplace_back(marks[m].start, marks[m].length);
-    JoinSpans(spans);
-    highlight_.marks->Keep(block, spans);
-  }
-}
-
-int ResultFeed::Append(const QString& lines) {
-  QTextDocument& document = *list_.document();
-  // Lines being added, not edits: the line before keeps its marks, and undo leaves them.
-  std::optional<LineMarks::Adding> adding;
-  if (highlight_.marks != nullptr) adding.emplace(*highlight_.marks);
-  // After lines of its own the feed always begins a new line, even in a list the user has
-  // emptied: the break is part of the lines added, and undoing the user's edits needs it.
-  const bool newLine = !document.isEmpty() || lines_ > 0;
-  std::optional<ResultList::ProgramLines> program;
-  QString added;
-  if (auto* own = dynamic_cast<ResultList*>(&list_)) {
-    if (newLine) added = QChar('\n');
-    added += lines;
-    program.emplace(*own, &added);
-  }
-  // The list's own cursor stays where it was, so the list does not scroll to the new lines.
-  QTextCursor end(&document);
-  end.movePosition(QTextCursor::End);
-  end.beginEditBlock();
-  if (newLine) end.insertBlock();
-  const int first = end.blockNumber();
-  end.insertText(lines);  // each line of it becomes a block
-  end.endEditBlock();
-  return first;
-}
+// The list's font decides the controls' marks here, on the window's thread.
+ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bound)
+    : queue_(MarksFor(list.font()), highlight, bound), presenter_(list, queue_, highlight.marks) {}
 
 }  // namespace velmorin

@@ -1,6 +1,6 @@
 #pragma once
-// The sink that takes found entries on the search's thread and hands them to the result list
-// on the window's.
+// One search's lines: the sink that takes found entries on the search's thread (ResultQueue),
+// and the presenter that moves them into the result list on the window's (ResultPresenter).
 
 #include <atomic>
 #include <cstddef>
@@ -14,6 +14,8 @@
 #include <QString>
 
 #include "directory/search.h"
+#include "window/result_batch.h"
+#include "window/result_presenter.h"
 #include "window/word_spans.h"
 
 class QFont;
@@ -55,14 +57,14 @@ struct SearchNotes {
 };
 
 /// Takes found lines on the searching thread and keeps them, converted and with their
-/// highlights, until the window's thread moves them into the list: the scan never waits for
+/// highlights, until the window's thread takes them for the list: the scan never waits for
 /// the screen, and the list takes many lines in one edit.
-/// Lines go in at the list's end without moving its view: the first entries stay in sight.
-class ResultFeed final : public ResultSink {
+class ResultQueue final : public ResultSink, public BatchSource {
  public:
-  explicit ResultFeed(QPlainTextEdit& list, Highlight highlight = {}, std::size_t bound = ShownCharsBound);
-  ResultFeed(const ResultFeed&) = delete;
-  ResultFeed& operator=(const ResultFeed&) = delete;
+  /// controls: how the list's font shows control characters, decided on the window's thread.
+  ResultQueue(ControlMarks controls, Highlight highlight = {}, std::size_t bound = ShownCharsBound);
+  ResultQueue(const ResultQueue&) = delete;
+  ResultQueue& operator=(const ResultQueue&) = delete;
 
   /// Before the search starts: wake is called (on the searching thread) once, when the lines
   /// kept for the list first reach lines; so the list need not wait for its first frame while
@@ -89,49 +91,14 @@ class ResultFeed final : public ResultSink {
   /// From any thread: the search ends at its next record or read, and keeps nothing more.
   void Stop() noexcept { stopped_.store(true, std::memory_order_relaxed); }
   bool Stopped() const noexcept { return stopped_.load(std::memory_order_relaxed); }
-
-  // The window's side.
-  /// Moves the kept lines into the list, at least one batch and up to about maxLines of them;
-  /// true when more are kept.
-  bool Take(std::size_t maxLines = SIZE_MAX);
-  /// Ends a finished search: the rest of the lines, and the notice when the bound cut it short.
-  void Finish();
-  /// The same for a stopped search, with the notice when its status said the bound cut it.
-  void FinishStopped(bool cut);
-
-  /// Entries in the list: exact ones, or similar ones when Similar().
-  std::size_t Lines() const noexcept { return lines_; }
-  /// Entries found: those in the list, those kept for it at the last Take, and those counted
-  /// past the bound.
-  std::size_t Found() const noexcept { return keptAtTake_ + beyond_; }
-  /// Entries the list holds once the lines kept at the last Take are in it: after a stop, all
-  /// it will show.
-  std::size_t Kept() const noexcept { return keptAtTake_; }
-  /// True when an entry was left out because of the bound.
-  bool Cut() const noexcept { return cut_; }
   /// From any thread: what the search told so far besides its lines.
   SearchNotes Notes() const noexcept;
-  /// True when nothing exact was found and the lines are similar entries.
-  bool Similar() const noexcept { return similar_; }
+
+  HandedBatches Hand(std::size_t maxLines) override;
 
  private:
-  struct Mark {
-    std::size_t line;  // within its batch
-    std::size_t start;
-    std::size_t length;
-  };
-  // Lines handed over together: one edit of the list.
-  struct Batch {
-    QString text;  // one line each, joined by line breaks
-    std::size_t lines = 0;
-    std::vector<Mark> marks;  // in line order
-  };
+  using Batch = ResultBatch;
 
-  void Put(const Batch& batch);
-  // Adds lines after the list's last one; the block number of the first.
-  int Append(const QString& lines);
-
-  QPlainTextEdit& list_;
   const Highlight highlight_;
   const std::size_t bound_;
   const ControlMarks controls_;  // decided on the window's thread, for the list's font
@@ -157,13 +124,44 @@ class ResultFeed final : public ResultSink {
   std::atomic<bool> sourceCut_{false};
   std::atomic<bool> needRewind_{false};
   std::atomic<bool> noSimilar_{false};
+};
 
-  // The window's thread's own.
-  std::size_t lines_ = 0;
-  std::size_t beyond_ = 0;
-  std::size_t keptAtTake_ = 0;  // kept for the list until the last Take, in it or not
-  bool cut_ = false;
-  bool similar_ = false;
+/// One search's queue and presenter, on the list: the search's thread is handed Queue() alone,
+/// the window's thread edits the list through Presenter(). The rest is each half's own calls,
+/// for callers that play both sides (the tests, the window's outcome texts).
+class ResultFeed {
+ public:
+  explicit ResultFeed(QPlainTextEdit& list, Highlight highlight = {}, std::size_t bound = ShownCharsBound);
+
+  ResultQueue& Queue() noexcept { return queue_; }
+  ResultPresenter& Presenter() noexcept { return presenter_; }
+
+  // The search's side: ResultQueue's.
+  void WakeWhenReady(std::function<void()> wake, std::size_t lines) { queue_.WakeWhenReady(std::move(wake), lines); }
+  SinkReply Record(std::string_view line) { return queue_.Record(line); }
+  void BeginSimilar() { queue_.BeginSimilar(); }
+  void ShiftUntold(unsigned char used) { queue_.ShiftUntold(used); }
+  void SourceCut(std::uint64_t sizeAtStart, std::uint64_t endedAt) { queue_.SourceCut(sizeAtStart, endedAt); }
+  void SimilarNeedRewind() { queue_.SimilarNeedRewind(); }
+  void NoSimilar() { queue_.NoSimilar(); }
+  SinkReply Progress() { return queue_.Progress(); }
+  void Stop() noexcept { queue_.Stop(); }
+  bool Stopped() const noexcept { return queue_.Stopped(); }
+  SearchNotes Notes() const noexcept { return queue_.Notes(); }
+
+  // The window's side: ResultPresenter's.
+  bool Take(std::size_t maxLines = SIZE_MAX) { return presenter_.Take(maxLines); }
+  void Finish() { presenter_.Finish(); }
+  void FinishStopped(bool cut) { presenter_.FinishStopped(cut); }
+  std::size_t Lines() const noexcept { return presenter_.Lines(); }
+  std::size_t Found() const noexcept { return presenter_.Found(); }
+  std::size_t Kept() const noexcept { return presenter_.Kept(); }
+  bool Cut() const noexcept { return presenter_.Cut(); }
+  bool Similar() const noexcept { return presenter_.Similar(); }
+
+ private:
+  ResultQueue queue_;
+  ResultPresenter presenter_;  // after the queue it takes from
 };
 
 }  // namespace velmorin

@@ -13,12 +13,6 @@ using Clock = std::chrono::steady_clock;
 
 // Lines found reach the list once a frame.
 constexpr std::chrono::milliseconds FrameInterval{16};
-// The part of a frame spent moving lines into the list; the rest stays for typing and painting.
-// Lines still kept then follow as soon as the events waiting have been handled.
-constexpr std::chrono::milliseconds FrameBudget{5};
-// Lines moved between two looks at the clock: few enough that a frame ends near its budget,
-// so that two frames in a row (the timer can run them so) still leave the loop within one.
-constexpr std::size_t LinesPerTake = 512;
 
 // Lines found that a search in ranges holds ahead of the list: the list itself and the toolkit
 // take most of the window's memory, and a broad query, counted on past the list's bound, fills
@@ -30,16 +24,6 @@ constexpr std::size_t LinesPerTake = 512;
 // library's room, and 12 MB less at the peak.
 constexpr std::size_t WindowAheadBytes = 4 << 20;
 constexpr std::uint64_t WindowRangeSize = 2 << 20;
-
-// Moves lines into the list for a frame's budget at most; true when more are kept.
-bool TakeForAFrame(ResultFeed& feed) {
-  const Clock::time_point start = Clock::now();
-  bool more = false;
-  do {
-    more = feed.Take(LinesPerTake);
-  } while (more && Clock::now() - start < FrameBudget);
-  return more;
-}
 
 SearchOptions ForTheWindow(SearchOptions options) {
   if (options.aheadBytes == 0) options.aheadBytes = WindowAheadBytes;
@@ -106,7 +90,7 @@ void SearchRunner::Start(const std::string& query, Highlight highlight, Ended en
       const std::string file = places_.Choose();
       r.file = WholePath(file);
       CountingSource source(open_(file), r.progress);
-      SearchSource(query, source, file, r.feed, options_);
+      SearchSource(query, source, file, r.feed.Queue(), options_);
     } catch (...) {
       r.error = std::current_exception();
     }
@@ -189,7 +173,7 @@ void SearchRunner::Frame() {
     Drain();
     return;
   }
-  if (TakeForAFrame(current_->feed)) {
+  if (current_->feed.Presenter().TakeForAFrame()) {
     frame_.start(0);
     return;
   }
@@ -204,7 +188,7 @@ void SearchRunner::Frame() {
 
 void SearchRunner::Drain() {
   if (!draining_) return;
-  if (TakeForAFrame(draining_->feed)) {
+  if (draining_->feed.Presenter().TakeForAFrame()) {
     frame_.start(0);
   } else if (draining_->over) {
     draining_->feed.FinishStopped(draining_->cutAtStop);

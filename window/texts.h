@@ -69,19 +69,22 @@ inline constexpr const char* StoppedShownCaption = QT_TRANSLATE_NOOP("VelmorinTe
 inline constexpr const char* SearchingSimilarShare =
     QT_TRANSLATE_NOOP("VelmorinTel", "Ўхшаш ёзувлар кидирилмокда... %1 %");
 /// What the search told of the file, after the status and the caption in brackets (the
-/// caption's text the shorter, and only for what bears on the entries listed). The file's shift could not be told: it
-/// was read with 0xNN.
+/// caption's text the shorter, and only for what bears on the entries listed). The caption's
+/// notes are a word each, so that a caption with a count of four digits and a note fits the title
+/// bar of the designed width. The file's shift could not be told: it was read with 0xNN (the
+/// caption's: the entries are doubtful).
 inline constexpr const char* NoteShiftUntold =
     QT_TRANSLATE_NOOP("VelmorinTel", "файл кандай ёзилгани аникланмади, 0x%1 билан ўкилди");
-inline constexpr const char* NoteShiftUntoldBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ёзилиши аникланмади");
+inline constexpr const char* NoteShiftUntoldBrief = QT_TRANSLATE_NOOP("VelmorinTel", "шубхали");
 /// The file became shorter while it was searched: the entries are those of what was read.
 inline constexpr const char* NoteSourceCut = QT_TRANSLATE_NOOP("VelmorinTel", "файл кидирув пайтида кискарди");
-/// (The caption's: short enough to leave the count in sight.)
-inline constexpr const char* NoteSourceCutBrief = QT_TRANSLATE_NOOP("VelmorinTel", "кискарди");
-/// Nothing exact was found, and similar entries were not sought: the file cannot be read again.
+/// (The caption's: cut.)
+inline constexpr const char* NoteSourceCutBrief = QT_TRANSLATE_NOOP("VelmorinTel", "кесилди");
+/// Nothing exact was found, and similar entries were not sought: the file cannot be read again
+/// (the caption's: without similar ones).
 inline constexpr const char* NoteNeedRewind =
     QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди");
-inline constexpr const char* NoteNeedRewindBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшашлар изланмади");
+inline constexpr const char* NoteNeedRewindBrief = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшашсиз");
 /// Nothing exact was found, and no similar entry either.
 inline constexpr const char* NoteNoSimilar = QT_TRANSLATE_NOOP("VelmorinTel", "ўхшаш ёзувлар хам топилмади");
 
@@ -165,7 +168,7 @@ inline constexpr const char* AboutEntries = QT_TRANSLATE_NOOP("VelmorinTel", "Ё
 inline constexpr const char* AboutCounting = QT_TRANSLATE_NOOP("VelmorinTel", "саналмокда...");
 inline constexpr const char* AboutVerdict = QT_TRANSLATE_NOOP("VelmorinTel", "Текширув: %1");
 inline constexpr const char* AboutLicence = QT_TRANSLATE_NOOP("VelmorinTel", "Лицензия: MIT");
-/// What the check found, in the About box (a shift not told says NoteShiftUntoldBrief): a
+/// What the check found, in the About box (a shift not told says NoteShiftUntold): a
 /// directory file whose entries read; missing; unreadable (the system's reason); not a file;
 /// empty; not a directory file.
 inline constexpr const char* VerdictDirectory =

@@ -74,18 +74,16 @@ constexpr qsizetype ShortestTypedQuery = 2;
 
 }  // namespace
 
-TVelmorinTel::TVelmorinTel(DirectoryPlaces places, SearchOptions options, std::size_t shownBound, SourceOpener open,
-                           QWidget* parent)
-    : QWidget(parent), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), bOpen(&Panel1),
+TVelmorinTel::TVelmorinTel(DirectoryPlaces places, WindowOptions options)
+    : QWidget(nullptr), mText(this), Panel1(this), eSearch(&Panel1), Label1(&Panel1), bSearch(&Panel1), bOpen(&Panel1),
       lStatus(&Panel1), marks_(new LineMarks(mText)), keys_(*this, eSearch), places_(places),
-      runner_(mText, places, options, shownBound, std::move(open)),
+      runner_(mText, places, options.search, options.shownBound, std::move(options.open)),
       opening_(
           *this, bOpen, [this](const QString& file) { OpenFile(QFile::encodeName(file).toStdString()); },
           [this] { return QFileInfo(QFile::decodeName(QByteArray::fromStdString(toldPath_))).absolutePath(); }),
       watch_(
-          places,
-          [this](const FileVerdict& verdict, bool changed, std::uint64_t tag) { Checked(verdict, changed, tag); },
-          options.shift.has_value()) {
+          places, [this](const FileVerdict& verdict, bool changed, CheckTag tag) { Checked(verdict, changed, tag); },
+          options.search.shift.has_value()) {
   opening_.TakeDropsOn(*mText.viewport());
   opening_.TakeDropsOn(eSearch);
   Layout();
@@ -222,7 +220,8 @@ void TVelmorinTel::changeEvent(QEvent* event) {
 
 AboutBox* TVelmorinTel::ShowAbout() {
   if (about_ == nullptr) {
-    about_ = new AboutBox(watch_.Last(), counted_, [this](const EntryCount& count) { counted_ = count; }, this);
+    about_ = new AboutBox(
+        watch_.Last(), counted_, [this](const EntryCount& count) { counted_ = count; }, this);
     about_->setAttribute(Qt::WA_DeleteOnClose);
   }
   about_->open();  // window-modal: the loop goes on, so the count arrives in the open box
@@ -234,13 +233,13 @@ AboutBox* TVelmorinTel::ShowAbout() {
 void TVelmorinTel::OfferDemo(std::string demo) {
   demo_ = demo.empty() ? std::string() : WholePath(demo);
   // The file checked at start may be the demo itself.
-  if (asked_ == 0) CheckFile(CheckFor::StartUp);
+  if (status_.SearchesAsked() == 0) CheckFile(CheckFor::StartUp);
 }
 
 void TVelmorinTel::OpenFile(const std::string& file) {
   places_.Open(file);  // and so for the searches and the file's check, which share the places
-  onDemo_ = !demo_.empty() && WholePath(file) == demo_;
-  setWindowTitle(onDemo_ ? CaptionOfDemo(QString::fromUtf8(texts::ProgramName)) : QString::fromUtf8(texts::ProgramName));
+  status_.FileOpened(!demo_.empty() && WholePath(file) == demo_);
+  ShowStatus();
   if (SearchWords(QueryFromUtf8(eSearch.text().toStdString())).empty()) {
     CheckFile(CheckFor::Opened);
   } else {
@@ -277,45 +276,33 @@ std::exception_ptr TVelmorinTel::WithDemoOffer(const std::exception_ptr& error) 
   return error;
 }
 
-void TVelmorinTel::CheckFile(CheckFor reason) { watch_.Check(asked_ << 2 | static_cast<std::uint64_t>(reason)); }
+void TVelmorinTel::CheckFile(CheckFor reason) { watch_.Check(status_.TagFor(reason)); }
 
-void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag) {
+void TVelmorinTel::Checked(const FileVerdict& verdict, bool changed, CheckTag tag) {
   Searched(verdict.path);
   const bool newPlace = verdict.path != toldPath_;
   toldPath_ = verdict.path;
-  // A search asked for since, or running, has its own say in the status line.
-  if (tag >> 2 != asked_ || runner_.Running()) return;
-  const auto reason = static_cast<CheckFor>(tag & 3);
-  // Until the first search, whatever the check found; then, when the file changed while the
-  // user was elsewhere; and after a search of a file that holds no entries, that it does not.
-  // A new place whose file the last search read to its end, well, is news only to the check (a
-  // file opened, its check overtaken by the one of the window's activation): that search's
-  // count stands. A file changed in its place is said as before.
-  const bool searchedWell =
-      newPlace && lastDone_ && verdict.problem == FileProblem::None && verdict.path == lastSearched_;
-  if (asked_ == 0 || reason == CheckFor::Opened || (reason == CheckFor::Focus && changed && !searchedWell) ||
-      (reason == CheckFor::Search && lastDone_ && verdict.Foreign())) {
-    if (reason == CheckFor::Search) {
-      TellForeign(verdict);
-    } else {
-      lStatus.Show(VerdictStatus(verdict, onDemo_));
-      if (asked_ == 0 || reason == CheckFor::Opened) {
-        const QString program = QString::fromUtf8(texts::ProgramName);
-        setWindowTitle(onDemo_ ? CaptionOfDemo(program) : program);
-      }
-    }
-  }
+  const bool box = status_.Checked(verdict, changed, tag, newPlace, runner_.Running());
+  ShowStatus();
+  if (box) FailNotDirectory(verdict.path);
+}
+
+void TVelmorinTel::ShowStatus() {
+  lStatus.Show(status_.Status());
+  setWindowTitle(status_.Caption());
 }
 
 void TVelmorinTel::Typed() {
   pause_.start();
   // The running search looks for what the field no longer says: it stops at once, and the
   // pause starts the search for the new text.
-  if (runner_.Running()) {
+  const bool running = runner_.Running();
+  if (running) {
     runner_.Abandon();
     ButtonOn();
-    lStatus.Show(QString());
   }
+  status_.Typed(running);
+  ShowStatus();
 }
 
 void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
@@ -325,12 +312,8 @@ void TVelmorinTel::bSearchClick(QObject* /*Sender*/) {
 
 void TVelmorinTel::StartSearch(Asked asked) {
   const bool wasRunning = runner_.Running();
-  ++asked_;
-  lastAsked_ = asked;
-  lastDone_ = false;
   marks_->Clear();
   mText.clear();
-  setWindowTitle(onDemo_ ? CaptionOfDemo(QString::fromUtf8(texts::ProgramName)) : QString::fromUtf8(texts::ProgramName));
   const QString typed = eSearch.text();
   const std::string query = QueryFromUtf8(typed.toStdString());
   // A blank query searches nothing and finds nothing, and so does a one-character one that
@@ -338,13 +321,13 @@ void TVelmorinTel::StartSearch(Asked asked) {
   if (SearchWords(query).empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
     runner_.Abandon();  // also the lines of a stopped search, still going into the list
     if (wasRunning) ButtonOn();
-    // A character waiting for Enter says so, lest the user wait for an answer.
-    const bool waits = !SearchWords(query).empty();
-    lStatus.Show(waits ? Tr(texts::OneCharacterWaits) : QString());
+    status_.Started(asked, SearchWords(query).empty() ? QueryIs::Blank : QueryIs::OneWaits);
+    ShowStatus();
     return;
   }
   keys_.Searched(typed, asked == Asked::ByButton);
-  lStatus.Show(Tr(texts::Searching));
+  status_.Started(asked, QueryIs::Searched);
+  ShowStatus();
   if (!wasRunning) ButtonOff();
   // A file changed since the last look is read again; an unchanged one only looked at.
   CheckFile(CheckFor::Search);
@@ -353,7 +336,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
       query, {marks_, WordSpans(query), ReadingSpans(query)},
       [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file) {
         if (!file.empty()) Searched(file);
-        if (!file.empty()) lastSearched_ = file;
+        if (!file.empty()) status_.Read(file);
         SearchEnded(feed, end, error, asked, typed);
       });
 }
@@ -361,71 +344,45 @@ void TVelmorinTel::StartSearch(Asked asked) {
 void TVelmorinTel::SearchEnded(const ResultFeed& feed, SearchEnd end, const std::exception_ptr& error, Asked asked,
                                const QString& typed) {
   ButtonOn();
-  // A search of the demo says so, lest its made-up entries pass for real ones.
-  const auto Demo = [this](const QString& status) { return onDemo_ ? StatusOfDemo(status) : status; };
-  const auto DemoCaption = [this](const QString& caption) { return onDemo_ ? CaptionOfDemo(caption) : caption; };
   switch (end) {
     case SearchEnd::Done: {
-      const SearchNotes notes = feed.Notes();
-      lStatus.Show(Demo(WithNotes(StatusAfter(feed, typed), notes)));
-      setWindowTitle(DemoCaption(CaptionWithNotes(CaptionAfter(feed), notes)));
-      lastDone_ = true;
-      // What was listed is no entries: the status line says so in place of the count.
       const std::optional<FileVerdict>& verdict = watch_.Last();
-      if (watch_.Idle() && verdict && watch_.LastTag() >> 2 == asked_ && verdict->Foreign()) TellForeign(*verdict);
+      const FileVerdict* checked = watch_.Idle() && verdict ? &*verdict : nullptr;
+      const bool box = status_.Done(TallyOf(feed), typed, checked, watch_.LastTag());
+      ShowStatus();
+      if (box) FailNotDirectory(checked->path);
       return;
     }
-    case SearchEnd::Stopped: {
-      const SearchNotes notes = feed.Notes();
-      lStatus.Show(Demo(WithNotes(StoppedStatus(feed), notes)));
-      setWindowTitle(DemoCaption(CaptionWithNotes(StoppedCaption(feed), notes)));
+    case SearchEnd::Stopped:
+      status_.Stopped(TallyOf(feed));
+      ShowStatus();
       return;
-    }
     case SearchEnd::Failed: break;
   }
   Failed(error, asked);
 }
 
 void TVelmorinTel::Failed(const std::exception_ptr& error, Asked asked) {
-  // The status line keeps a short note of the failure until the next search: at once where
-  // the typing goes on (Enter shows the whole report in the box), after the box otherwise.
   const std::exception_ptr told = asked == Asked::ByButton ? WithDemoOffer(error) : error;
-  const auto note = [this, &told] {
-    try {
-      std::rethrow_exception(told);
-    } catch (const std::exception& failure) {
-      lStatus.Show(FailureNote(ReportFor(failure, QString())));
-    } catch (...) {
-      lStatus.Show(QString());
-    }
-  };
-  if (asked == Asked::ByPause) {
-    note();
-    return;
-  }
-  lStatus.Show(QString());  // the error box tells what happened
-  const std::uint64_t failed = asked_;
+  const bool box = status_.Failed(told, asked);
+  ShowStatus();
+  if (!box) return;
+  const std::uint64_t failed = status_.SearchesAsked();
   TApplication::Handle([&told] { std::rethrow_exception(told); });
-  if (asked_ == failed) note();
+  status_.BoxClosed(told, failed);
+  ShowStatus();
 }
 
-void TVelmorinTel::TellForeign(const FileVerdict& verdict) {
-  // Asked for with Enter, a file that is no directory file at all gets the box a file that
-  // cannot be searched gets; the typing goes on with the status line's word for it.
-  if (verdict.problem == FileProblem::NotDirectory && lastAsked_ == Asked::ByButton) {
-    setWindowTitle(QString::fromUtf8(texts::ProgramName));
-    Failed(std::make_exception_ptr(DirectoryError::NotDirectoryFile("its start holds no entries", verdict.path)),
-           Asked::ByButton);
-    return;
-  }
-  lStatus.Show(VerdictStatus(verdict));
+void TVelmorinTel::FailNotDirectory(const std::string& path) {
+  Failed(std::make_exception_ptr(DirectoryError::NotDirectoryFile("its start holds no entries", path)),
+         Asked::ByButton);
 }
 
 void TVelmorinTel::Searched(const std::string& file) {
   // The panel's tip shows over the prompt, the field, the button and the status line alike,
   // none of which has one of its own (the status line only while its text is cut short).
   Panel1.setToolTip(Tr(texts::SearchedFile).arg(QString::fromStdString(file)));
-  onDemo_ = !demo_.empty() && file == demo_;
+  status_.OnDemo(!demo_.empty() && file == demo_);
 }
 
 // Disabling the button takes its focus away: it gets it back at the end, unless the user has
@@ -438,14 +395,8 @@ void TVelmorinTel::ButtonOff() {
 }
 
 void TVelmorinTel::ShowProgress() {
-  const std::optional<double> share = runner_.Share(ProgressAfter);
-  // A shift that could not be told is said as soon as it is known, before any share.
-  const SearchNotes notes = runner_.Notes();
-  if (!share && !notes.shiftUntold) return;
-  // Each pass over the file has its own share; those after the first seek similar entries.
-  const char* passText = runner_.Pass() > 1 ? texts::SearchingSimilarShare : texts::SearchingShare;
-  const QString searching = share ? Tr(passText).arg(static_cast<int>(*share * 100)) : Tr(texts::Searching);
-  lStatus.Show(WithNotes(searching, notes));
+  status_.Progress(runner_.Share(ProgressAfter), runner_.Pass(), runner_.Notes());
+  ShowStatus();
 }
 
 void TVelmorinTel::ButtonOn() {

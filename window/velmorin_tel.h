@@ -30,6 +30,7 @@
 #include "window/result_list.h"
 #include "window/search_runner.h"
 #include "window/status_line.h"
+#include "window/status_model.h"
 
 namespace velmorin {
 
@@ -40,15 +41,23 @@ inline constexpr std::chrono::milliseconds TypingPause{200};
 /// A search running longer than this shows how far it has read.
 inline constexpr std::chrono::milliseconds ProgressAfter{500};
 
+/// What a window may be given besides its places: the program gives nothing, and a test or a
+/// benchmark its own search options, a bound to reach with few entries, and a source to read
+/// in place of the file.
+struct WindowOptions {
+  SearchOptions search{};
+  std::size_t shownBound = ShownCharsBound;
+  SourceOpener open{};  // empty: the directory file
+};
+
 /// The search window, built in code; its controls are its members, in the window's field order.
 /// Searches run on threads of their own: the window takes typing, Escape and closing at any time.
 class TVelmorinTel : public QWidget {
  public:
-  /// places are where each search looks for the directory file; tests name their own, a bound
-  /// of their own to reach it with few entries, and a source of their own to read instead.
-  explicit TVelmorinTel(DirectoryPlaces places = DirectoryPlaces(std::string(DirectoryFileName)),
-                        SearchOptions options = {}, std::size_t shownBound = ShownCharsBound, SourceOpener open = {},
-                        QWidget* parent = nullptr);
+  /// places are where each search looks for the directory file.
+  explicit TVelmorinTel(DirectoryPlaces places = DirectoryPlaces(std::string(DirectoryFileName)))
+      : TVelmorinTel(std::move(places), WindowOptions{}) {}
+  TVelmorinTel(DirectoryPlaces places, WindowOptions options);
   ~TVelmorinTel() override;
 
   ResultList mText;
@@ -106,10 +115,6 @@ class TVelmorinTel : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // Who asked for a search: its failure goes to the error box when the user pressed for it,
-  // and to the status line when typing paused, so that no box interrupts the typing.
-  enum class Asked { ByButton, ByPause };
-
   void Layout();
   void Describe();
   void Typed();
@@ -118,15 +123,14 @@ class TVelmorinTel : public QWidget {
                    const QString& typed);
   // The error box, or the status line's note, for a failed search.
   void Failed(const std::exception_ptr& told, Asked asked);
-  // After a search of a file whose check found no entries in it: the status line says so, or
-  // the box does.
-  void TellForeign(const FileVerdict& verdict);
   // Names the directory file searched where the query's panel shows it, in a tool tip.
   void Searched(const std::string& file);
-  // Why the file is checked: it decides whether the verdict goes to the status line.
-  enum class CheckFor : std::uint64_t { StartUp, Focus, Search, Opened };
   void CheckFile(CheckFor reason);
-  void Checked(const FileVerdict& verdict, bool changed, std::uint64_t tag);
+  void Checked(const FileVerdict& verdict, bool changed, CheckTag tag);
+  // The box for a file that is no directory file, searched with Enter.
+  void FailNotDirectory(const std::string& path);
+  // The status line and the caption show what the model says now.
+  void ShowStatus();
   void ShowProgress();
   // The failure as the error box gets it: with the demo's button when no file was found.
   std::exception_ptr WithDemoOffer(const std::exception_ptr& error);
@@ -141,12 +145,8 @@ class TVelmorinTel : public QWidget {
   QTimer progress_;  // while a search runs: how far it has read
   bool buttonHadFocus_ = false;
   const QWidget* focusTakenTo_ = nullptr;  // where disabling the button put its focus
-  std::uint64_t asked_ = 0;                // searches asked for, blank ones included
-  Asked lastAsked_ = Asked::ByButton;      // who asked for the last search
-  bool lastDone_ = false;                  // the last search asked for ran to its end
+  StatusModel status_;                     // what lStatus and the caption say
   std::string demo_;                       // whole; empty: no demo to offer
-  bool onDemo_ = false;                    // the file searched is the demo
-  std::string lastSearched_;               // whole: the file the last search that opened one read
   std::string toldPath_;                   // the file of the last verdict of the file's check
   QPointer<AboutBox> about_;               // while open
   std::optional<EntryCount> counted_;      // the last count of entries, for the next About

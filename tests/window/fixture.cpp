@@ -59,7 +59,7 @@ TVelmorinTel& WindowTest::OpenOn(const DirectoryPlaces& places, const SearchOpti
   window_.reset();  // one window at a time: the old one's searches end before the new one's
   SearchOptions given = options;
   if (!detectShift_ && !given.shift) given.shift = CodecShift;
-  window_ = std::make_unique<TVelmorinTel>(places, given, shownBound, std::move(open));
+  window_ = std::make_unique<TVelmorinTel>(places, WindowOptions{given, shownBound, std::move(open)});
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   WaitForCheck();

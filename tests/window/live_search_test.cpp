@@ -264,9 +264,10 @@ TEST_F(LiveSearchTest, ClosingDuringASearchStopsItAndJoinsItsThread) {
   auto programLog = std::make_shared<SourceLog>();
   {
     TVelmorinTel program(
-        file_, {.blockSize = 1024, .readSize = 1024}, ShownCharsBound,
-        SlowOpener(
-            bytes, 1024, [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, programLog));
+        file_, {.search = {.blockSize = 1024, .readSize = 1024},
+                .open = SlowOpener(
+                    bytes, 1024, [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
+                    programLog)});
     QTimer::singleShot(0, &program, [&program] {
       program.eSearch.setText(QStringLiteral("норбоев"));
       program.bSearch.click();

@@ -71,21 +71,21 @@ TEST_F(WindowTest, StatusAndCaptionTellWhatTheSearchToldOfTheFile) {
   const Case cases[] = {
       {"shift untold, the file unchecked", false, false, plain, "норбоев",
        "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
-       "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
+       "Velmorin Tel — топилди: 1 (шубхали)"},
       // The check found that the default reads it as entries, as the packer's --check does; the
       // search still could not tell, and says so, as the console tool does.
       {"shift untold, the file checked well", true, false, plain, "норбоев",
        "Топилди: 1 (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
-       "Velmorin Tel — топилди: 1 (ёзилиши аникланмади)"},
+       "Velmorin Tel — топилди: 1 (шубхали)"},
       {"shift untold, similar entries", true, false, plain, "norboev",
        "Ўхшаш ёзувлар: 1. «norboev» бўйича ёзув топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди)",
-       "Velmorin Tel — ўхшаш: 1 (ёзилиши аникланмади)"},
+       "Velmorin Tel — ўхшаш: 1 (шубхали)"},
       {"shift untold, nothing found", true, false, plain, "йул",
        "Хеч нарса топилмади (файл кандай ёзилгани аникланмади, 0x05 билан ўкилди; ўхшаш ёзувлар хам топилмади)",
-       "Velmorin Tel — топилди: 0 (ёзилиши аникланмади)"},
+       "Velmorin Tel — топилди: 0 (шубхали)"},
       {"similar entries not sought", false, true, once, "norboev",
        "Хеч нарса топилмади (ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди)",
-       "Velmorin Tel — топилди: 0 (ўхшашлар изланмади)"},
+       "Velmorin Tel — топилди: 0 (ўхшашсиз)"},
       {"the same, found as typed", false, true, once, "норбоев", "Топилди: 1", "Velmorin Tel — топилди: 1"},
       {"no similar entry either", true, true, plain, "йул", "Хеч нарса топилмади (ўхшаш ёзувлар хам топилмади)",
        "Velmorin Tel — топилди: 0"},
@@ -149,7 +149,7 @@ TEST_F(WindowTest, TheShiftNoteIsWhatTheSearchSaysOnEveryPath) {
         << window.lStatus.Text().toStdString();
     PressEnter();
     EXPECT_EQ(window.lStatus.Text(), QString::fromUtf8(c.status).arg(note));
-    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" (ёзилиши аникланмади)")))
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" (шубхали)")))
         << window.windowTitle().toStdString();
   }
   EXPECT_GT(noted, 0) << "no case here whose shift a search cannot tell";
@@ -277,13 +277,13 @@ TEST(SearchNotes, AFileCutUnderTheSearchIsNotedAfterTheCount) {
     EXPECT_EQ(WithNotes(StatusAfter(feed, QStringLiteral("norboev")), feed.Notes()),
               QStringLiteral("Топилди: 2 (файл кидирув пайтида кискарди)"));
     EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), feed.Notes()),
-              QStringLiteral("Velmorin Tel — топилди: 2 (кискарди)"));
+              QStringLiteral("Velmorin Tel — топилди: 2 (кесилди)"));
     // With the shift's note, in the order the search tells them.
     SearchNotes both = feed.Notes();
     both.shiftUntold = true;
     both.shiftUsed = CodecShift;
     EXPECT_EQ(CaptionWithNotes(CaptionAfter(feed), both),
-              QStringLiteral("Velmorin Tel — топилди: 2 (ёзилиши аникланмади; кискарди)"));
+              QStringLiteral("Velmorin Tel — топилди: 2 (шубхали; кесилди)"));
   }
 }
 
@@ -310,7 +310,7 @@ TEST_F(WindowTest, AFileCutUnderTheSearchIsSaid) {
   PressEnter();
   EXPECT_EQ(Shown(), read);
   EXPECT_EQ(window.lStatus.Text(), QStringLiteral("Топилди: %1 (файл кидирув пайтида кискарди)").arg(read.size()));
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — топилди: %1 (кискарди)").arg(read.size()));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Tel — топилди: %1 (кесилди)").arg(read.size()));
 }
 
 // Past the bound the search counts on; a new search started before it is done clears the

@@ -294,10 +294,24 @@ TEST(Captions, EveryCaptionFitsTheTitleBarOfTheDesignedWidth) {
                                    CaptionAfter(many.feed), StoppedCaption(many.feed), StoppedCaption(cut.feed)}) {
       EXPECT_LE(metrics.horizontalAdvance(caption), TitleRoom) << caption.toStdString();
     }
-    // A file cut under the search: the note leaves room for the count.
+    // A caption with a note leaves room for a count of four digits: the title bar elides the
+    // middle of a wider one, the count with it. Past the bound the counts fill the room alone.
     const Fed few(false, 9999);
-    const QString cutShort = CaptionWithNotes(CaptionAfter(few.feed), SearchNotes{.sourceCut = true});
-    EXPECT_LE(metrics.horizontalAdvance(cutShort), TitleRoom) << cutShort.toStdString();
+    const Fed similarFew(true, 9999);
+    const Fed none(false, 0);
+    const SearchNotes shiftUntold{.shiftUntold = true, .shiftUsed = 5};
+    const SearchNotes sourceCut{.sourceCut = true};
+    const SearchNotes needRewind{.needRewind = true};
+    for (const QString& noted : {CaptionWithNotes(CaptionAfter(few.feed), sourceCut),
+                                 CaptionWithNotes(CaptionAfter(few.feed), shiftUntold),
+                                 CaptionWithNotes(CaptionAfter(similarFew.feed), sourceCut),
+                                 CaptionWithNotes(CaptionAfter(similarFew.feed), shiftUntold),
+                                 CaptionWithNotes(StoppedCaption(few.feed), sourceCut),
+                                 CaptionWithNotes(StoppedCaption(few.feed), shiftUntold),
+                                 CaptionWithNotes(CaptionAfter(none.feed), shiftUntold),
+                                 CaptionWithNotes(CaptionAfter(none.feed), needRewind)}) {
+      EXPECT_LE(metrics.horizontalAdvance(noted), TitleRoom) << noted.toStdString();
+    }
   }
 }
 

@@ -212,16 +212,8 @@
         <translation>how the file was written could not be told; read with 0x%1</translation>
     </message>
     <message>
-        <source>ёзилиши аникланмади</source>
-        <translation>file&apos;s form not told</translation>
-    </message>
-    <message>
         <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
         <translation>similar entries not sought: the file cannot be read again</translation>
-    </message>
-    <message>
-        <source>ўхшашлар изланмади</source>
-        <translation>similar not sought</translation>
     </message>
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
@@ -274,10 +266,6 @@
     <message>
         <source>файл кидирув пайтида кискарди</source>
         <translation>the file became shorter while it was searched</translation>
-    </message>
-    <message>
-        <source>кискарди</source>
-        <translation>file shortened</translation>
     </message>
     <message>
         <source>Битта белгини кидириш учун Enter ни босинг</source>
@@ -366,6 +354,18 @@
     <message>
         <source>Барча файллар (*)</source>
         <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>шубхали</source>
+        <translation>doubtful</translation>
+    </message>
+    <message>
+        <source>кесилди</source>
+        <translation>shortened</translation>
+    </message>
+    <message>
+        <source>ўхшашсиз</source>
+        <translation>similar not sought</translation>
     </message>
 </context>
 </TS>

@@ -212,16 +212,8 @@
         <translation>не удалось определить, как записан файл; он прочитан с 0x%1</translation>
     </message>
     <message>
-        <source>ёзилиши аникланмади</source>
-        <translation>запись файла не определена</translation>
-    </message>
-    <message>
         <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
         <translation>похожие записи не искались: файл нельзя прочитать заново</translation>
-    </message>
-    <message>
-        <source>ўхшашлар изланмади</source>
-        <translation>похожие не искались</translation>
     </message>
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
@@ -274,10 +266,6 @@
     <message>
         <source>файл кидирув пайтида кискарди</source>
         <translation>файл стал короче во время поиска</translation>
-    </message>
-    <message>
-        <source>кискарди</source>
-        <translation>урезан</translation>
     </message>
     <message>
         <source>Битта белгини кидириш учун Enter ни босинг</source>
@@ -366,6 +354,18 @@
     <message>
         <source>Барча файллар (*)</source>
         <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>шубхали</source>
+        <translation>неточно</translation>
+    </message>
+    <message>
+        <source>кесилди</source>
+        <translation>урезан</translation>
+    </message>
+    <message>
+        <source>ўхшашсиз</source>
+        <translation>без похожих</translation>
     </message>
 </context>
 </TS>

@@ -212,16 +212,8 @@
         <translation>файл қандай ёзилгани аниқланмади, 0x%1 билан ўқилди</translation>
     </message>
     <message>
-        <source>ёзилиши аникланмади</source>
-        <translation>ёзилиши аниқланмади</translation>
-    </message>
-    <message>
         <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
         <translation>ўхшаш ёзувлар изланмади: файлни қайта ўқиб бўлмайди</translation>
-    </message>
-    <message>
-        <source>ўхшашлар изланмади</source>
-        <translation>ўхшашлар изланмади</translation>
     </message>
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
@@ -274,10 +266,6 @@
     <message>
         <source>файл кидирув пайтида кискарди</source>
         <translation>файл қидирув пайтида қисқарди</translation>
-    </message>
-    <message>
-        <source>кискарди</source>
-        <translation>қисқарди</translation>
     </message>
     <message>
         <source>Битта белгини кидириш учун Enter ни босинг</source>
@@ -366,6 +354,18 @@
     <message>
         <source>Барча файллар (*)</source>
         <translation>Барча файллар (*)</translation>
+    </message>
+    <message>
+        <source>шубхали</source>
+        <translation>шубҳали</translation>
+    </message>
+    <message>
+        <source>кесилди</source>
+        <translation>кесилди</translation>
+    </message>
+    <message>
+        <source>ўхшашсиз</source>
+        <translation>ўхшашсиз</translation>
     </message>
 </context>
 </TS>

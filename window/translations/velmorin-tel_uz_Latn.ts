@@ -212,16 +212,8 @@
         <translation>fayl qanday yozilgani aniqlanmadi, 0x%1 bilan oʻqildi</translation>
     </message>
     <message>
-        <source>ёзилиши аникланмади</source>
-        <translation>yozilishi aniqlanmadi</translation>
-    </message>
-    <message>
         <source>ўхшаш ёзувлар изланмади: файлни кайта ўкиб бўлмайди</source>
         <translation>oʻxshash yozuvlar izlanmadi: faylni qayta oʻqib boʻlmaydi</translation>
-    </message>
-    <message>
-        <source>ўхшашлар изланмади</source>
-        <translation>oʻxshashlar izlanmadi</translation>
     </message>
     <message>
         <source>ўхшаш ёзувлар хам топилмади</source>
@@ -274,10 +266,6 @@
     <message>
         <source>файл кидирув пайтида кискарди</source>
         <translation>fayl qidiruv paytida qisqardi</translation>
-    </message>
-    <message>
-        <source>кискарди</source>
-        <translation>fayl qisqardi</translation>
     </message>
     <message>
         <source>Битта белгини кидириш учун Enter ни босинг</source>
@@ -366,6 +354,18 @@
     <message>
         <source>Барча файллар (*)</source>
         <translation>Barcha fayllar (*)</translation>
+    </message>
+    <message>
+        <source>шубхали</source>
+        <translation>shubhali</translation>
+    </message>
+    <message>
+        <source>кесилди</source>
+        <translation>kesildi</translation>
+    </message>
+    <message>
+        <source>ўхшашсиз</source>
+        <translation>oʻxshashsiz</translation>
     </message>
 </context>
 </TS>
