@@ -251,7 +251,7 @@ class WindowScanner final : public RangeScanner {
 // as Pass.
 template <class MakeMatch>
 bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path, ResultSink& sink,
-               const SearchOptions& options, const MakeMatch& makeMatch, PassEnds& ends) {
+               const SearchOptions& options, const SearchHooks& hooks, const MakeMatch& makeMatch, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchGate<Match> gate;
   const auto meanwhile = [&] {
@@ -275,7 +275,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       [&](ByteSource& range, ResultSink& rangeSink) {
         return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
       },
-      meanwhile);
+      meanwhile, hooks);
   if (end.stopped || start.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
   return end.delivered > 0;
@@ -306,7 +306,7 @@ namespace {
 // The search's passes: exact, then similar ones when nothing exact was found; how each ended
 // goes into ends.
 void Passes(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
-            const SearchOptions& options, PassEnds& ends) {
+            const SearchOptions& options, const SearchHooks& hooks, PassEnds& ends) {
   const std::vector<std::string> words = QueryWords(query);
   // A block size of 0 takes no block, so nothing is read.
   if (words.empty() || options.blockSize == 0) return;
@@ -323,7 +323,7 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
   FileStart start;
   std::optional<unsigned char>& shift = start.shift;
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
-    return plan ? RangePass(*plan, start, source, path, passSink, options, makeMatch, ends)
+    return plan ? RangePass(*plan, start, source, path, passSink, options, hooks, makeMatch, ends)
                 : Pass(source, path, passSink, options, makeMatch, shift, ends);
   };
 
@@ -368,11 +368,16 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
 
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
                   const SearchOptions& options) {
+  SearchSource(query, source, path, sink, options, SearchHooks{});
+}
+
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options, const SearchHooks& hooks) {
   PassEnds ends;
   // The size the search starts with, before its first read: a file that is shorter when read
   // was cut meanwhile.
   if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
-  Passes(query, source, path, sink, options, ends);
+  Passes(query, source, path, sink, options, hooks, ends);
   if (ends.cutAt && !ends.stopped) sink.SourceCut(*ends.size, *ends.cutAt);
 }
 

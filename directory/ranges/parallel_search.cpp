@@ -108,9 +108,9 @@ struct RangeState {
 
 // What the workers and the calling thread share; every field but the atomics under mutex.
 struct Hub {
-  Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers, std::size_t ahead)
-      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)) {
-  }
+  Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers, std::size_t ahead, const SearchHooks& hooks)
+      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)),
+        hooks(hooks) {}
   std::mutex mutex;
   std::condition_variable toWorkers;  // the lookahead moved, a range failed, or cancelled
   std::size_t startWaiters = 0;       // workers waiting on toWorkers
@@ -134,6 +134,7 @@ struct Hub {
   const std::size_t lookahead;
   const std::size_t aheadBytes;
   const std::size_t spareBytesMax;
+  const SearchHooks& hooks;
 
   bool Unwanted(std::size_t k) const {
     return cancelled.load(std::memory_order_relaxed) || k > lastWanted.load(std::memory_order_relaxed);
@@ -315,7 +316,7 @@ std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t of
 // failed) it answers Stop to every call, so the scan ends at its next record or read.
 class RangeSink final : public ResultSink {
  public:
-  // taking: called before each chunk it allocates (SearchOptions::bufferTaking, bound to its worker).
+  // taking: called before each chunk it allocates (SearchHooks::bufferTaking, bound to its worker).
   RangeSink(Hub& hub, std::function<void()> taking) : hub_(hub), taking_(std::move(taking)) {}
   ~RangeSink() override {
     if (chunk_.bytes) {
@@ -424,9 +425,9 @@ class RangeSink final : public ResultSink {
 };
 
 // What a worker numbered worker calls before it takes a buffer of its own, if anything.
-std::function<void()> TakingFor(const SearchOptions& options, unsigned worker) {
-  if (!options.bufferTaking) return nullptr;
-  return [&options, worker] { options.bufferTaking(worker); };
+std::function<void()> TakingFor(const SearchHooks& hooks, unsigned worker) {
+  if (!hooks.bufferTaking) return nullptr;
+  return [&hooks, worker] { hooks.bufferTaking(worker); };
 }
 
 // One worker: its source, sink and scanner, moved from range to range.
@@ -434,7 +435,7 @@ class Worker {
  public:
   Worker(Hub& hub, unsigned number, const RangePlan& plan, const SearchOptions& options,
          const MakeRangeScanner& makeScanner)
-      : hub_(hub), plan_(plan), options_(options), taking_(TakingFor(options, number)),
+      : hub_(hub), plan_(plan), options_(options), taking_(TakingFor(hub.hooks, number)),
         source_(*plan.source, options.readSize), sink_(hub, taking_), scanner_(MakeScanner(makeScanner)) {}
 
   // Scans range k; its state is done at the end whatever happened, but for memory that could
@@ -568,7 +569,7 @@ class Workers {
     if (sized) ::pthread_attr_setstacksize(&attributes, WorkerStack);
     for (unsigned i = 0; i < count; ++i) {
       try {
-        if (options.threadStarting) options.threadStarting(i);
+        if (hub.hooks.threadStarting) hub.hooks.threadStarting(i);
         starts_.push_back(WorkStart{hub, i, plan, options, makeScanner});
         pthread_t thread;
         if (::pthread_create(&thread, sized ? &attributes : nullptr, RunWork, &starts_.back()) != 0) {
@@ -748,10 +749,11 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
 }
 
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile) {
+                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile,
+                     const SearchHooks& hooks) {
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
   Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
-          options.aheadBytes != 0 ? options.aheadBytes : AheadBytes);
+          options.aheadBytes != 0 ? options.aheadBytes : AheadBytes, hooks);
   std::uint64_t delivered = 0;
   CallerScan caller(plan, options, sink, makeScanner);
   const auto end = [&](bool stopped, std::optional<std::uint64_t> cutAt) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "directory/io/byte_source.h"
+#include "directory/base/hooks.h"
 #include "directory/base/options.h"
 #include "directory/base/sink.h"
 
@@ -70,8 +71,10 @@ struct RangesEnd {
 /// goes on once every thread is joined, but for std::bad_alloc: then the threads are joined
 /// (their memory freed), it runs once more, and this thread scans alone. Either way it must
 /// first free any scan waiting on it. After it, sink.Progress is asked once, so a stop told
-/// meanwhile ends the search there.
+/// meanwhile ends the search there. hooks: the tests' seams for a thread or a buffer that
+/// cannot be had.
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {});
+                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {},
+                     const SearchHooks& hooks = {});
 
 }  // namespace velmorin

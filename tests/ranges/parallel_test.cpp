@@ -359,15 +359,16 @@ TEST(Ranges, ThreadsThatCannotStartLeaveTheAnswerWhole) {
       for (const unsigned failAt : {0u, count / 2, count - 1}) {
         const std::string label = std::to_string(count) + " threads, thread " + std::to_string(failAt) +
                                   " fails, range " + std::to_string(range);
-        SearchOptions options = InRanges(count, range, 5, 11);
+        const SearchOptions options = InRanges(count, range, 5, 11);
         unsigned asked = 0;
-        options.threadStarting = [&](unsigned thread) {
+        SearchHooks hooks;
+        hooks.threadStarting = [&](unsigned thread) {
           EXPECT_EQ(thread, asked++) << label;
           if (thread == failAt) throw std::system_error(EAGAIN, std::generic_category(), "thread");
         };
         testing::ShapedSource source(bytes);
         Lines lines;
-        ASSERT_NO_THROW(testing::SearchInto("ab", source, lines, options)) << label;
+        ASSERT_NO_THROW(testing::SearchInto("ab", source, lines, options, hooks)) << label;
         EXPECT_EQ(lines, inSequence) << label;
         EXPECT_EQ(asked, failAt + 1) << label;     // no thread is tried after one failed
         EXPECT_GT(source.readsAt(), 0u) << label;  // still read at offsets, as in ranges
@@ -376,12 +377,13 @@ TEST(Ranges, ThreadsThatCannotStartLeaveTheAnswerWhole) {
     }
   }
   // A sink that stops, in the scan on the calling thread: quietly, at that record.
-  SearchOptions options = InRanges(4, 9, 5, 11);
-  options.threadStarting = [](unsigned) { throw std::system_error(EAGAIN, std::generic_category(), "thread"); };
+  const SearchOptions options = InRanges(4, 9, 5, 11);
+  SearchHooks hooks;
+  hooks.threadStarting = [](unsigned) { throw std::system_error(EAGAIN, std::generic_category(), "thread"); };
   for (std::size_t at = 1; at <= inSequence.size(); at += 7) {
     EndingSink sink(at, false);
     testing::ShapedSource source(bytes);
-    EXPECT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options));
+    EXPECT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options, hooks));
     EXPECT_EQ(sink.lines, Lines(inSequence.begin(), inSequence.begin() + static_cast<std::ptrdiff_t>(at)));
   }
 }
@@ -531,7 +533,7 @@ namespace velmorin {
 namespace {
 
 // A thread that cannot have the memory for one of its buffers (its window, its matcher, a
-// chunk of lines: SearchOptions::bufferTaking throws for it) ends, and the search goes on with
+// chunk of lines: SearchHooks::bufferTaking throws for it) ends, and the search goes on with
 // the threads that can, down to the calling thread alone: the answer is the oracle's, whichever
 // worker fails at whichever buffer, mid-range too (a range's lines fill several chunks, so
 // some of them were delivered before the chunk that failed), and when every worker fails.
@@ -546,8 +548,9 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
                                 ", buffer " + std::to_string(at);
       std::atomic<int> calls[Threads] = {};
       std::atomic<int> thrown = 0;
-      SearchOptions options = InRanges(Threads, 128 << 10, BlockSize, 64 << 10);
-      options.bufferTaking = [&](unsigned worker) {
+      const SearchOptions options = InRanges(Threads, 128 << 10, BlockSize, 64 << 10);
+      SearchHooks hooks;
+      hooks.bufferTaking = [&](unsigned worker) {
         ASSERT_LT(worker, Threads);
         if ((failing == all || worker == failing) && calls[worker]++ == at) {
           ++thrown;
@@ -556,7 +559,7 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
       };
       testing::ShapedSource source(bytes);
       Lines lines;
-      ASSERT_NO_THROW(testing::SearchInto("4", source, lines, options)) << label;
+      ASSERT_NO_THROW(testing::SearchInto("4", source, lines, options, hooks)) << label;
       // Every worker that started takes its window: that one is always asked for.
       if (at == 0) {
         EXPECT_GE(thrown.load(), 1) << label;
