@@ -1,11 +1,10 @@
 #include "directory/search.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
+#include <future>
 #include <optional>
 #include <type_traits>
 
@@ -173,39 +172,18 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
   start.shift = TellShift(sample, sink);
 }
 
-// The match of a pass in ranges, with its shift, made on the calling thread while the scans
-// make their first reads; each scan waits here after its first read, then copies it.
+// The match of a pass in ranges with its shift, made on the calling thread while the scans
+// make their first reads; each scan waits for it after its first read, then copies it. Empty
+// when none was made: the scans then end with nothing.
 template <class Match>
-class MatchGate {
- public:
-  void Open(unsigned char shift, Match match) {
-    const std::lock_guard lock(mutex_);
-    shift_ = shift;
-    match_.emplace(std::move(match));
-    open_ = true;
-    opened_.notify_all();
-  }
-  // Opens it for good, with no match when none was given: the scans then end with nothing.
-  void Close() {
-    const std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-  // The match and its shift once it opens; nullptr when it closed without one.
-  const Match* Wait(unsigned char& shift) {
-    std::unique_lock lock(mutex_);
-    opened_.wait(lock, [this] { return open_; });
-    shift = shift_;
-    return match_ ? &*match_ : nullptr;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-  unsigned char shift_ = 0;
-  std::optional<Match> match_;
+struct ShiftedMatch {
+  unsigned char shift;
+  Match match;
 };
+template <class Match>
+using MatchPromise = std::promise<std::optional<ShiftedMatch<Match>>>;
+template <class Match>
+using MatchFuture = std::shared_future<std::optional<ShiftedMatch<Match>>>;
 
 // A worker's scan of its ranges: one window and one matcher, with its own copy of the match,
 // moved from range to range. Its first read comes before the match does.
@@ -213,8 +191,8 @@ template <class Match>
 class WindowScanner final : public RangeScanner {
  public:
   WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, const std::string& path,
-                MatchGate<Match>& gate)
-      : window_(source, sink, options), sink_(sink), options_(options), path_(path), gate_(gate) {}
+                MatchFuture<Match> match)
+      : window_(source, sink, options), sink_(sink), options_(options), path_(path), match_(std::move(match)) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
@@ -226,13 +204,12 @@ class WindowScanner final : public RangeScanner {
   void Prepare() override { MakeMatcher(); }
 
  private:
-  // The matcher, made once the match is there; false when the gate closed without one.
+  // The matcher, made once the match is there; false when none was made.
   bool MakeMatcher() {
     if (matcher_) return true;
-    unsigned char shift = 0;
-    const Match* match = gate_.Wait(shift);
-    if (match == nullptr) return false;
-    matcher_.emplace(*match, 0, RecordDecoder(shift), sink_, options_.maxRecordSize, path_);
+    const std::optional<ShiftedMatch<Match>>& match = match_.get();
+    if (!match) return false;
+    matcher_.emplace(match->match, 0, RecordDecoder(match->shift), sink_, options_.maxRecordSize, path_);
     return true;
   }
 
@@ -240,7 +217,7 @@ class WindowScanner final : public RangeScanner {
   ResultSink& sink_;
   const SearchOptions& options_;
   const std::string& path_;
-  MatchGate<Match>& gate_;
+  MatchFuture<Match> match_;
   std::optional<BasicRecordMatcher<Match>> matcher_;
 };
 
@@ -253,13 +230,26 @@ template <class MakeMatch>
 bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path, ResultSink& sink,
                const SearchOptions& options, const SearchHooks& hooks, const MakeMatch& makeMatch, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
-  MatchGate<Match> gate;
+  MatchPromise<Match> promise;
+  MatchFuture<Match> match = promise.get_future().share();
+  bool promised = false;  // meanwhile ran, and set the promise
   const auto meanwhile = [&] {
-    // However this ends, no scan waits on for a match.
-    struct Closer {
-      MatchGate<Match>& gate;
-      ~Closer() { gate.Close(); }
-    } closer{gate};
+    // Run again after a std::bad_alloc, once the threads are joined: a fresh promise for the
+    // scan on this thread alone, made after this.
+    if (promised) {
+      promise = MatchPromise<Match>();
+      match = promise.get_future().share();
+    }
+    promised = true;
+    // However this ends, no scan waits on for a match: without one, they end with nothing.
+    bool set = false;
+    struct Unset {
+      MatchPromise<Match>& promise;
+      const bool& set;
+      ~Unset() {
+        if (!set) promise.set_value(std::nullopt);
+      }
+    } unset{promise, set};
     const bool first = !start.shift;
     if (first) ReadStart(start, plan, source, sink, options);
     if (first && start.stopped) return false;
@@ -267,13 +257,15 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       ends.Ended(0);
       return false;
     }
-    gate.Open(*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample)));
+    promise.set_value(
+        ShiftedMatch<Match>{*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample))});
+    set = true;
     return true;
   };
   const RangesEnd end = ScanRanges(
       plan, options, sink,
       [&](ByteSource& range, ResultSink& rangeSink) {
-        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
+        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match);
       },
       meanwhile, hooks);
   if (end.stopped || start.stopped) return ends.Stopped();
