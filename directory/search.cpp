@@ -39,16 +39,24 @@ std::optional<unsigned char> FileShift(std::string_view head, ByteSource& source
 // The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
 std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSize, options.maxRecordSize); }
 
+// One read of the window, after the sink's Progress, as the contract has it: false, nothing
+// read, when that answered Stop.
+bool Fill(RollingWindow& window, ResultSink& sink, std::uint64_t keepFrom) {
+  if (sink.Progress() == SinkReply::Stop) return false;
+  window.Fill(keepFrom);
+  return true;
+}
+
 // Reports, through the matcher, every record the window's source holds, until it ends or
 // the sink answers Stop (to a record or to the progress before a read): then Stop. A read that
 // failed before the scan began (pending) is raised where the scan would read next.
 template <class Matcher>
-SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, std::exception_ptr pending = nullptr) {
+SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, ResultSink& sink, std::exception_ptr pending = nullptr) {
   while (matcher.ScanTaken(window) == SinkReply::GoOn) {
     if (window.ended()) return SinkReply::GoOn;
     if (pending) std::rethrow_exception(pending);
     matcher.Settle(window);
-    if (window.Fill(matcher.keepFrom()) == SinkReply::Stop) break;
+    if (!Fill(window, sink, matcher.keepFrom())) break;
   }
   return SinkReply::Stop;
 }
@@ -78,8 +86,8 @@ struct PassEnds {
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
           const MakeMatch& makeMatch, std::optional<unsigned char>& shift, PassEnds& ends) {
-  RollingWindow window(source, sink, options);
-  if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
+  RollingWindow window(source, options);
+  if (!Fill(window, sink, window.origin())) return ends.Stopped();
   std::exception_ptr pending;
   if (!shift) {
     // The first read may bring less than the head. A file is read there at offsets, so the
@@ -96,7 +104,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
       } else {
         try {
           while (!window.ended() && window.dataEnd() - window.origin() < head) {
-            if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
+            if (!Fill(window, sink, window.origin())) return ends.Stopped();
           }
         } catch (const DirectoryError&) {
           pending = std::current_exception();  // raised after the records before it
@@ -110,7 +118,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   // The words go into stored form with that shift; the lead is chosen from the first read.
   BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
                              options.maxRecordSize, path);
-  if (ScanWindow(window, matcher, pending) == SinkReply::Stop) return ends.Stopped();
+  if (ScanWindow(window, matcher, sink, pending) == SinkReply::Stop) return ends.Stopped();
   ends.Ended(window.dataEnd());
   return matcher.reported();
 }
@@ -192,14 +200,14 @@ class WindowScanner final : public RangeScanner {
  public:
   WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, const std::string& path,
                 MatchFuture<Match> match)
-      : window_(source, sink, options), sink_(sink), options_(options), path_(path), match_(std::move(match)) {}
+      : window_(source, options), sink_(sink), options_(options), path_(path), match_(std::move(match)) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
-    if (window_.Fill(window_.origin()) == SinkReply::Stop) return;
+    if (!Fill(window_, sink_, window_.origin())) return;
     if (!MakeMatcher()) return;
     matcher_->Restart(recordStart);
-    ScanWindow(window_, *matcher_);
+    ScanWindow(window_, *matcher_, sink_);
   }
   void Prepare() override { MakeMatcher(); }
 
