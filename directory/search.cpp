@@ -39,6 +39,13 @@ std::optional<unsigned char> FileShift(std::string_view head, ByteSource& source
 // The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
 std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSize, options.maxRecordSize); }
 
+// The kind of the records a pass's match finds: the pass knows which it is, and a similar
+// pass led by a telephone number finds the entries by that number.
+RecordKind KindOf(const ExactWords&) { return RecordKind::Exact; }
+RecordKind KindOf(const ExactAndReadings&) { return RecordKind::Exact; }
+RecordKind KindOf(const SimilarWords& words) { return words.LeadsWithNumber() ? RecordKind::Number : RecordKind::Reading; }
+RecordKind KindOf(const TypoWords&) { return RecordKind::Typo; }
+
 // One read of the window, after the sink's Progress, as the contract has it: false, nothing
 // read, when that answered Stop.
 bool Fill(RollingWindow& window, ResultSink& sink, std::uint64_t keepFrom) {
@@ -116,8 +123,10 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
     if (!shift) return ends.Stopped();  // stopped during the sample
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
-  BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
-                             options.maxRecordSize, path);
+  auto match = makeMatch(*shift, window.Held(LeadSample));
+  const RecordKind kind = KindOf(match);
+  BasicRecordMatcher matcher(std::move(match), window.origin(), RecordDecoder(*shift), sink, options.maxRecordSize,
+                             path, kind);
   if (ScanWindow(window, matcher, sink, pending) == SinkReply::Stop) return ends.Stopped();
   ends.Ended(window.dataEnd());
   return matcher.reported();
@@ -217,7 +226,8 @@ class WindowScanner final : public RangeScanner {
     if (matcher_) return true;
     const std::optional<ShiftedMatch<Match>>& match = match_.get();
     if (!match) return false;
-    matcher_.emplace(match->match, 0, RecordDecoder(match->shift), sink_, options_.maxRecordSize, path_);
+    matcher_.emplace(match->match, 0, RecordDecoder(match->shift), sink_, options_.maxRecordSize, path_,
+                     KindOf(match->match));
     return true;
   }
 
@@ -285,12 +295,12 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
 class SimilarSink final : public ResultSink {
  public:
   explicit SimilarSink(ResultSink& sink) : sink_(sink) {}
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& record) override {
     if (!begun_) {
       begun_ = true;
       sink_.BeginSimilar();
     }
-    return sink_.Record(line);
+    return sink_.Record(record);
   }
   SinkReply Progress() override { return sink_.Progress(); }
 

@@ -101,7 +101,8 @@ QString ShownLine(std::string_view codePageLine, ControlMarks marks) {
 ResultFeed::ResultFeed(QPlainTextEdit& list, Highlight highlight, std::size_t bound)
     : list_(list), highlight_(std::move(highlight)), bound_(bound), controls_(MarksFor(list.font())) {}
 
-SinkReply ResultFeed::Record(std::string_view line) {
+SinkReply ResultFeed::Record(const FoundRecord& record) {
+  const std::string_view line = record.text;
   if (Stopped()) return SinkReply::Stop;
   if (cutting_ || line.size() > bound_ - chars_) {
     // From the first entry that would pass the bound on, entries are counted, not shown, so

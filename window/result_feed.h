@@ -75,7 +75,7 @@ class ResultFeed final : public ResultSink {
   // The searching thread's side.
   /// Keeps the line; past the bound, exact and similar entries alike, only counts it. Answers
   /// Stop once the feed is stopped.
-  SinkReply Record(std::string_view line) override;
+  SinkReply Record(const FoundRecord& record) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
   /// Kept for Notes.

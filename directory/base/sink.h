@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "directory/base/found_record.h"
+
 namespace velmorin {
 
 /// What a sink answers to a record or to the search's progress.
@@ -25,19 +27,15 @@ enum class SinkReply { GoOn, Stop };
 /// with no error. A throw from any call ends the search in the same way but for its last
 /// step: the exception leaves the search, unchanged. SearchDirectory closes its file on either
 /// way out.
+class LineRoom;
+
 class ResultSink {
  public:
   virtual ~ResultSink() = default;
 
-  /// A record that holds every word: its display text, valid only during the call. Records
-  /// come in file order; in sequence, each before the next read of the file.
-  virtual SinkReply Record(std::string_view line) = 0;
-
-  /// A record decoded in place into the room the sink offers (LineRoom): its display text is
-  /// the first size bytes of that room, valid only during the call. It comes in Record's place,
-  /// with Record's meaning and answers, whenever the room offered holds at least size bytes;
-  /// every other record comes to Record. By default that line goes to Record.
-  virtual SinkReply RecordInRoom(std::size_t size) { return Record(std::string_view(LineRoom().data(), size)); }
+  /// A record that holds every word (found_record.h). Records come in file order; in
+  /// sequence, each before the next read of the file.
+  virtual SinkReply Record(const FoundRecord& record) = 0;
 
   /// Whether the sink takes similar entries. Asked once, when the exact pass found nothing.
   virtual bool TakesSimilar() const { return true; }
@@ -88,27 +86,38 @@ class ResultSink {
   /// GoOn by default.
   virtual SinkReply Progress() { return SinkReply::GoOn; }
 
-  /// Where the scan may decode the next record before handing it over: a sink that keeps the
-  /// lines offers the room they go to and spares a copy. A record that fits is decoded there
-  /// and comes through RecordInRoom; the room's bytes after it are left alone. Empty by
-  /// default, so every record comes to Record. The sink may offer another room in any of its
-  /// calls; the scan reads it once per record, so it is a field, not a virtual call.
-  std::span<char> LineRoom() const { return lineRoom_; }
-
- protected:
-  void OfferLineRoom(std::span<char> room) { lineRoom_ = room; }
-
- private:
-  std::span<char> lineRoom_;
+  /// The room the sink offers to decode records into (LineRoom), or none. Asked once, when a
+  /// scan starts into this sink; none by default.
+  virtual LineRoom* Room() { return nullptr; }
 };
 
-/// A sink that hands each record to a function, for callers that need nothing else. It takes
+/// An option of the contract that spares a copy: a sink that keeps the lines offers the room
+/// the next one goes to, and the scan decodes a record that fits there in place. Such a
+/// record comes to Record as any other, its text at the room's first byte; the room's bytes
+/// after it are left alone. A record that does not fit is decoded elsewhere. The sink may
+/// offer another room in any of its calls; the scan reads it once per record, so it is a
+/// field, not a virtual call.
+class LineRoom {
+ public:
+  std::span<char> room() const { return room_; }
+  /// Whether text was decoded into the room offered.
+  bool InRoom(std::string_view text) const { return text.data() == room_.data(); }
+
+ protected:
+  ~LineRoom() = default;
+  void Offer(std::span<char> room) { room_ = room; }
+
+ private:
+  std::span<char> room_;
+};
+
+/// A sink that hands each record's text to a function, for callers that need nothing else. It takes
 /// no similar entries: the function could not tell them from exact ones.
 template <class F>
 class RecordSink final : public ResultSink {
  public:
   explicit RecordSink(F f) : f_(std::move(f)) {}
-  SinkReply Record(std::string_view line) override { return f_(line); }
+  SinkReply Record(const FoundRecord& record) override { return f_(record.text); }
   bool TakesSimilar() const override { return false; }
 
  private:

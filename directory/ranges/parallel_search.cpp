@@ -58,36 +58,42 @@ constexpr std::size_t StartBuffer = 16 << 10;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
 
-// Bytes of each line's length in a chunk.
-constexpr std::size_t LengthSize = sizeof(std::uint32_t);
+// What a chunk keeps of each line beside its bytes: all of the found record but its text.
+struct LineEntry {
+  std::uint64_t offset;
+  std::uint32_t length;
+  RecordKind kind;
+};
+constexpr std::size_t EntrySize = sizeof(LineEntry);
 
-// Lines of one range: their bytes from the front, their lengths from the back, so the calling
-// thread finds each line from the lengths alone, not by reading the line before it (every line
-// was written on another core, and a chain of such reads waited on each one in turn).
+// Lines of one range: their bytes from the front, their entries (length, offset, kind) from
+// the back, so the calling thread finds each line from the entries alone, not by reading the
+// line before it (every line was written on another core, and a chain of such reads waited on
+// each one in turn).
 struct Chunk {
   std::unique_ptr<char[]> bytes;
-  std::size_t capacity = 0;  // a multiple of LengthSize, so the lengths are aligned
+  std::size_t capacity = 0;  // a multiple of EntrySize, so the entries are aligned
   std::size_t used = 0;      // bytes of lines
   std::size_t lines = 0;
 
-  // Bytes free for one more line, with its length's place set aside.
+  // Bytes free for one more line, with its entry's place set aside.
   std::size_t Free() const {
-    const std::size_t taken = used + (lines + 1) * LengthSize;
+    const std::size_t taken = used + (lines + 1) * EntrySize;
     return capacity > taken ? capacity - taken : 0;
   }
   // Where the next line goes.
   char* Next() const { return bytes.get() + used; }
-  // The line of size bytes at Next() is written: its length goes in.
-  void Add(std::size_t size) {
-    const auto length = static_cast<std::uint32_t>(size);
-    std::memcpy(bytes.get() + capacity - (lines + 1) * LengthSize, &length, LengthSize);
-    used += size;
+  // The record's text of size bytes is at Next(): its entry goes in.
+  void Add(const FoundRecord& record) {
+    const LineEntry entry{record.offset, static_cast<std::uint32_t>(record.text.size()), record.kind};
+    std::memcpy(bytes.get() + capacity - (lines + 1) * EntrySize, &entry, EntrySize);
+    used += record.text.size();
     ++lines;
   }
-  std::uint32_t Length(std::size_t i) const {
-    std::uint32_t length;
-    std::memcpy(&length, bytes.get() + capacity - (i + 1) * LengthSize, LengthSize);
-    return length;
+  LineEntry Entry(std::size_t i) const {
+    LineEntry entry;
+    std::memcpy(&entry, bytes.get() + capacity - (i + 1) * EntrySize, EntrySize);
+    return entry;
   }
   void Clear() { used = lines = 0; }
 };
@@ -314,7 +320,7 @@ std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t of
 // What a worker's scan reports into: the lines go into chunks of the range it scans, for the
 // calling thread. Once the range is not wanted (the search was cancelled, or an earlier range
 // failed) it answers Stop to every call, so the scan ends at its next record or read.
-class RangeSink final : public ResultSink {
+class RangeSink final : public ResultSink, public LineRoom {
  public:
   // taking: called before each chunk it allocates (SearchHooks::bufferTaking, bound to its worker).
   RangeSink(Hub& hub, std::function<void()> taking) : hub_(hub), taking_(std::move(taking)) {}
@@ -334,26 +340,22 @@ class RangeSink final : public ResultSink {
   }
 
   // Mostly the scan decodes the line in the room offered, the chunk's free bytes: it only
-  // needs its length.
-  SinkReply RecordInRoom(std::size_t size) override {
+  // needs its entry. A line too long for the room is copied into a chunk with room for it.
+  SinkReply Record(const FoundRecord& record) override {
     if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    chunk_.Add(size);
-    OfferRoom();
-    return SinkReply::GoOn;
-  }
-
-  // A line too long for the room: copied into a chunk with room for it.
-  SinkReply Record(std::string_view line) override {
-    if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    if (chunk_.Free() < line.size()) {
-      if (!Publish()) return SinkReply::Stop;
-      Take(line.size());
+    if (!InRoom(record.text)) {
+      const std::string_view line = record.text;
+      if (chunk_.Free() < line.size()) {
+        if (!Publish()) return SinkReply::Stop;
+        Take(line.size());
+      }
+      std::memcpy(chunk_.Next(), line.data(), line.size());
     }
-    std::memcpy(chunk_.Next(), line.data(), line.size());
-    chunk_.Add(line.size());
+    chunk_.Add(record);
     OfferRoom();
     return SinkReply::GoOn;
   }
+  LineRoom* Room() override { return this; }
 
   // Between reads: the scan ends here once its results are not wanted, and the range being
   // delivered hands over what it has, so a line waits for no more than HandOverInterval.
@@ -400,7 +402,7 @@ class RangeSink final : public ResultSink {
   // What the chunk has free, for the scan to decode the next line into.
   void OfferRoom() {
     const std::size_t free = chunk_.Free();
-    OfferLineRoom(free > 0 ? std::span<char>(chunk_.Next(), free) : std::span<char>());
+    Offer(free > 0 ? std::span<char>(chunk_.Next(), free) : std::span<char>());
   }
 
   // A chunk with room for a line of size bytes: a spare one when it is large enough.
@@ -411,7 +413,7 @@ class RangeSink final : public ResultSink {
       if (chunk_.bytes) return;
     }
     if (taking_) taking_();
-    const std::size_t capacity = std::max(ChunkSize, (size + 2 * LengthSize - 1) / LengthSize * LengthSize);
+    const std::size_t capacity = std::max(ChunkSize, (size + 2 * EntrySize - 1) / EntrySize * EntrySize);
     chunk_.bytes = std::make_unique_for_overwrite<char[]>(capacity);
     chunk_.capacity = capacity;
     chunk_.Clear();
@@ -613,10 +615,12 @@ class Workers {
 bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
   const char* line = chunk.bytes.get();
   for (std::size_t i = 0; i < chunk.lines; ++i) {
-    const std::uint32_t length = chunk.Length(i);
+    const LineEntry entry = chunk.Entry(i);
     ++delivered;
-    if (sink.Record(std::string_view(line, length)) == SinkReply::Stop) return false;
-    line += length;
+    if (sink.Record(FoundRecord{std::string_view(line, entry.length), entry.offset, entry.kind}) == SinkReply::Stop) {
+      return false;
+    }
+    line += entry.length;
   }
   return true;
 }
@@ -639,29 +643,29 @@ unsigned MachineThreads() {
 // Passes a scan's events on to the sink, counting its records and noting a Stop, after
 // skipping the records already delivered of a range scanned again; the sink's line room is
 // offered as this one's, but while it skips, so records are still decoded in place.
-class CallerSink final : public ResultSink {
+class CallerSink final : public ResultSink, public LineRoom {
  public:
-  explicit CallerSink(ResultSink& sink) : sink_(sink) { Offer(); }
+  explicit CallerSink(ResultSink& sink) : sink_(sink), room_(sink.Room()) { Offer(); }
   void Skip(std::uint64_t records) {
     skip_ = records;
     Offer();
   }
-  SinkReply Record(std::string_view line) override {
+  // Offered no room while it skips, so a record in the room is the sink's to take.
+  SinkReply Record(const FoundRecord& record) override {
     if (skip_ > 0) {
       --skip_;
       Offer();
       return SinkReply::GoOn;
     }
-    return Count(sink_.Record(line));
+    return Count(sink_.Record(record));
   }
-  // Offered no room while it skips, so none comes then.
-  SinkReply RecordInRoom(std::size_t size) override { return Count(sink_.RecordInRoom(size)); }
   SinkReply Progress() override { return Note(sink_.Progress()); }
+  LineRoom* Room() override { return this; }
   std::uint64_t delivered() const { return delivered_; }
   bool stopped() const { return stopped_; }
 
  private:
-  void Offer() { OfferLineRoom(skip_ > 0 ? std::span<char>() : sink_.LineRoom()); }
+  void Offer() { LineRoom::Offer(skip_ > 0 || room_ == nullptr ? std::span<char>() : room_->room()); }
   SinkReply Count(SinkReply reply) {
     ++delivered_;
     return Note(reply);
@@ -672,6 +676,7 @@ class CallerSink final : public ResultSink {
     return reply;
   }
   ResultSink& sink_;
+  LineRoom* const room_;  // the sink's own, if it offers one
   std::uint64_t skip_ = 0;
   std::uint64_t delivered_ = 0;
   bool stopped_ = false;

@@ -66,7 +66,7 @@ class ExactWords {
 };
 
 /// Finds, in the bytes a RollingWindow takes, the records that Match accepts, and hands each
-/// one's display text to the sink. Match gives the lead (HasLead, Find, HitSize, Overlap,
+/// one to the sink: its display text, its offset (its first stored byte's) and the kind given. Match gives the lead (HasLead, Find, HitSize, Overlap,
 /// Restart) and the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
 /// inner loop calls it directly. Below, "the lead word" is Match's lead and "the word's length
 /// less one" its Overlap: SimilarWords leads with several needles (each byte searched once
@@ -97,9 +97,9 @@ class ExactWords {
 template <class Match>
 class BasicRecordMatcher {
  public:
-  /// The scan starts at file offset start, a record start.
+  /// The scan starts at file offset start, a record start; each record found is of kind.
   BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
-                     std::size_t maxRecordSize, const std::string& path);
+                     std::size_t maxRecordSize, const std::string& path, RecordKind kind = RecordKind::Exact);
 
   /// Reports every record that ends before the window's taken end, checking the bound as far;
   /// Stop when the sink answered Stop (nothing more may be read or reported).
@@ -131,12 +131,14 @@ class BasicRecordMatcher {
     if (upTo - at.recStart > maxRecordSize_) at = Bounded(window, upTo, at);
   }
   Cursor Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const;
-  SinkReply Report(std::string_view record);
+  SinkReply Report(std::string_view record, std::uint64_t offset);
   void AssertOrder(const RollingWindow& window) const;
 
   Match match_;
   const RecordDecoder decode_;
   ResultSink& sink_;
+  LineRoom* const room_;  // the sink's, asked once
+  const RecordKind kind_;
   const std::size_t maxRecordSize_;
   const std::string& path_;
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink, where it offers no room

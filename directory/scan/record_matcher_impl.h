@@ -17,8 +17,9 @@ namespace velmorin {
 
 template <class Match>
 BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
-                                              std::size_t maxRecordSize, const std::string& path)
-    : match_(std::move(match)), decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
+                                              std::size_t maxRecordSize, const std::string& path, RecordKind kind)
+    : match_(std::move(match)), decode_(decode), sink_(sink), room_(sink.Room()), kind_(kind),
+      maxRecordSize_(maxRecordSize), path_(path),
       line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
 
 template <class Match>
@@ -29,18 +30,19 @@ void BasicRecordMatcher<Match>::Restart(std::uint64_t start) {
 
 // In line in the scan: every candidate record passes here.
 template <class Match>
-[[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {
+[[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record,
+                                                                           std::uint64_t offset) {
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
   reported_ = true;
   // DecodeRecord(record, shift), vectorised: into the sink's room when it fits, else our own.
-  const std::span<char> room = sink_.LineRoom();
-  if (record.size() <= room.size()) {
-    decode_(record.data(), record.size(), room.data());
-    return sink_.RecordInRoom(record.size());
+  char* line = line_.get();
+  if (room_ != nullptr) {
+    const std::span<char> room = room_->room();
+    if (record.size() <= room.size()) line = room.data();
   }
-  decode_(record.data(), record.size(), line_.get());
-  return sink_.Record(std::string_view(line_.get(), record.size()));
+  decode_(record.data(), record.size(), line);
+  return sink_.Record(FoundRecord{std::string_view(line, record.size()), offset, kind_});
 }
 
 template <class Match>
@@ -59,9 +61,10 @@ SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
       const std::uint64_t end = held.OffsetOf(sep);
       at.clearTo = end;
       CheckBound(window, end, at);  // raises if this record is the one too long
-      const std::string_view record(held.At(at.recStart), end - at.recStart);
+      const std::uint64_t recordAt = at.recStart;
+      const std::string_view record(held.At(recordAt), end - recordAt);
       at = {end + 1, end + 1, end + 1, false};
-      if (Report(record) == SinkReply::Stop) {
+      if (Report(record, recordAt) == SinkReply::Stop) {
         at_ = at;
         return SinkReply::Stop;
       }

@@ -82,7 +82,8 @@ struct SinkQuit : std::runtime_error {
 class EndingSink final : public ResultSink {
  public:
   EndingSink(std::size_t endAt, bool throws) : endAt_(endAt), throws_(throws) {}
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& found) override {
+    const std::string_view line = found.text;
     EXPECT_FALSE(ended_) << "a record after the end";
     EXPECT_EQ(std::this_thread::get_id(), caller_);
     lines.emplace_back(line);
@@ -159,7 +160,8 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
                                }});
   struct Watch final : ResultSink {
     explicit Watch(std::atomic<int>& ticks) : ticks(ticks) {}
-    SinkReply Record(std::string_view line) override {
+    SinkReply Record(const FoundRecord& found) override {
+      const std::string_view line = found.text;
       EXPECT_EQ(std::this_thread::get_id(), caller);
       lines.emplace_back(line);
       return SinkReply::GoOn;
@@ -203,7 +205,8 @@ TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
       testing::ShapedSource slow(bytes, slowReads);
       struct Ticker final : ResultSink {
         Ticker(int at, bool throws, const std::atomic<int>& reads) : at(at), throws(throws), reads(reads) {}
-        SinkReply Record(std::string_view line) override {
+        SinkReply Record(const FoundRecord& found) override {
+          const std::string_view line = found.text;
           EXPECT_LT(ticks, at) << "a record after the end";
           lines.emplace_back(line);
           return SinkReply::GoOn;
@@ -576,7 +579,7 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
 class StopAfter final : public ResultSink {
  public:
   explicit StopAfter(std::atomic<bool>& stop) : stop_(stop) {}
-  SinkReply Record(std::string_view) override { return Reply(); }
+  SinkReply Record(const FoundRecord&) override { return Reply(); }
   SinkReply Progress() override { return Reply(); }
 
  private:

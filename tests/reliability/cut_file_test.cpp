@@ -21,7 +21,8 @@ using Cut = std::pair<std::uint64_t, std::uint64_t>;  // sizeAtStart, endedAt
 class CutSink final : public ResultSink {
  public:
   explicit CutSink(bool similar = false, std::size_t stopAt = 0) : similar_(similar), stopAt_(stopAt) {}
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& found) override {
+    const std::string_view line = found.text;
     lines.emplace_back(line);
     EXPECT_TRUE(cuts.empty()) << "a record after the cut was told";
     return lines.size() == stopAt_ ? SinkReply::Stop : SinkReply::GoOn;

@@ -106,7 +106,7 @@ TEST(ShiftCases, HeadsOfLongRecords) {
 // after it and every call it heard after it.
 struct StoppingSink final : ResultSink {
   explicit StoppingSink(int stopAt) : stopAt(stopAt) {}
-  SinkReply Record(std::string_view) override { return Heard(); }
+  SinkReply Record(const FoundRecord&) override { return Heard(); }
   SinkReply Progress() override {
     if (stopped) return Heard();
     ++calls;
@@ -181,7 +181,7 @@ TEST(ShiftCases, StartVerdictSaysWhatTheSearchSays) {
         const std::string file = grid::Stored(grid::Kinds()[kind].make(size, random), k);
         testing::WriteFile(path, file);
         struct Sink final : ResultSink {
-          SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+          SinkReply Record(const FoundRecord&) override { return SinkReply::GoOn; }
           void ShiftUntold(unsigned char) override { heard = true; }
           bool heard = false;
         } sink;

@@ -199,9 +199,9 @@ TEST(ResultFeedHighlight, SimilarEntriesUseTheirOwnSpans) {
   const SpanFunction similar = [](std::string_view) { return Spans{{2, 2}, {1, 1}}; };
   {
     ResultFeed feed(list, {marks, exact, similar});
-    feed.Record("ABCD");
+    feed.Record({"ABCD"});
     feed.BeginSimilar();
-    feed.Record("EFGH");
+    feed.Record({"EFGH"});
     feed.Finish();
   }
   QTextDocument& document = *list.document();
@@ -221,9 +221,9 @@ TEST(ResultFeedHighlight, TheLastEntryKeepsItsMarksWhenTheBoundCutsTheResult) {
   const SpanFunction exact = [](std::string_view) { return Spans{{0, 1}}; };
   {
     ResultFeed feed(list, {marks, exact, exact}, 8);
-    ASSERT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
-    ASSERT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
-    ASSERT_EQ(feed.Record("IJKL"), SinkReply::GoOn);  // counted, not shown
+    ASSERT_EQ(feed.Record({"ABCD"}), SinkReply::GoOn);
+    ASSERT_EQ(feed.Record({"EFGH"}), SinkReply::GoOn);
+    ASSERT_EQ(feed.Record({"IJKL"}), SinkReply::GoOn);  // counted, not shown
     feed.Finish();
   }
   QTextDocument& document = *list.document();
@@ -293,8 +293,8 @@ TEST(ResultFeedControls, ControlCharactersShowAsMarksAndEachEntryIsOneLine) {
   QPlainTextEdit list;
   {
     ResultFeed feed(list);
-    feed.Record("A\nB 1");
-    feed.Record("C\r\nD 2");
+    feed.Record({"A\nB 1"});
+    feed.Record({"C\r\nD 2"});
     feed.Finish();
   }
   EXPECT_EQ(list.document()->blockCount(), 2);

@@ -270,8 +270,8 @@ TEST(SearchNotes, AFileCutUnderTheSearchIsNotedAfterTheCount) {
   {
     QPlainTextEdit list;
     ResultFeed feed(list);
-    feed.Record("212-56-78 NORBOEV");
-    feed.Record("213-56-78 NORBOEV");
+    feed.Record({"212-56-78 NORBOEV"});
+    feed.Record({"213-56-78 NORBOEV"});
     feed.SourceCut(2000, 1000);
     feed.Finish();
     EXPECT_EQ(WithNotes(StatusAfter(feed, QStringLiteral("norboev")), feed.Notes()),
@@ -298,7 +298,7 @@ TEST_F(WindowTest, AFileCutUnderTheSearchIsSaid) {
     struct Heard final : ResultSink {
       bool& told;
       explicit Heard(bool& t) : told(t) {}
-      SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+      SinkReply Record(const FoundRecord&) override { return SinkReply::GoOn; }
       void SourceCut(std::uint64_t, std::uint64_t) override { told = true; }
     } heard(told);
     SearchSource(Cp("НОРБОЕВ"), source, "cut", heard, {.shift = CodecShift});
