@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <atomic>
 #include <future>
 #include <optional>
 #include <type_traits>
@@ -25,15 +26,39 @@ namespace velmorin {
 
 namespace {
 
+// The shift told from a sample, the sink hearing ShiftUntold when it cannot be; the verdict
+// goes into the summary.
+unsigned char TellShiftInto(const ShiftSample& sample, ResultSink& sink, SearchSummary& summary) {
+  // Hears the one call TellShift makes, and passes it on.
+  struct UntoldNote final : ResultSink {
+    ResultSink& sink;
+    bool untold = false;
+    explicit UntoldNote(ResultSink& s) : sink(s) {}
+    SinkReply Record(const FoundRecord& record) override { return sink.Record(record); }
+    void ShiftUntold(unsigned char used) override {
+      untold = true;
+      sink.ShiftUntold(used);
+    }
+  } note(sink);
+  const unsigned char shift = TellShift(sample, note);
+  summary.shift = note.untold ? ShiftVerdict::Untold : ShiftVerdict::Told;
+  summary.shiftUsed = shift;
+  return shift;
+}
+
 // The file's shift, decided once a search: forced by the options, else the one the file was
 // written with, told from its head and pieces of the rest; nothing when the sink answered
 // Stop before one of the sample's reads.
 std::optional<unsigned char> FileShift(std::string_view head, ByteSource& source, ResultSink& sink,
-                                       const SearchOptions& options) {
-  if (options.shift) return *options.shift;
+                                       const SearchOptions& options, SearchSummary& summary) {
+  if (options.shift) {
+    summary.shift = ShiftVerdict::Given;
+    summary.shiftUsed = *options.shift;
+    return *options.shift;
+  }
   const std::optional<ShiftSample> sample = ShiftSampleOf(head, source, ProgressOf(sink));
   if (!sample) return std::nullopt;
-  return TellShift(*sample, sink);
+  return TellShiftInto(*sample, sink, summary);
 }
 
 // The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
@@ -69,12 +94,26 @@ SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, ResultSink& sink, 
 }
 
 // How the passes of one search ended: whether the sink answered Stop, and where a pass's
-// source ended before the size the search started with (the least such end), for the sink to
-// hear once the search is over.
+// source ended before the size the search started with (the least such end), with the
+// summary's counts and notes, for the sink to hear once the search is over.
 struct PassEnds {
   std::optional<std::uint64_t> size;  // the source's size when the search started; none for a pipe
   std::optional<std::uint64_t> cutAt;
   bool stopped = false;
+  SearchSummary summary;
+
+  // What a pass read and found.
+  void Count(std::uint64_t bytes, std::uint64_t records, std::uint64_t found) {
+    summary.bytesRead += bytes;
+    summary.recordsRead += records;
+    summary.found += found;
+  }
+  // The summary the sink hears at the end.
+  const SearchSummary& Summary() {
+    summary.stopped = stopped;
+    if (cutAt && !stopped) summary.cut = SourceCut{*size, *cutAt};
+    return summary;
+  }
 
   // A pass read its source to endedAt.
   void Ended(std::uint64_t endedAt) {
@@ -94,6 +133,11 @@ template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
           const MakeMatch& makeMatch, std::optional<unsigned char>& shift, PassEnds& ends) {
   RollingWindow window(source, options);
+  // A stop before the scan: what the window read counts.
+  const auto stopped = [&] {
+    ends.Count(window.dataEnd(), 0, 0);
+    return ends.Stopped();
+  };
   if (!Fill(window, sink, window.origin())) return ends.Stopped();
   std::exception_ptr pending;
   if (!shift) {
@@ -105,13 +149,13 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
     std::string readAt;
     if (!options.shift && headBytes.size() < head && !window.ended()) {
       if (PositionalSource* file = source.Positional()) {
-        if (sink.Progress() == SinkReply::Stop) return ends.Stopped();  // a read of the sample, as any other
+        if (sink.Progress() == SinkReply::Stop) return stopped();  // a read of the sample, as any other
         readAt = ReadHead(*file, head).value_or(std::string());
         headBytes = readAt;
       } else {
         try {
           while (!window.ended() && window.dataEnd() - window.origin() < head) {
-            if (!Fill(window, sink, window.origin())) return ends.Stopped();
+            if (!Fill(window, sink, window.origin())) return stopped();
           }
         } catch (const DirectoryError&) {
           pending = std::current_exception();  // raised after the records before it
@@ -119,17 +163,19 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
         headBytes = window.Held(head);
       }
     }
-    shift = FileShift(headBytes, source, sink, options);
-    if (!shift) return ends.Stopped();  // stopped during the sample
+    shift = FileShift(headBytes, source, sink, options, ends.summary);
+    if (!shift) return stopped();  // stopped during the sample
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
   auto match = makeMatch(*shift, window.Held(LeadSample));
   const RecordKind kind = KindOf(match);
   BasicRecordMatcher matcher(std::move(match), window.origin(), RecordDecoder(*shift), sink, options.maxRecordSize,
                              path, kind);
-  if (ScanWindow(window, matcher, sink, pending) == SinkReply::Stop) return ends.Stopped();
+  const SinkReply reply = ScanWindow(window, matcher, sink, pending);
+  ends.Count(window.dataEnd(), matcher.tested(), matcher.reported());
+  if (reply == SinkReply::Stop) return ends.Stopped();
   ends.Ended(window.dataEnd());
-  return matcher.reported();
+  return matcher.reported() > 0;
 }
 
 // What a search in ranges reads of the file's start, once, in its first pass: its first read
@@ -149,7 +195,7 @@ struct FileStart {
 // ones: the rest of the head is never read, as the sample needs only its pieces (fresh memory
 // for a whole megabyte costs more than telling the shift).
 void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, ResultSink& sink,
-               const SearchOptions& options) {
+               const SearchOptions& options, SearchSummary& summary) {
   // The first read in sequence is where the lead is chosen from; here a head's worth, which
   // the sample may need too, unless the shift is given.
   const std::size_t lead =
@@ -163,6 +209,8 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
   if (head) start.first = std::move(*head);
   if (options.shift) {
     start.shift = *options.shift;
+    summary.shift = ShiftVerdict::Given;
+    summary.shiftUsed = start.shift;
     return;
   }
   // As if the whole head had been read in one go: what it gets ends it (nothing when it failed).
@@ -186,7 +234,7 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
     start.stopped = true;
     return;
   }
-  start.shift = TellShift(sample, sink);
+  start.shift = TellShiftInto(sample, sink, summary);
 }
 
 // The match of a pass in ranges with its shift, made on the calling thread while the scans
@@ -208,14 +256,21 @@ template <class Match>
 class WindowScanner final : public RangeScanner {
  public:
   WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, const std::string& path,
-                MatchFuture<Match> match)
-      : window_(source, options), sink_(sink), options_(options), path_(path), match_(std::move(match)) {}
+                MatchFuture<Match> match, std::atomic<std::uint64_t>& tested)
+      : window_(source, options), sink_(sink), options_(options), path_(path), match_(std::move(match)),
+        tested_(tested) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
     if (!Fill(window_, sink_, window_.origin())) return;
     if (!MakeMatcher()) return;
     matcher_->Restart(recordStart);
+    // The records it tested, for the summary, however the scan ends.
+    struct Tally {
+      BasicRecordMatcher<Match>& matcher;
+      std::atomic<std::uint64_t>& tested;
+      ~Tally() { tested.fetch_add(matcher.TakeTested(), std::memory_order_relaxed); }
+    } tally{*matcher_, tested_};
     ScanWindow(window_, *matcher_, sink_);
   }
   void Prepare() override { MakeMatcher(); }
@@ -236,6 +291,7 @@ class WindowScanner final : public RangeScanner {
   const SearchOptions& options_;
   const std::string& path_;
   MatchFuture<Match> match_;
+  std::atomic<std::uint64_t>& tested_;
   std::optional<BasicRecordMatcher<Match>> matcher_;
 };
 
@@ -250,6 +306,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchPromise<Match> promise;
   MatchFuture<Match> match = promise.get_future().share();
+  std::atomic<std::uint64_t> tested{0};  // records the scans tested, added as each range ends
   bool promised = false;  // meanwhile ran, and set the promise
   const auto meanwhile = [&] {
     // Run again after a std::bad_alloc, once the threads are joined: a fresh promise for the
@@ -269,7 +326,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       }
     } unset{promise, set};
     const bool first = !start.shift;
-    if (first) ReadStart(start, plan, source, sink, options);
+    if (first) ReadStart(start, plan, source, sink, options, ends.summary);
     if (first && start.stopped) return false;
     if (first && start.endedAtStart) {
       ends.Ended(0);
@@ -283,9 +340,10 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
   const RangesEnd end = ScanRanges(
       plan, options, sink,
       [&](ByteSource& range, ResultSink& rangeSink) {
-        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match);
+        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match, tested);
       },
       meanwhile, hooks);
+  ends.Count(end.bytesRead, tested.load(), end.delivered);
   if (end.stopped || start.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
   return end.delivered > 0;
@@ -295,6 +353,8 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
 class SimilarSink final : public ResultSink {
  public:
   explicit SimilarSink(ResultSink& sink) : sink_(sink) {}
+  // Whether a similar entry was found.
+  bool begun() const { return begun_; }
   SinkReply Record(const FoundRecord& record) override {
     if (!begun_) {
       begun_ = true;
@@ -359,19 +419,26 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
   // be read again (in ranges it is read at offsets).
   const bool other = HasOtherReadings(readings, *shift), typo = MayHaveTypo(readings, *shift);
   if (!other && !typo) return;
-  if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
+  if (!plan && !source.Rewind()) {
+    ends.summary.similar = SimilarEnd::NeedRewind;
+    return;
+  }
   SimilarSink similarSink(sink);
+  // The similar pass ended with a record, or a stop.
+  const auto similarEnded = [&] {
+    if (similarSink.begun()) ends.summary.similar = SimilarEnd::Found;
+  };
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
     return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
   };
   const bool readingsPass = other && found.readings.load();
-  if (readingsPass && pass(similarSink, similar)) return;
+  if (readingsPass && pass(similarSink, similar)) return similarEnded();
   // Nothing in any reading either: the words with one typo, as a last pass.
   const auto typos = [&](unsigned char fileShift, std::string_view sample) {
     return TypoWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return;
-  sink.NoSimilar();
+  if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return similarEnded();
+  ends.summary.similar = SimilarEnd::NoneFound;
 }
 
 }  // namespace
@@ -388,12 +455,15 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // was cut meanwhile.
   if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
   Passes(query, source, path, sink, options, hooks, ends);
-  if (ends.cutAt && !ends.stopped) sink.SourceCut(*ends.size, *ends.cutAt);
+  sink.Finished(ends.Summary());
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
                      const SearchOptions& options) {
-  if (QueryWords(query).empty()) return;  // a blank query opens nothing
+  if (QueryWords(query).empty()) {  // a blank query opens nothing
+    sink.Finished(SearchSummary{});
+    return;
+  }
   FileSource file(fileName);
   SearchSource(query, file, fileName, sink, options);
 }

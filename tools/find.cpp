@@ -117,12 +117,7 @@ class Printer final : public ResultSink {
   void BeginSimilar() override {
     std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
   }
-  void SimilarNeedRewind() override {
-    std::fputs("velmorin-find: no entry holds the words as typed; similar entries need a file, not a pipe\n", err_);
-  }
-  void NoSimilar() override {
-    std::fputs("velmorin-find: no entry holds the words as typed, nor a similar one\n", err_);
-  }
+
 
   // Said once, before any entry: the file is read with the default shift, perhaps wrongly.
   void ShiftUntold(unsigned char used) override {
@@ -131,12 +126,20 @@ class Printer final : public ResultSink {
                  used);
   }
 
-  // Said once, after the last entry: what was found is what the file held before the cut.
-  void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t endedAt) override {
-    std::fprintf(err_,
-                 "velmorin-find: the file became shorter while it was searched; entries after byte %llu were not "
-                 "read\n",
-                 static_cast<unsigned long long>(endedAt));
+  // Said once, after the last entry: why no similar entry came, and that what was found is
+  // what the file held before a cut.
+  void Finished(const SearchSummary& summary) override {
+    if (summary.similar == SimilarEnd::NeedRewind) {
+      std::fputs("velmorin-find: no entry holds the words as typed; similar entries need a file, not a pipe\n", err_);
+    } else if (summary.similar == SimilarEnd::NoneFound) {
+      std::fputs("velmorin-find: no entry holds the words as typed, nor a similar one\n", err_);
+    }
+    if (summary.cut) {
+      std::fprintf(err_,
+                   "velmorin-find: the file became shorter while it was searched; entries after byte %llu were not "
+                   "read\n",
+                   static_cast<unsigned long long>(summary.cut->endedAt));
+    }
   }
 
   std::size_t found() const { return found_; }

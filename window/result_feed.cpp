@@ -144,14 +144,12 @@ void ResultFeed::BeginSimilar() {
 
 void ResultFeed::ShiftUntold(unsigned char used) { shiftNote_.store(used + 1u, std::memory_order_relaxed); }
 
-void ResultFeed::SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {
-  // The entries counted are those before the end: nothing to take back.
-  sourceCut_.store(true, std::memory_order_relaxed);
+void ResultFeed::Finished(const SearchSummary& summary) {
+  // A cut: the entries counted are those before the end, nothing to take back.
+  if (summary.cut) sourceCut_.store(true, std::memory_order_relaxed);
+  if (summary.similar == SimilarEnd::NeedRewind) needRewind_.store(true, std::memory_order_relaxed);
+  if (summary.similar == SimilarEnd::NoneFound) noSimilar_.store(true, std::memory_order_relaxed);
 }
-
-void ResultFeed::SimilarNeedRewind() { needRewind_.store(true, std::memory_order_relaxed); }
-
-void ResultFeed::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed); }
 
 SearchNotes ResultFeed::Notes() const noexcept {
   const unsigned shift = shiftNote_.load(std::memory_order_relaxed);

@@ -78,11 +78,10 @@ class ResultFeed final : public ResultSink {
   SinkReply Record(const FoundRecord& record) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
-  /// Kept for Notes.
+  /// Kept for Notes: the shift's note as it comes, before the records; the others from the
+  /// search's summary, at its end.
   void ShiftUntold(unsigned char used) override;
-  void SourceCut(std::uint64_t sizeAtStart, std::uint64_t endedAt) override;
-  void SimilarNeedRewind() override;
-  void NoSimilar() override;
+  void Finished(const SearchSummary& summary) override;
   /// Answers Stop once the feed is stopped, so that a search that finds nothing ends too.
   SinkReply Progress() override { return Stopped() ? SinkReply::Stop : SinkReply::GoOn; }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "directory/base/found_record.h"
+#include "directory/base/summary.h"
 
 namespace velmorin {
 
@@ -22,7 +23,7 @@ enum class SinkReply { GoOn, Stop };
 /// reports into a sink of its own, which the search keeps to itself.
 ///
 /// Answers, the same for every call that has one: GoOn lets the search go on. Stop ends it
-/// quietly: nothing more is delivered and no further call comes, the search reads no further
+/// quietly: nothing more is delivered and no further call comes but Finished, the search reads no further
 /// (the threads it started stop at their next read and are joined), and it returns normally,
 /// with no error. A throw from any call ends the search in the same way but for its last
 /// step: the exception leaves the search, unchanged. SearchDirectory closes its file on either
@@ -44,31 +45,22 @@ class ResultSink {
   /// Called before the first of them, so never when there are none.
   virtual void BeginSimilar() {}
 
-  /// Nothing exact was found, the query may mean something else, but the source cannot be
-  /// read again (a pipe): no similar entries are sought.
-  virtual void SimilarNeedRewind() {}
-
-  /// Nothing exact was found, and similar entries were sought and none was found either.
-  virtual void NoSimilar() {}
-
   /// The file's shift could not be told from what the search samples of it (its readings with
   /// several shifts read about equally well, or it holds too little to tell), so it is read
   /// with used, CodecShift, and a word may be missed or a record found by a wrong reading; a
   /// sink tells the user, who may give the shift (SearchOptions::shift). Called at most once
-  /// a search, on the calling thread, after the file's first reads and before any record;
+  /// a search, on the calling thread, after the file's first reads and before any record (a
+  /// note of its own, not only the summary's field: a window shows it while records arrive);
   /// never when the options give the shift, nor for a file with no byte but separators. It
   /// has no answer; a throw ends the search like any other. Does nothing by default.
   virtual void ShiftUntold(unsigned char /*used*/) {}
 
-  /// The source ended before the size it had when the search started: the file became shorter
-  /// while it was searched. What was delivered is every record before endedAt, whole, as for a
-  /// file of that size; sizeAtStart is the size the search started with. endedAt is where the
-  /// read that returned nothing began (in ranges, the first such in file order; over several
-  /// passes, the least). Called at most once
-  /// a search, on the calling thread, after the last record and before the search returns
-  /// normally; never for a pipe (it has no size), nor after a Stop or a throw. It has no
-  /// answer; a throw ends the search like any other. Does nothing by default.
-  virtual void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {}
+  /// The search's end, told once, whether it was complete or the sink answered Stop (the one
+  /// call that comes after a Stop): its counts, how the shift was decided, what came of the
+  /// similar entries, whether the file was cut under it (summary.h). On the calling thread,
+  /// after the last record, before the search returns normally; never after a throw. It has
+  /// no answer; a throw ends the search like any other. Does nothing by default.
+  virtual void Finished(const SearchSummary& /*summary*/) {}
 
   /// The search's progress, whether or not anything is found: before each read of the file in
   /// sequence, and before each read of the file's start that its shift is told from (and

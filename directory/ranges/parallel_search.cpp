@@ -137,6 +137,7 @@ struct Hub {
   // Ranges after the first that failed, or in which the file ended early, are not wanted.
   std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
+  std::atomic<std::uint64_t> bytesRead{0};  // by the scans, for the summary
   const std::size_t lookahead;
   const std::size_t aheadBytes;
   const std::size_t spareBytesMax;
@@ -228,7 +229,9 @@ struct Hub {
 // range's nominal end (so the record that crosses the end is the range's), or the file's end.
 class RangeSource final : public ByteSource {
  public:
-  RangeSource(PositionalSource& file, std::size_t readSize) : file_(file), readSize_(readSize) {}
+  // bytes: where the bytes it hands the scan are counted, for the summary.
+  RangeSource(PositionalSource& file, std::size_t readSize, std::atomic<std::uint64_t>& bytes)
+      : file_(file), readSize_(readSize), bytes_(bytes) {}
 
   void Reset(std::uint64_t from, std::uint64_t end) {
     pos_ = from;
@@ -261,6 +264,7 @@ class RangeSource final : public ByteSource {
       }
     }
     pos_ += got;
+    bytes_.fetch_add(got, std::memory_order_relaxed);
     // The last range ends where the file says it does, without a read that returns nothing.
     if (!ended_ && end_ == NoEnd && file_.EndsAt(pos_)) {
       ended_ = true;
@@ -286,6 +290,7 @@ class RangeSource final : public ByteSource {
  private:
   PositionalSource& file_;
   const std::size_t readSize_;
+  std::atomic<std::uint64_t>& bytes_;
   std::uint64_t pos_ = 0;
   std::uint64_t end_ = 0;
   std::size_t tail_ = TailRead;
@@ -438,7 +443,7 @@ class Worker {
   Worker(Hub& hub, unsigned number, const RangePlan& plan, const SearchOptions& options,
          const MakeRangeScanner& makeScanner)
       : hub_(hub), plan_(plan), options_(options), taking_(TakingFor(hub.hooks, number)),
-        source_(*plan.source, options.readSize), sink_(hub, taking_), scanner_(MakeScanner(makeScanner)) {}
+        source_(*plan.source, options.readSize, hub.bytesRead), sink_(hub, taking_), scanner_(MakeScanner(makeScanner)) {}
 
   // Scans range k; its state is done at the end whatever happened, but for memory that could
   // not be had on the way: then false, and the range is the calling thread's to scan (Hub::
@@ -687,8 +692,9 @@ class CallerSink final : public ResultSink, public LineRoom {
 // reports straight to the sink. Its buffers are made at its first scan.
 class CallerScan {
  public:
-  CallerScan(const RangePlan& plan, const SearchOptions& options, ResultSink& sink, const MakeRangeScanner& makeScanner)
-      : plan_(plan), options_(options), makeScanner_(makeScanner), source_(*plan.source, options.readSize),
+  CallerScan(const RangePlan& plan, const SearchOptions& options, ResultSink& sink, const MakeRangeScanner& makeScanner,
+             std::atomic<std::uint64_t>& bytes)
+      : plan_(plan), options_(options), makeScanner_(makeScanner), source_(*plan.source, options.readSize, bytes),
         sink_(sink) {}
 
   // Scans range k, skipping its first skip records, to its end, or to the file's when toEnd;
@@ -760,9 +766,9 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
   Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
           options.aheadBytes != 0 ? options.aheadBytes : AheadBytes, hooks);
   std::uint64_t delivered = 0;
-  CallerScan caller(plan, options, sink, makeScanner);
+  CallerScan caller(plan, options, sink, makeScanner, hub.bytesRead);
   const auto end = [&](bool stopped, std::optional<std::uint64_t> cutAt) {
-    return RangesEnd{delivered + caller.delivered(), stopped, cutAt};
+    return RangesEnd{delivered + caller.delivered(), stopped, cutAt, hub.bytesRead.load()};
   };
   // Declared after the hub, so the threads are joined before it goes.
   std::optional<Workers> workers(std::in_place, hub, threads, plan, options, makeScanner);

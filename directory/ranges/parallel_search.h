@@ -53,6 +53,8 @@ struct RangesEnd {
   // Where a read returned nothing before the size planned: the file became shorter, and the
   // records delivered are those before it. Empty when it ended at its size, or stopped.
   std::optional<std::uint64_t> cutAt;
+  // Bytes the scans read (those read again after a worker gave its range back too).
+  std::uint64_t bytesRead;
 };
 
 /// Runs a scanner of makeScanner over every range of the plan on each thread and hands what they report to sink

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "directory/scan/finder.h"
@@ -108,8 +109,12 @@ class BasicRecordMatcher {
   void Settle(const RollingWindow& window);
   /// The first byte the next scan needs.
   std::uint64_t keepFrom() const { return at_.recStart; }
-  /// Whether a record went to the sink.
-  bool reported() const { return reported_; }
+  /// Records that went to the sink.
+  std::uint64_t reported() const { return reported_; }
+  /// Records tested against every word (those around the lead's hits), for the summary.
+  std::uint64_t tested() const { return tested_; }
+  /// The same, counted anew from here.
+  std::uint64_t TakeTested() { return std::exchange(tested_, 0); }
   /// Starts over at file offset start, a record start, with the match's search restarted,
   /// keeping the line buffer: a search in ranges moves one matcher from range to range.
   void Restart(std::uint64_t start);
@@ -144,7 +149,8 @@ class BasicRecordMatcher {
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink, where it offers no room
 
   Cursor at_;
-  bool reported_ = false;
+  std::uint64_t reported_ = 0;
+  std::uint64_t tested_ = 0;
 };
 
 }  // namespace velmorin

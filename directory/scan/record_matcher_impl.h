@@ -32,9 +32,10 @@ void BasicRecordMatcher<Match>::Restart(std::uint64_t start) {
 template <class Match>
 [[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record,
                                                                            std::uint64_t offset) {
+  ++tested_;
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
-  reported_ = true;
+  ++reported_;
   // DecodeRecord(record, shift), vectorised: into the sink's room when it fits, else our own.
   char* line = line_.get();
   if (room_ != nullptr) {

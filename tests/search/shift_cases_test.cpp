@@ -116,7 +116,11 @@ struct StoppingSink final : ResultSink {
   }
   void ShiftUntold(unsigned char) override { Heard(); }
   void BeginSimilar() override { Heard(); }
-  void NoSimilar() override { Heard(); }
+  // The one call after a stop: it must say so, and tell of no similar pass after it.
+  void Finished(const SearchSummary& summary) override {
+    heardAfter += stopped && (!summary.stopped || summary.similar == SimilarEnd::NoneFound);
+  }
+
   SinkReply Heard() {
     heardAfter += stopped;
     return SinkReply::GoOn;
