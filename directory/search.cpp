@@ -17,6 +17,7 @@
 #include "directory/scan/exact_and_readings.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/rolling_window.h"
+#include "directory/record_spans.h"
 #include "directory/shift_sample.h"
 #include "directory/text/shift.h"
 #include "directory/scan/similar_words.h"
@@ -131,7 +132,7 @@ struct PassEnds {
 // When shift is empty, it is set to the file's, decided from the file's head.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
-          const MakeMatch& makeMatch, std::optional<unsigned char>& shift, PassEnds& ends) {
+          const MakeMatch& makeMatch, std::optional<unsigned char>& shift, const RecordSpans& spans, PassEnds& ends) {
   RollingWindow window(source, options);
   // A stop before the scan: what the window read counts.
   const auto stopped = [&] {
@@ -170,7 +171,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   auto match = makeMatch(*shift, window.Held(LeadSample));
   const RecordKind kind = KindOf(match);
   BasicRecordMatcher matcher(std::move(match), window.origin(), RecordDecoder(*shift), sink, options.maxRecordSize,
-                             path, kind);
+                             path, kind, &spans);
   const SinkReply reply = ScanWindow(window, matcher, sink, pending);
   ends.Count(window.dataEnd(), matcher.tested(), matcher.reported());
   if (reply == SinkReply::Stop) return ends.Stopped();
@@ -256,9 +257,9 @@ template <class Match>
 class WindowScanner final : public RangeScanner {
  public:
   WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, const std::string& path,
-                MatchFuture<Match> match, std::atomic<std::uint64_t>& tested)
+                MatchFuture<Match> match, std::atomic<std::uint64_t>& tested, const RecordSpans& spans)
       : window_(source, options), sink_(sink), options_(options), path_(path), match_(std::move(match)),
-        tested_(tested) {}
+        tested_(tested), spans_(spans) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
@@ -282,7 +283,7 @@ class WindowScanner final : public RangeScanner {
     const std::optional<ShiftedMatch<Match>>& match = match_.get();
     if (!match) return false;
     matcher_.emplace(match->match, 0, RecordDecoder(match->shift), sink_, options_.maxRecordSize, path_,
-                     KindOf(match->match));
+                     KindOf(match->match), &spans_);
     return true;
   }
 
@@ -292,6 +293,7 @@ class WindowScanner final : public RangeScanner {
   const std::string& path_;
   MatchFuture<Match> match_;
   std::atomic<std::uint64_t>& tested_;
+  const RecordSpans& spans_;
   std::optional<BasicRecordMatcher<Match>> matcher_;
 };
 
@@ -302,7 +304,8 @@ class WindowScanner final : public RangeScanner {
 // as Pass.
 template <class MakeMatch>
 bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path, ResultSink& sink,
-               const SearchOptions& options, const SearchHooks& hooks, const MakeMatch& makeMatch, PassEnds& ends) {
+               const SearchOptions& options, const SearchHooks& hooks, const MakeMatch& makeMatch,
+               const RecordSpans& spans, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchPromise<Match> promise;
   MatchFuture<Match> match = promise.get_future().share();
@@ -340,9 +343,9 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
   const RangesEnd end = ScanRanges(
       plan, options, sink,
       [&](ByteSource& range, ResultSink& rangeSink) {
-        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match, tested);
+        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match, tested, spans);
       },
-      meanwhile, hooks);
+      meanwhile, hooks, &spans);
   ends.Count(end.bytesRead, tested.load(), end.delivered);
   if (end.stopped || start.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
@@ -376,7 +379,7 @@ namespace {
 // The search's passes: exact, then similar ones when nothing exact was found; how each ended
 // goes into ends.
 void Passes(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
-            const SearchOptions& options, const SearchHooks& hooks, PassEnds& ends) {
+            const SearchOptions& options, const SearchHooks& hooks, const RecordSpans& spans, PassEnds& ends) {
   const std::vector<std::string> words = QueryWords(query);
   // A block size of 0 takes no block, so nothing is read.
   if (words.empty() || options.blockSize == 0) return;
@@ -393,8 +396,8 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
   FileStart start;
   std::optional<unsigned char>& shift = start.shift;
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
-    return plan ? RangePass(*plan, start, source, path, passSink, options, hooks, makeMatch, ends)
-                : Pass(source, path, passSink, options, makeMatch, shift, ends);
+    return plan ? RangePass(*plan, start, source, path, passSink, options, hooks, makeMatch, spans, ends)
+                : Pass(source, path, passSink, options, makeMatch, shift, spans, ends);
   };
 
   // A sink that takes no similar entries gets the exact pass alone.
@@ -454,7 +457,8 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   // The size the search starts with, before its first read: a file that is shorter when read
   // was cut meanwhile.
   if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
-  Passes(query, source, path, sink, options, hooks, ends);
+  const QuerySpans spans(query);  // reads nothing of the query unless a sink asks
+  Passes(query, source, path, sink, options, hooks, spans, ends);
   sink.Finished(ends.Summary());
 }
 

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "directory/query/readings.h"  // JoinSpans
 #include "directory/text/codepage.h"
 #include "window/line_marks.h"
 #include "window/result_list.h"
@@ -119,7 +120,7 @@ SinkReply ResultFeed::Record(const FoundRecord& record) {
   chars_ += line.size();
   // The highlights are found here, off the window's thread, before the lock.
   Spans spans;
-  if (const SpanFunction& find = similarLines_ ? highlight_.similar : highlight_.exact) spans = find(line);
+  if (highlight_.marks != nullptr) spans = record.Spans();
   std::unique_lock lock(mutex_);
   // Told to stop since the look above: the count said when it stopped holds this line no more.
   if (Stopped()) return SinkReply::Stop;

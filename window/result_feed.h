@@ -14,7 +14,7 @@
 #include <QString>
 
 #include "directory/search.h"
-#include "window/word_spans.h"
+#include "window/line_marks.h"
 
 class QFont;
 class QPlainTextEdit;
@@ -26,12 +26,10 @@ inline constexpr std::size_t ShownCharsBound = 1'000'000;
 
 class LineMarks;
 
-/// Where the feed keeps the highlighted pieces of its lines, and what it highlights in exact
-/// entries and in similar ones once they begin; no marks or an empty function highlight nothing.
+/// Where the feed keeps the highlighted pieces of its lines: each record's own spans (for an
+/// exact entry its words, for a similar one what they matched as); no marks highlight nothing.
 struct Highlight {
   LineMarks* marks = nullptr;
-  SpanFunction exact;
-  SpanFunction similar;
 };
 
 /// How control characters (but tab) show: as their pictures (U+2400 on), or where the list's

@@ -617,12 +617,13 @@ class Workers {
 };
 
 // Hands a chunk's lines to the sink; false when it answered Stop.
-bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
+bool Deliver(const Chunk& chunk, ResultSink& sink, const RecordSpans* spans, std::uint64_t& delivered) {
   const char* line = chunk.bytes.get();
   for (std::size_t i = 0; i < chunk.lines; ++i) {
     const LineEntry entry = chunk.Entry(i);
     ++delivered;
-    if (sink.Record(FoundRecord{std::string_view(line, entry.length), entry.offset, entry.kind}) == SinkReply::Stop) {
+    if (sink.Record(FoundRecord{std::string_view(line, entry.length), entry.offset, entry.kind, spans}) ==
+        SinkReply::Stop) {
       return false;
     }
     line += entry.length;
@@ -761,7 +762,7 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
 
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile,
-                     const SearchHooks& hooks) {
+                     const SearchHooks& hooks, const RecordSpans* spans) {
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
   Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
           options.aheadBytes != 0 ? options.aheadBytes : AheadBytes, hooks);
@@ -839,7 +840,7 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       // Room for the worker of this range, once half its room is free.
       if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
       lock.unlock();
-      if (!Deliver(chunk, sink, delivered) || sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
+      if (!Deliver(chunk, sink, spans, delivered) || sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
       lock.lock();
       hub.Recycle(std::move(chunk));
     }

@@ -74,9 +74,9 @@ struct RangesEnd {
 /// (their memory freed), it runs once more, and this thread scans alone. Either way it must
 /// first free any scan waiting on it. After it, sink.Progress is asked once, so a stop told
 /// meanwhile ends the search there. hooks: the tests' seams for a thread or a buffer that
-/// cannot be had.
+/// cannot be had. spans: what the records handed over from the threads find their spans with.
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {},
-                     const SearchHooks& hooks = {});
+                     const SearchHooks& hooks = {}, const RecordSpans* spans = nullptr);
 
 }  // namespace velmorin

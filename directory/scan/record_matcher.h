@@ -98,9 +98,11 @@ class ExactWords {
 template <class Match>
 class BasicRecordMatcher {
  public:
-  /// The scan starts at file offset start, a record start; each record found is of kind.
+  /// The scan starts at file offset start, a record start; each record found is of kind, its
+  /// spans found by spans.
   BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
-                     std::size_t maxRecordSize, const std::string& path, RecordKind kind = RecordKind::Exact);
+                     std::size_t maxRecordSize, const std::string& path, RecordKind kind = RecordKind::Exact,
+                     const RecordSpans* spans = nullptr);
 
   /// Reports every record that ends before the window's taken end, checking the bound as far;
   /// Stop when the sink answered Stop (nothing more may be read or reported).
@@ -144,6 +146,7 @@ class BasicRecordMatcher {
   ResultSink& sink_;
   LineRoom* const room_;  // the sink's, asked once
   const RecordKind kind_;
+  const RecordSpans* const spans_;  // handed on with each record
   const std::size_t maxRecordSize_;
   const std::string& path_;
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink, where it offers no room

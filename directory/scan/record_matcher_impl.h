@@ -17,8 +17,9 @@ namespace velmorin {
 
 template <class Match>
 BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
-                                              std::size_t maxRecordSize, const std::string& path, RecordKind kind)
-    : match_(std::move(match)), decode_(decode), sink_(sink), room_(sink.Room()), kind_(kind),
+                                              std::size_t maxRecordSize, const std::string& path, RecordKind kind,
+                                              const RecordSpans* spans)
+    : match_(std::move(match)), decode_(decode), sink_(sink), room_(sink.Room()), kind_(kind), spans_(spans),
       maxRecordSize_(maxRecordSize), path_(path),
       line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
 
@@ -43,7 +44,7 @@ template <class Match>
     if (record.size() <= room.size()) line = room.data();
   }
   decode_(record.data(), record.size(), line);
-  return sink_.Record(FoundRecord{std::string_view(line, record.size()), offset, kind_});
+  return sink_.Record(FoundRecord{std::string_view(line, record.size()), offset, kind_, spans_});
 }
 
 template <class Match>

@@ -246,7 +246,7 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
   EXPECT_GT(typos, 200);  // found only with a typo
 }
 
-// What the sink hears of each found record but its spans.
+// What the sink hears of each found record, its spans apart.
 struct Found {
   std::string text;
   std::uint64_t offset;
@@ -328,13 +328,41 @@ TEST(Similar, FoundRecordsCarryTheirOffsetAndKind) {
         options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
         options.parallelFrom = 0;
       }
+      // The spans: of an exact record, every place each word (upper-cased, as typed) stands
+      // in the upper-cased text, found here naively; of a similar one, at least one, each
+      // inside the text.
+      std::vector<std::string> words;
+      for (std::size_t from = 0; from < query.size();) {
+        const std::size_t blank = std::min(query.find_first_of(" \t\n\r\xA0", from), query.size());
+        const std::string word(Trim(UpperCase(query.substr(from, blank - from))));
+        if (!word.empty()) words.push_back(word);
+        from = blank + 1;
+      }
       struct Sink final : ResultSink {
+        const std::vector<std::string>& words;
         std::vector<Found> found;
+        explicit Sink(const std::vector<std::string>& w) : words(w) {}
         SinkReply Record(const FoundRecord& record) override {
           found.push_back({std::string(record.text), record.offset, record.kind});
+          std::vector<TextSpan> spans = record.Spans();
+          std::sort(spans.begin(), spans.end());
+          const std::string upper = UpperCase(record.text);
+          if (record.kind == RecordKind::Exact) {
+            std::vector<TextSpan> expected;
+            for (const std::string& w : words) {
+              for (std::size_t at = 0; at + w.size() <= upper.size(); ++at) {
+                if (upper.compare(at, w.size(), w) == 0) expected.emplace_back(at, w.size());
+              }
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(spans, expected) << record.text;
+          } else {
+            EXPECT_FALSE(spans.empty()) << record.text;
+            for (const auto& [at, size] : spans) EXPECT_LE(at + size, record.text.size()) << record.text;
+          }
           return SinkReply::GoOn;
         }
-      } sink;
+      } sink(words);
       testing::ShapedSource source(file);
       SearchSource(query, source, "velmorin.tel", sink, options);
       const std::vector<Found> expected = FoundOracle(query, file, shift);
