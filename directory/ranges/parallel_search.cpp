@@ -58,44 +58,84 @@ constexpr std::size_t StartBuffer = 16 << 10;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
 
-// What a chunk keeps of each line beside its bytes: all of the found record but its text.
-struct LineEntry {
-  std::uint64_t offset;
-  std::uint32_t length;
-  RecordKind kind;
-};
-constexpr std::size_t EntrySize = sizeof(LineEntry);
+// What a chunk keeps of each line beside its bytes: its length, and its offset as the gap
+// from the end of the line before (from the chunk's start for the first), in one word of
+// four bytes while the line is shorter than 2 MiB and the gap than 1 KiB, else in three (a
+// mark and the length, the gap's two halves). A query that finds nearly every record so
+// hands over little more than before the offsets (a whole offset and kind a line made
+// counting one letter a quarter slower: the hand-over is the calling thread's memory traffic).
+constexpr std::size_t WordSize = sizeof(std::uint32_t);
+constexpr std::size_t MostEntry = 3 * WordSize;
+constexpr unsigned LengthBits = 21;
+constexpr unsigned GapBits = 10;
+constexpr std::uint32_t LongEntry = 1u << 31;
+static_assert(LengthBits + GapBits < 32);
 
-// Lines of one range: their bytes from the front, their entries (length, offset, kind) from
-// the back, so the calling thread finds each line from the entries alone, not by reading the
-// line before it (every line was written on another core, and a chain of such reads waited on
-// each one in turn).
+// Lines of one range: their bytes from the front, their entries from the back, so the calling
+// thread finds each line from the entries alone, not by reading the line before it (every
+// line was written on another core, and a chain of such reads waited on each one in turn).
+// Every line of a chunk is of one kind.
 struct Chunk {
   std::unique_ptr<char[]> bytes;
-  std::size_t capacity = 0;  // a multiple of EntrySize, so the entries are aligned
+  std::size_t capacity = 0;  // a multiple of WordSize, so the entries are aligned
   std::size_t used = 0;      // bytes of lines
   std::size_t lines = 0;
+  std::size_t words = 0;     // of entries, from the back
+  std::uint64_t end = 0;     // one past the last line's bytes in the file (0 before the first)
+  RecordKind kind = RecordKind::Exact;
 
-  // Bytes free for one more line, with its entry's place set aside.
+  // Whether the record may join the lines held: of their kind.
+  bool Joins(const FoundRecord& record) const { return lines == 0 || record.kind == kind; }
+  // Bytes free for one more line, with room for its entry set aside.
   std::size_t Free() const {
-    const std::size_t taken = used + (lines + 1) * EntrySize;
+    const std::size_t taken = used + words * WordSize + MostEntry;
     return capacity > taken ? capacity - taken : 0;
   }
   // Where the next line goes.
   char* Next() const { return bytes.get() + used; }
-  // The record's text of size bytes is at Next(): its entry goes in.
+  // The record's text is at Next(): its entry goes in. Only when it Joins.
   void Add(const FoundRecord& record) {
-    const LineEntry entry{record.offset, static_cast<std::uint32_t>(record.text.size()), record.kind};
-    std::memcpy(bytes.get() + capacity - (lines + 1) * EntrySize, &entry, EntrySize);
-    used += record.text.size();
+    const std::uint64_t offset = record.offset;
+    const std::uint64_t gap = offset - end;
+    const auto length = static_cast<std::uint32_t>(record.text.size());
+    if (length < (1u << LengthBits) && gap < (1u << GapBits)) [[likely]] {
+      Put(static_cast<std::uint32_t>(gap) << LengthBits | length);
+    } else {
+      Put(LongEntry | length);
+      Put(static_cast<std::uint32_t>(gap));
+      Put(static_cast<std::uint32_t>(gap >> 32));
+    }
+    kind = record.kind;
+    end = offset + length;
+    used += length;
     ++lines;
   }
-  LineEntry Entry(std::size_t i) const {
-    LineEntry entry;
-    std::memcpy(&entry, bytes.get() + capacity - (i + 1) * EntrySize, EntrySize);
-    return entry;
+  // Reads the entry at word w on, moving w past it.
+  void Entry(std::size_t& w, std::uint32_t& length, std::uint64_t& gap) const {
+    const std::uint32_t first = Word(w++);
+    if ((first & LongEntry) == 0) {
+      length = first & ((1u << LengthBits) - 1);
+      gap = first >> LengthBits;
+      return;
+    }
+    length = first & ~LongEntry;
+    gap = Word(w) | std::uint64_t{Word(w + 1)} << 32;
+    w += 2;
   }
-  void Clear() { used = lines = 0; }
+  void Clear() {
+    used = lines = words = 0;
+    end = 0;
+  }
+
+ private:
+  void Put(std::uint32_t word) {
+    std::memcpy(bytes.get() + capacity - (++words) * WordSize, &word, WordSize);
+  }
+  std::uint32_t Word(std::size_t w) const {
+    std::uint32_t word;
+    std::memcpy(&word, bytes.get() + capacity - (w + 1) * WordSize, WordSize);
+    return word;
+  }
 };
 
 struct RangeState {
@@ -345,20 +385,15 @@ class RangeSink final : public ResultSink, public LineRoom {
   }
 
   // Mostly the scan decodes the line in the room offered, the chunk's free bytes: it only
-  // needs its entry. A line too long for the room is copied into a chunk with room for it.
+  // needs its entry. In line, with the rest apart, so this path saves no registers.
   SinkReply Record(const FoundRecord& record) override {
-    if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    if (!InRoom(record.text)) {
-      const std::string_view line = record.text;
-      if (chunk_.Free() < line.size()) {
-        if (!Publish()) return SinkReply::Stop;
-        Take(line.size());
-      }
-      std::memcpy(chunk_.Next(), line.data(), line.size());
+    if (InRoom(record.text) && chunk_.Joins(record)) [[likely]] {
+      if (hub_.Unwanted(k_)) return SinkReply::Stop;
+      chunk_.Add(record);
+      OfferRoom();
+      return SinkReply::GoOn;
     }
-    chunk_.Add(record);
-    OfferRoom();
-    return SinkReply::GoOn;
+    return Copy(record);
   }
   LineRoom* Room() override { return this; }
 
@@ -380,6 +415,28 @@ class RangeSink final : public ResultSink, public LineRoom {
   void Finish() { Publish(); }
 
  private:
+  // A line too long for the room, copied into a chunk with room for it; or one of another
+  // kind (never within one pass), which starts a chunk.
+  [[gnu::noinline]] SinkReply Copy(const FoundRecord& record) {
+    if (hub_.Unwanted(k_)) return SinkReply::Stop;
+    if (!chunk_.Joins(record)) {
+      const std::string line(record.text);  // its bytes may be the chunk's, which goes now
+      if (!Publish()) return SinkReply::Stop;
+      Take(line.size());
+      std::memcpy(chunk_.Next(), line.data(), line.size());
+    } else {
+      const std::string_view line = record.text;
+      if (chunk_.Free() < line.size()) {
+        if (!Publish()) return SinkReply::Stop;
+        Take(line.size());
+      }
+      std::memcpy(chunk_.Next(), line.data(), line.size());
+    }
+    chunk_.Add(record);
+    OfferRoom();
+    return SinkReply::GoOn;
+  }
+
   // Hands the chunk's lines to the calling thread, waiting for room; false, with nothing
   // handed over, when the range is not wanted (or becomes so while it waits).
   bool Publish() {
@@ -418,7 +475,7 @@ class RangeSink final : public ResultSink, public LineRoom {
       if (chunk_.bytes) return;
     }
     if (taking_) taking_();
-    const std::size_t capacity = std::max(ChunkSize, (size + 2 * EntrySize - 1) / EntrySize * EntrySize);
+    const std::size_t capacity = std::max(ChunkSize, (size + MostEntry + WordSize - 1) / WordSize * WordSize);
     chunk_.bytes = std::make_unique_for_overwrite<char[]>(capacity);
     chunk_.capacity = capacity;
     chunk_.Clear();
@@ -619,15 +676,27 @@ class Workers {
 // Hands a chunk's lines to the sink; false when it answered Stop.
 bool Deliver(const Chunk& chunk, ResultSink& sink, const RecordSpans* spans, std::uint64_t& delivered) {
   const char* line = chunk.bytes.get();
-  for (std::size_t i = 0; i < chunk.lines; ++i) {
-    const LineEntry entry = chunk.Entry(i);
-    ++delivered;
-    if (sink.Record(FoundRecord{std::string_view(line, entry.length), entry.offset, entry.kind, spans}) ==
-        SinkReply::Stop) {
+  std::uint64_t end = 0;
+  std::size_t w = 0;
+  // One record, its text and offset set for each line: the kind and the spans are the chunk's.
+  FoundRecord record{{}, 0, chunk.kind, spans};
+  const std::size_t lines = chunk.lines;
+  std::uint64_t count = delivered;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::uint32_t length;
+    std::uint64_t gap;
+    chunk.Entry(w, length, gap);
+    record.text = std::string_view(line, length);
+    record.offset = end + gap;
+    end = record.offset + length;
+    ++count;
+    if (sink.Record(record) == SinkReply::Stop) {
+      delivered = count;
       return false;
     }
-    line += entry.length;
+    line += length;
   }
+  delivered = count;
   return true;
 }
 

@@ -112,11 +112,11 @@ class BasicRecordMatcher {
   /// The first byte the next scan needs.
   std::uint64_t keepFrom() const { return at_.recStart; }
   /// Records that went to the sink.
-  std::uint64_t reported() const { return reported_; }
+  std::uint64_t reported() const { return at_.reported; }
   /// Records tested against every word (those around the lead's hits), for the summary.
-  std::uint64_t tested() const { return tested_; }
+  std::uint64_t tested() const { return at_.tested; }
   /// The same, counted anew from here.
-  std::uint64_t TakeTested() { return std::exchange(tested_, 0); }
+  std::uint64_t TakeTested() { return std::exchange(at_.tested, 0); }
   /// Starts over at file offset start, a record start, with the match's search restarted,
   /// keeping the line buffer: a search in ranges moves one matcher from range to range.
   void Restart(std::uint64_t start);
@@ -129,6 +129,9 @@ class BasicRecordMatcher {
     std::uint64_t clearTo;
     std::uint64_t searchFrom;
     bool hitOpen;
+    // Counted here, not in the matcher's fields, so they stay in registers too.
+    std::uint64_t tested;    // records tested against every word
+    std::uint64_t reported;  // records that went to the sink
   };
 
   // Raises when a record at or after the record start is longer than the bound within
@@ -138,22 +141,19 @@ class BasicRecordMatcher {
     if (upTo - at.recStart > maxRecordSize_) at = Bounded(window, upTo, at);
   }
   Cursor Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const;
-  SinkReply Report(std::string_view record, std::uint64_t offset);
+  SinkReply Report(std::string_view record, std::uint64_t offset, Cursor& at);
   void AssertOrder(const RollingWindow& window) const;
 
   Match match_;
   const RecordDecoder decode_;
   ResultSink& sink_;
   LineRoom* const room_;  // the sink's, asked once
-  const RecordKind kind_;
-  const RecordSpans* const spans_;  // handed on with each record
+  FoundRecord found_;  // handed to the sink: its kind and spans set once, its text and offset each time
   const std::size_t maxRecordSize_;
   const std::string& path_;
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink, where it offers no room
 
   Cursor at_;
-  std::uint64_t reported_ = 0;
-  std::uint64_t tested_ = 0;
 };
 
 }  // namespace velmorin

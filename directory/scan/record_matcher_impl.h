@@ -19,24 +19,24 @@ template <class Match>
 BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
                                               std::size_t maxRecordSize, const std::string& path, RecordKind kind,
                                               const RecordSpans* spans)
-    : match_(std::move(match)), decode_(decode), sink_(sink), room_(sink.Room()), kind_(kind), spans_(spans),
+    : match_(std::move(match)), decode_(decode), sink_(sink), room_(sink.Room()), found_{{}, 0, kind, spans},
       maxRecordSize_(maxRecordSize), path_(path),
-      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
+      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false, 0, 0} {}
 
 template <class Match>
 void BasicRecordMatcher<Match>::Restart(std::uint64_t start) {
   match_.Restart();
-  at_ = Cursor{start, start, start, false};
+  at_ = Cursor{start, start, start, false, at_.tested, at_.reported};
 }
 
 // In line in the scan: every candidate record passes here.
 template <class Match>
 [[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record,
-                                                                           std::uint64_t offset) {
-  ++tested_;
+                                                                           std::uint64_t offset, Cursor& at) {
+  ++at.tested;
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
-  ++reported_;
+  ++at.reported;
   // DecodeRecord(record, shift), vectorised: into the sink's room when it fits, else our own.
   char* line = line_.get();
   if (room_ != nullptr) {
@@ -44,7 +44,9 @@ template <class Match>
     if (record.size() <= room.size()) line = room.data();
   }
   decode_(record.data(), record.size(), line);
-  return sink_.Record(FoundRecord{std::string_view(line, record.size()), offset, kind_, spans_});
+  found_.text = std::string_view(line, record.size());
+  found_.offset = offset;
+  return sink_.Record(found_);
 }
 
 template <class Match>
@@ -65,8 +67,8 @@ SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
       CheckBound(window, end, at);  // raises if this record is the one too long
       const std::uint64_t recordAt = at.recStart;
       const std::string_view record(held.At(recordAt), end - recordAt);
-      at = {end + 1, end + 1, end + 1, false};
-      if (Report(record, recordAt) == SinkReply::Stop) {
+      at = {end + 1, end + 1, end + 1, false, at.tested, at.reported};
+      if (Report(record, recordAt, at) == SinkReply::Stop) {
         at_ = at;
         return SinkReply::Stop;
       }
