@@ -624,3 +624,43 @@ TEST(Ranges, AStopIsSeenBeforeEachRead) {
 
 }  // namespace
 }  // namespace velmorin
+
+namespace velmorin {
+namespace {
+
+// The offsets the threads hand over, where each line's entry is long (a record of over 2 MiB,
+// a gap of over 1 KiB from the line before) as well as short, against the records' own
+// places, on several threads and range sizes.
+TEST(Ranges, OffsetsComeOverWhateverTheGapsAndLengths) {
+  std::vector<std::string> entries;
+  std::mt19937 random(30);
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t kind = random() % 10;
+    if (kind == 0) entries.push_back("AB " + std::string(random() % 3 == 0 ? (5 << 19) : 10, 'Q'));  // long ones
+    else if (kind < 4) entries.push_back("AB " + std::to_string(i));                                  // near ones
+    else entries.push_back(std::string(50 + random() % 2000, 'Z'));                                  // gaps
+  }
+  const std::string bytes = testing::StoredFile(entries);
+  std::vector<std::uint64_t> expected;
+  for (std::size_t start = 0, i = 0; i < entries.size(); start += entries[i].size() + 1, ++i) {
+    if (entries[i].starts_with("AB")) expected.push_back(start);
+  }
+  for (const unsigned threads : {1u, 3u}) {
+    for (const std::uint64_t range : {std::uint64_t{4096}, std::uint64_t{1} << 20}) {
+      struct Offsets final : ResultSink {
+        std::vector<std::uint64_t> offsets;
+        SinkReply Record(const FoundRecord& record) override {
+          offsets.push_back(record.offset);
+          return SinkReply::GoOn;
+        }
+      } sink;
+      testing::ShapedSource source(bytes);
+      SearchSource("ab", source, "velmorin.tel", sink, InRanges(threads, range, BlockSize, 64 << 10, 3 << 20));
+      EXPECT_EQ(sink.offsets, expected) << threads << " threads, range " << range;
+      EXPECT_GT(source.readsAt(), 0u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmorin
