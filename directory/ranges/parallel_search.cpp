@@ -177,7 +177,9 @@ struct Hub {
   // Ranges after the first that failed, or in which the file ended early, are not wanted.
   std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
-  std::atomic<std::uint64_t> bytesRead{0};  // by the scans, for the summary
+  // By the scans, for the summary: on a line of its own, as each read adds to it while the
+  // scans look at the fields above for every record.
+  alignas(64) std::atomic<std::uint64_t> bytesRead{0};
   const std::size_t lookahead;
   const std::size_t aheadBytes;
   const std::size_t spareBytesMax;
