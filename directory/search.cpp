@@ -69,7 +69,9 @@ std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSi
 // pass led by a telephone number finds the entries by that number.
 RecordKind KindOf(const ExactWords&) { return RecordKind::Exact; }
 RecordKind KindOf(const ExactAndReadings&) { return RecordKind::Exact; }
-RecordKind KindOf(const SimilarWords& words) { return words.LeadsWithNumber() ? RecordKind::Number : RecordKind::Reading; }
+RecordKind KindOf(const SimilarWords& words) {
+  return words.LeadsWithNumber() ? RecordKind::Number : RecordKind::Reading;
+}
 RecordKind KindOf(const TypoWords&) { return RecordKind::Typo; }
 
 // One read of the window, after the sink's Progress, as the contract has it: false, nothing
@@ -335,8 +337,8 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       ends.Ended(0);
       return false;
     }
-    promise.set_value(
-        ShiftedMatch<Match>{*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample))});
+    const std::string_view sample = std::string_view(start.first).substr(0, LeadSample);
+    promise.set_value(ShiftedMatch<Match>{*start.shift, makeMatch(*start.shift, sample)});
     set = true;
     return true;
   };

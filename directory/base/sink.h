@@ -23,8 +23,9 @@ enum class SinkReply { GoOn, Stop };
 /// reports into a sink of its own, which the search keeps to itself.
 ///
 /// Answers, the same for every call that has one: GoOn lets the search go on. Stop ends it
-/// quietly: nothing more is delivered and no further call comes but Finished, the search reads no further
-/// (the threads it started stop at their next read and are joined), and it returns normally,
+/// quietly: nothing more is delivered and no further call comes but Finished, the search
+/// reads no further (the threads it started stop at their next read and are joined), and it
+/// returns normally,
 /// with no error. A throw from any call ends the search in the same way but for its last
 /// step: the exception leaves the search, unchanged. SearchDirectory closes its file on either
 /// way out.

@@ -502,7 +502,8 @@ class Worker {
   Worker(Hub& hub, unsigned number, const RangePlan& plan, const SearchOptions& options,
          const MakeRangeScanner& makeScanner)
       : hub_(hub), plan_(plan), options_(options), taking_(TakingFor(hub.hooks, number)),
-        source_(*plan.source, options.readSize, hub.bytesRead), sink_(hub, taking_), scanner_(MakeScanner(makeScanner)) {}
+        source_(*plan.source, options.readSize, hub.bytesRead), sink_(hub, taking_),
+        scanner_(MakeScanner(makeScanner)) {}
 
   // Scans range k; its state is done at the end whatever happened, but for memory that could
   // not be had on the way: then false, and the range is the calling thread's to scan (Hub::

@@ -67,8 +67,8 @@ class ExactWords {
 };
 
 /// Finds, in the bytes a RollingWindow takes, the records that Match accepts, and hands each
-/// one to the sink: its display text, its offset (its first stored byte's) and the kind given. Match gives the lead (HasLead, Find, HitSize, Overlap,
-/// Restart) and the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
+/// one to the sink: its display text, its offset (its first stored byte's) and the kind given.
+/// Match gives the lead (HasLead, Find, HitSize, Overlap, Restart) and the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
 /// inner loop calls it directly. Below, "the lead word" is Match's lead and "the word's length
 /// less one" its Overlap: SimilarWords leads with several needles (each byte searched once
 /// per needle) or with a number's last digit (no overlap: a hit too near taken to tell is one).

@@ -217,7 +217,8 @@ TEST(CutFile, TheSummaryTellsACompleteAStoppedAndACutSearch) {
     for (const std::string& file : {bytes, testing::StoredFile({"1", "2"})}) {
       testing::ShapedSource source(file);
       SummarySink sink;
-      SearchSource("ab", source, "velmorin.tel", sink, inRanges ? testing::InRanges(3, 64, 4, 8) : testing::InSequence());
+      const SearchOptions options = inRanges ? testing::InRanges(3, 64, 4, 8) : testing::InSequence();
+      SearchSource("ab", source, "velmorin.tel", sink, options);
       ASSERT_EQ(sink.summaries.size(), 1u);
       EXPECT_EQ(sink.summaries.front().shift, sink.untold ? ShiftVerdict::Untold : ShiftVerdict::Told);
       EXPECT_EQ(sink.summaries.front().shiftUsed, std::optional<unsigned char>(CodecShift));

@@ -265,7 +265,8 @@ std::ostream& operator<<(std::ostream& out, const Found& found) {
 std::vector<Found> FoundOracle(std::string_view query, std::string_view file, unsigned char shift) {
   const std::vector<std::string> events = Oracle(query, file, shift);
   const Readings readings = QueryReadings(query);
-  const bool numbers = std::all_of(readings.begin(), readings.end(), [](const WordReadings& w) { return !w.digits.empty(); });
+  const bool numbers =
+      std::all_of(readings.begin(), readings.end(), [](const WordReadings& w) { return !w.digits.empty(); });
   bool inReadings = false;
   for (std::size_t start = 0, end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
     inReadings = inReadings || testing::HoldsInReadings(DecodeRecord(file.substr(start, end - start), shift), readings);
