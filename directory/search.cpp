@@ -1,11 +1,11 @@
 #include "directory/search.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
+#include <atomic>
+#include <future>
 #include <optional>
 #include <type_traits>
 
@@ -17,6 +17,7 @@
 #include "directory/scan/exact_and_readings.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/rolling_window.h"
+#include "directory/record_spans.h"
 #include "directory/shift_sample.h"
 #include "directory/text/shift.h"
 #include "directory/scan/similar_words.h"
@@ -26,41 +27,96 @@ namespace velmorin {
 
 namespace {
 
+// The shift told from a sample, the sink hearing ShiftUntold when it cannot be; the verdict
+// goes into the summary.
+unsigned char TellShiftInto(const ShiftSample& sample, ResultSink& sink, SearchSummary& summary) {
+  // Hears the one call TellShift makes, and passes it on.
+  struct UntoldNote final : ResultSink {
+    ResultSink& sink;
+    bool untold = false;
+    explicit UntoldNote(ResultSink& s) : sink(s) {}
+    SinkReply Record(const FoundRecord& record) override { return sink.Record(record); }
+    void ShiftUntold(unsigned char used) override {
+      untold = true;
+      sink.ShiftUntold(used);
+    }
+  } note(sink);
+  const unsigned char shift = TellShift(sample, note);
+  summary.shift = note.untold ? ShiftVerdict::Untold : ShiftVerdict::Told;
+  summary.shiftUsed = shift;
+  return shift;
+}
+
 // The file's shift, decided once a search: forced by the options, else the one the file was
 // written with, told from its head and pieces of the rest; nothing when the sink answered
 // Stop before one of the sample's reads.
 std::optional<unsigned char> FileShift(std::string_view head, ByteSource& source, ResultSink& sink,
-                                       const SearchOptions& options) {
-  if (options.shift) return *options.shift;
+                                       const SearchOptions& options, SearchSummary& summary) {
+  if (options.shift) {
+    summary.shift = ShiftVerdict::Given;
+    summary.shiftUsed = *options.shift;
+    return *options.shift;
+  }
   const std::optional<ShiftSample> sample = ShiftSampleOf(head, source, ProgressOf(sink));
   if (!sample) return std::nullopt;
-  return TellShift(*sample, sink);
+  return TellShiftInto(*sample, sink, summary);
 }
 
 // The head the shift is told from: the first megabyte, as far as the window holds it unscanned.
 std::size_t HeadSize(const SearchOptions& options) { return std::min(ShiftHeadSize, options.maxRecordSize); }
 
+// The kind of the records a pass's match finds: the pass knows which it is, and a similar
+// pass led by a telephone number finds the entries by that number.
+RecordKind KindOf(const ExactWords&) { return RecordKind::Exact; }
+RecordKind KindOf(const ExactAndReadings&) { return RecordKind::Exact; }
+RecordKind KindOf(const SimilarWords& words) {
+  return words.LeadsWithNumber() ? RecordKind::Number : RecordKind::Reading;
+}
+RecordKind KindOf(const TypoWords&) { return RecordKind::Typo; }
+
+// One read of the window, after the sink's Progress, as the contract has it: false, nothing
+// read, when that answered Stop.
+bool Fill(RollingWindow& window, ResultSink& sink, std::uint64_t keepFrom) {
+  if (sink.Progress() == SinkReply::Stop) return false;
+  window.Fill(keepFrom);
+  return true;
+}
+
 // Reports, through the matcher, every record the window's source holds, until it ends or
 // the sink answers Stop (to a record or to the progress before a read): then Stop. A read that
 // failed before the scan began (pending) is raised where the scan would read next.
 template <class Matcher>
-SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, std::exception_ptr pending = nullptr) {
+SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, ResultSink& sink, std::exception_ptr pending = nullptr) {
   while (matcher.ScanTaken(window) == SinkReply::GoOn) {
     if (window.ended()) return SinkReply::GoOn;
     if (pending) std::rethrow_exception(pending);
     matcher.Settle(window);
-    if (window.Fill(matcher.keepFrom()) == SinkReply::Stop) break;
+    if (!Fill(window, sink, matcher.keepFrom())) break;
   }
   return SinkReply::Stop;
 }
 
 // How the passes of one search ended: whether the sink answered Stop, and where a pass's
-// source ended before the size the search started with (the least such end), for the sink to
-// hear once the search is over.
+// source ended before the size the search started with (the least such end), with the
+// summary's counts and notes, for the sink to hear once the search is over.
 struct PassEnds {
   std::optional<std::uint64_t> size;  // the source's size when the search started; none for a pipe
   std::optional<std::uint64_t> cutAt;
   bool stopped = false;
+  SearchSummary summary;
+
+  // What a pass read and found.
+  void Count(std::uint64_t bytes, std::uint64_t records, std::uint64_t found) {
+    summary.bytesRead += bytes;
+    summary.recordsRead += records;
+    summary.found += found;
+  }
+  // The summary the sink hears at the end.
+  const SearchSummary& Summary() {
+    summary.stopped = stopped;
+    if (cutAt && !stopped) summary.cut = SourceCut{*size, *cutAt};
+    return summary;
+  }
 
   // A pass read its source to endedAt.
   void Ended(std::uint64_t endedAt) {
@@ -78,9 +134,14 @@ struct PassEnds {
 // When shift is empty, it is set to the file's, decided from the file's head.
 template <class MakeMatch>
 bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
-          const MakeMatch& makeMatch, std::optional<unsigned char>& shift, PassEnds& ends) {
-  RollingWindow window(source, sink, options);
-  if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
+          const MakeMatch& makeMatch, std::optional<unsigned char>& shift, const RecordSpans& spans, PassEnds& ends) {
+  RollingWindow window(source, options);
+  // A stop before the scan: what the window read counts.
+  const auto stopped = [&] {
+    ends.Count(window.dataEnd(), 0, 0);
+    return ends.Stopped();
+  };
+  if (!Fill(window, sink, window.origin())) return ends.Stopped();
   std::exception_ptr pending;
   if (!shift) {
     // The first read may bring less than the head. A file is read there at offsets, so the
@@ -91,13 +152,13 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
     std::string readAt;
     if (!options.shift && headBytes.size() < head && !window.ended()) {
       if (PositionalSource* file = source.Positional()) {
-        if (sink.Progress() == SinkReply::Stop) return ends.Stopped();  // a read of the sample, as any other
+        if (sink.Progress() == SinkReply::Stop) return stopped();  // a read of the sample, as any other
         readAt = ReadHead(*file, head).value_or(std::string());
         headBytes = readAt;
       } else {
         try {
           while (!window.ended() && window.dataEnd() - window.origin() < head) {
-            if (window.Fill(window.origin()) == SinkReply::Stop) return ends.Stopped();
+            if (!Fill(window, sink, window.origin())) return stopped();
           }
         } catch (const DirectoryError&) {
           pending = std::current_exception();  // raised after the records before it
@@ -105,15 +166,19 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
         headBytes = window.Held(head);
       }
     }
-    shift = FileShift(headBytes, source, sink, options);
-    if (!shift) return ends.Stopped();  // stopped during the sample
+    shift = FileShift(headBytes, source, sink, options, ends.summary);
+    if (!shift) return stopped();  // stopped during the sample
   }
   // The words go into stored form with that shift; the lead is chosen from the first read.
-  BasicRecordMatcher matcher(makeMatch(*shift, window.Held(LeadSample)), window.origin(), RecordDecoder(*shift), sink,
-                             options.maxRecordSize, path);
-  if (ScanWindow(window, matcher, pending) == SinkReply::Stop) return ends.Stopped();
+  auto match = makeMatch(*shift, window.Held(LeadSample));
+  const RecordKind kind = KindOf(match);
+  BasicRecordMatcher matcher(std::move(match), window.origin(), RecordDecoder(*shift), sink, options.maxRecordSize,
+                             path, kind, &spans);
+  const SinkReply reply = ScanWindow(window, matcher, sink, pending);
+  ends.Count(window.dataEnd(), matcher.tested(), matcher.reported());
+  if (reply == SinkReply::Stop) return ends.Stopped();
   ends.Ended(window.dataEnd());
-  return matcher.reported();
+  return matcher.reported() > 0;
 }
 
 // What a search in ranges reads of the file's start, once, in its first pass: its first read
@@ -133,7 +198,7 @@ struct FileStart {
 // ones: the rest of the head is never read, as the sample needs only its pieces (fresh memory
 // for a whole megabyte costs more than telling the shift).
 void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, ResultSink& sink,
-               const SearchOptions& options) {
+               const SearchOptions& options, SearchSummary& summary) {
   // The first read in sequence is where the lead is chosen from; here a head's worth, which
   // the sample may need too, unless the shift is given.
   const std::size_t lead =
@@ -147,6 +212,8 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
   if (head) start.first = std::move(*head);
   if (options.shift) {
     start.shift = *options.shift;
+    summary.shift = ShiftVerdict::Given;
+    summary.shiftUsed = start.shift;
     return;
   }
   // As if the whole head had been read in one go: what it gets ends it (nothing when it failed).
@@ -170,42 +237,21 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
     start.stopped = true;
     return;
   }
-  start.shift = TellShift(sample, sink);
+  start.shift = TellShiftInto(sample, sink, summary);
 }
 
-// The match of a pass in ranges, with its shift, made on the calling thread while the scans
-// make their first reads; each scan waits here after its first read, then copies it.
+// The match of a pass in ranges with its shift, made on the calling thread while the scans
+// make their first reads; each scan waits for it after its first read, then copies it. Empty
+// when none was made: the scans then end with nothing.
 template <class Match>
-class MatchGate {
- public:
-  void Open(unsigned char shift, Match match) {
-    const std::lock_guard lock(mutex_);
-    shift_ = shift;
-    match_.emplace(std::move(match));
-    open_ = true;
-    opened_.notify_all();
-  }
-  // Opens it for good, with no match when none was given: the scans then end with nothing.
-  void Close() {
-    const std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-  // The match and its shift once it opens; nullptr when it closed without one.
-  const Match* Wait(unsigned char& shift) {
-    std::unique_lock lock(mutex_);
-    opened_.wait(lock, [this] { return open_; });
-    shift = shift_;
-    return match_ ? &*match_ : nullptr;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-  unsigned char shift_ = 0;
-  std::optional<Match> match_;
+struct ShiftedMatch {
+  unsigned char shift;
+  Match match;
 };
+template <class Match>
+using MatchPromise = std::promise<std::optional<ShiftedMatch<Match>>>;
+template <class Match>
+using MatchFuture = std::shared_future<std::optional<ShiftedMatch<Match>>>;
 
 // A worker's scan of its ranges: one window and one matcher, with its own copy of the match,
 // moved from range to range. Its first read comes before the match does.
@@ -213,26 +259,33 @@ template <class Match>
 class WindowScanner final : public RangeScanner {
  public:
   WindowScanner(ByteSource& source, ResultSink& sink, const SearchOptions& options, const std::string& path,
-                MatchGate<Match>& gate)
-      : window_(source, sink, options), sink_(sink), options_(options), path_(path), gate_(gate) {}
+                MatchFuture<Match> match, std::atomic<std::uint64_t>& tested, const RecordSpans& spans)
+      : window_(source, options), sink_(sink), options_(options), path_(path), match_(std::move(match)),
+        tested_(tested), spans_(spans) {}
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
-    if (window_.Fill(window_.origin()) == SinkReply::Stop) return;
+    if (!Fill(window_, sink_, window_.origin())) return;
     if (!MakeMatcher()) return;
     matcher_->Restart(recordStart);
-    ScanWindow(window_, *matcher_);
+    // The records it tested, for the summary, however the scan ends.
+    struct Tally {
+      BasicRecordMatcher<Match>& matcher;
+      std::atomic<std::uint64_t>& tested;
+      ~Tally() { tested.fetch_add(matcher.TakeTested(), std::memory_order_relaxed); }
+    } tally{*matcher_, tested_};
+    ScanWindow(window_, *matcher_, sink_);
   }
   void Prepare() override { MakeMatcher(); }
 
  private:
-  // The matcher, made once the match is there; false when the gate closed without one.
+  // The matcher, made once the match is there; false when none was made.
   bool MakeMatcher() {
     if (matcher_) return true;
-    unsigned char shift = 0;
-    const Match* match = gate_.Wait(shift);
-    if (match == nullptr) return false;
-    matcher_.emplace(*match, 0, RecordDecoder(shift), sink_, options_.maxRecordSize, path_);
+    const std::optional<ShiftedMatch<Match>>& match = match_.get();
+    if (!match) return false;
+    matcher_.emplace(match->match, 0, RecordDecoder(match->shift), sink_, options_.maxRecordSize, path_,
+                     KindOf(match->match), &spans_);
     return true;
   }
 
@@ -240,7 +293,9 @@ class WindowScanner final : public RangeScanner {
   ResultSink& sink_;
   const SearchOptions& options_;
   const std::string& path_;
-  MatchGate<Match>& gate_;
+  MatchFuture<Match> match_;
+  std::atomic<std::uint64_t>& tested_;
+  const RecordSpans& spans_;
   std::optional<BasicRecordMatcher<Match>> matcher_;
 };
 
@@ -251,31 +306,49 @@ class WindowScanner final : public RangeScanner {
 // as Pass.
 template <class MakeMatch>
 bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path, ResultSink& sink,
-               const SearchOptions& options, const MakeMatch& makeMatch, PassEnds& ends) {
+               const SearchOptions& options, const SearchHooks& hooks, const MakeMatch& makeMatch,
+               const RecordSpans& spans, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
-  MatchGate<Match> gate;
+  MatchPromise<Match> promise;
+  MatchFuture<Match> match = promise.get_future().share();
+  std::atomic<std::uint64_t> tested{0};  // records the scans tested, added as each range ends
+  bool promised = false;  // meanwhile ran, and set the promise
   const auto meanwhile = [&] {
-    // However this ends, no scan waits on for a match.
-    struct Closer {
-      MatchGate<Match>& gate;
-      ~Closer() { gate.Close(); }
-    } closer{gate};
+    // Run again after a std::bad_alloc, once the threads are joined: a fresh promise for the
+    // scan on this thread alone, made after this.
+    if (promised) {
+      promise = MatchPromise<Match>();
+      match = promise.get_future().share();
+    }
+    promised = true;
+    // However this ends, no scan waits on for a match: without one, they end with nothing.
+    bool set = false;
+    struct Unset {
+      MatchPromise<Match>& promise;
+      const bool& set;
+      ~Unset() {
+        if (!set) promise.set_value(std::nullopt);
+      }
+    } unset{promise, set};
     const bool first = !start.shift;
-    if (first) ReadStart(start, plan, source, sink, options);
+    if (first) ReadStart(start, plan, source, sink, options, ends.summary);
     if (first && start.stopped) return false;
     if (first && start.endedAtStart) {
       ends.Ended(0);
       return false;
     }
-    gate.Open(*start.shift, makeMatch(*start.shift, std::string_view(start.first).substr(0, LeadSample)));
+    const std::string_view sample = std::string_view(start.first).substr(0, LeadSample);
+    promise.set_value(ShiftedMatch<Match>{*start.shift, makeMatch(*start.shift, sample)});
+    set = true;
     return true;
   };
   const RangesEnd end = ScanRanges(
       plan, options, sink,
       [&](ByteSource& range, ResultSink& rangeSink) {
-        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, gate);
+        return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match, tested, spans);
       },
-      meanwhile);
+      meanwhile, hooks, &spans);
+  ends.Count(end.bytesRead, tested.load(), end.delivered);
   if (end.stopped || start.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
   return end.delivered > 0;
@@ -285,12 +358,14 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
 class SimilarSink final : public ResultSink {
  public:
   explicit SimilarSink(ResultSink& sink) : sink_(sink) {}
-  SinkReply Record(std::string_view line) override {
+  // Whether a similar entry was found.
+  bool begun() const { return begun_; }
+  SinkReply Record(const FoundRecord& record) override {
     if (!begun_) {
       begun_ = true;
       sink_.BeginSimilar();
     }
-    return sink_.Record(line);
+    return sink_.Record(record);
   }
   SinkReply Progress() override { return sink_.Progress(); }
 
@@ -306,7 +381,7 @@ namespace {
 // The search's passes: exact, then similar ones when nothing exact was found; how each ended
 // goes into ends.
 void Passes(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
-            const SearchOptions& options, PassEnds& ends) {
+            const SearchOptions& options, const SearchHooks& hooks, const RecordSpans& spans, PassEnds& ends) {
   const std::vector<std::string> words = QueryWords(query);
   // A block size of 0 takes no block, so nothing is read.
   if (words.empty() || options.blockSize == 0) return;
@@ -323,8 +398,8 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
   FileStart start;
   std::optional<unsigned char>& shift = start.shift;
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
-    return plan ? RangePass(*plan, start, source, path, passSink, options, makeMatch, ends)
-                : Pass(source, path, passSink, options, makeMatch, shift, ends);
+    return plan ? RangePass(*plan, start, source, path, passSink, options, hooks, makeMatch, spans, ends)
+                : Pass(source, path, passSink, options, makeMatch, shift, spans, ends);
   };
 
   // A sink that takes no similar entries gets the exact pass alone.
@@ -349,36 +424,52 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
   // be read again (in ranges it is read at offsets).
   const bool other = HasOtherReadings(readings, *shift), typo = MayHaveTypo(readings, *shift);
   if (!other && !typo) return;
-  if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
+  if (!plan && !source.Rewind()) {
+    ends.summary.similar = SimilarEnd::NeedRewind;
+    return;
+  }
   SimilarSink similarSink(sink);
+  // The similar pass ended with a record, or a stop.
+  const auto similarEnded = [&] {
+    if (similarSink.begun()) ends.summary.similar = SimilarEnd::Found;
+  };
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
     return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
   };
   const bool readingsPass = other && found.readings.load();
-  if (readingsPass && pass(similarSink, similar)) return;
+  if (readingsPass && pass(similarSink, similar)) return similarEnded();
   // Nothing in any reading either: the words with one typo, as a last pass.
   const auto typos = [&](unsigned char fileShift, std::string_view sample) {
     return TypoWords(readings, fileShift, sample, options.maxRecordSize);
   };
-  if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return;
-  sink.NoSimilar();
+  if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return similarEnded();
+  ends.summary.similar = SimilarEnd::NoneFound;
 }
 
 }  // namespace
 
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
                   const SearchOptions& options) {
+  SearchSource(query, source, path, sink, options, SearchHooks{});
+}
+
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options, const SearchHooks& hooks) {
   PassEnds ends;
   // The size the search starts with, before its first read: a file that is shorter when read
   // was cut meanwhile.
   if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
-  Passes(query, source, path, sink, options, ends);
-  if (ends.cutAt && !ends.stopped) sink.SourceCut(*ends.size, *ends.cutAt);
+  const QuerySpans spans(query);  // reads nothing of the query unless a sink asks
+  Passes(query, source, path, sink, options, hooks, spans, ends);
+  sink.Finished(ends.Summary());
 }
 
 void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
                      const SearchOptions& options) {
-  if (QueryWords(query).empty()) return;  // a blank query opens nothing
+  if (QueryWords(query).empty()) {  // a blank query opens nothing
+    sink.Finished(SearchSummary{});
+    return;
+  }
   FileSource file(fileName);
   SearchSource(query, file, fileName, sink, options);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "directory/base/error.h"
+#include "directory/base/hooks.h"
 #include "directory/base/options.h"
 #include "directory/base/sink.h"
 #include "directory/io/byte_source.h"
@@ -25,6 +26,10 @@ void SearchDirectory(std::string_view query, const std::string& fileName, Result
 /// needs the source to start over (ByteSource::Rewind): a source that cannot gets none.
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
                   const SearchOptions& options = {});
+
+/// SearchSource with the tests' failure seams (hooks.h); the program never sets them.
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options, const SearchHooks& hooks);
 
 /// The same two with a sink made for the one call.
 inline void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink&& sink,

@@ -1,5 +1,6 @@
 #include "tools/find.h"
 
+#include <charconv>
 #include <optional>
 
 #include "directory/io/places.h"
@@ -23,6 +24,9 @@ constexpr const char* DirectoryFileFromBin = VELMORIN_DIRECTORY_FILE_FROM_BIN;
 constexpr const char* UsageOptions =
     "  --shift K    read the file as written with shift K (1 to 31 or 127, decimal or 0x hex),\n"
     "               for a file too small to tell; without it the file's own shift is found\n"
+    "  -b, --byte-offset\n"
+    "               print before each entry OFFSET:, where its record starts in the file\n"
+    "               (in bytes from its start; for standard input, from the stream's)\n"
     "  -c, --count  print only the number of entries found\n"
     "  --raw        print entries as their Windows-1251 bytes, not UTF-8 (in UTF-8, a control\n"
     "               character is shown as its picture, such as \xE2\x90\x8A for a line break)\n"
@@ -47,7 +51,7 @@ std::string UsageText() {
                                     ? std::string(DirectoryFileFromBin) + " from this program's folder"
                                     : InstalledDirectoryFile();
   const std::string head =
-      "usage: velmorin-find [--file PATH] [--shift K] [-c] [--raw] [-s] [--] WORD...\n"
+      "usage: velmorin-find [--file PATH] [--shift K] [-b] [-c] [--raw] [-s] [--] WORD...\n"
       "Lists the directory entries that hold every WORD (the words as typed in the window).\n"
       "  --file PATH  the directory file, - for standard input; without it, velmorin.tel in\n"
       "               the working directory, else the file named by File= in [Directory] of\n"
@@ -59,6 +63,7 @@ std::string UsageText() {
 struct Options {
   std::string file;
   std::optional<unsigned char> shift;
+  bool byteOffset = false;
   bool count = false;
   bool raw = false;
   bool similar = false;
@@ -72,6 +77,7 @@ Options Parse(const std::vector<std::string>& args) {
   const Option table[] = {
       {"--file", "", "a path", [&](const std::string& v) { o.file = v; }},
       {"--shift", "", "a shift", [&](const std::string& v) { o.shift = ShiftValue(v); }},
+      {"--byte-offset", "-b", "", [&](const std::string&) { o.byteOffset = true; }},
       {"--count", "-c", "", [&](const std::string&) { o.count = true; }},
       {"--raw", "", "", [&](const std::string&) { o.raw = true; }},
       {"--similar", "-s", "", [&](const std::string&) { o.similar = true; }},
@@ -111,12 +117,7 @@ class Printer final : public ResultSink {
   void BeginSimilar() override {
     std::fputs("velmorin-find: no entry holds the words as typed; similar entries follow\n", err_);
   }
-  void SimilarNeedRewind() override {
-    std::fputs("velmorin-find: no entry holds the words as typed; similar entries need a file, not a pipe\n", err_);
-  }
-  void NoSimilar() override {
-    std::fputs("velmorin-find: no entry holds the words as typed, nor a similar one\n", err_);
-  }
+
 
   // Said once, before any entry: the file is read with the default shift, perhaps wrongly.
   void ShiftUntold(unsigned char used) override {
@@ -125,19 +126,34 @@ class Printer final : public ResultSink {
                  used);
   }
 
-  // Said once, after the last entry: what was found is what the file held before the cut.
-  void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t endedAt) override {
-    std::fprintf(err_,
-                 "velmorin-find: the file became shorter while it was searched; entries after byte %llu were not "
-                 "read\n",
-                 static_cast<unsigned long long>(endedAt));
+  // Said once, after the last entry: why no similar entry came, and that what was found is
+  // what the file held before a cut.
+  void Finished(const SearchSummary& summary) override {
+    if (summary.similar == SimilarEnd::NeedRewind) {
+      std::fputs("velmorin-find: no entry holds the words as typed; similar entries need a file, not a pipe\n", err_);
+    } else if (summary.similar == SimilarEnd::NoneFound) {
+      std::fputs("velmorin-find: no entry holds the words as typed, nor a similar one\n", err_);
+    }
+    if (summary.cut) {
+      std::fprintf(err_,
+                   "velmorin-find: the file became shorter while it was searched; entries after byte %llu were not "
+                   "read\n",
+                   static_cast<unsigned long long>(summary.cut->endedAt));
+    }
   }
 
   std::size_t found() const { return found_; }
 
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& record) override {
     ++found_;
     if (options_.count) return SinkReply::GoOn;
+    const std::string_view line = record.text;
+    if (options_.byteOffset) {
+      char offset[24];
+      char* const end = std::to_chars(offset, offset + sizeof offset - 1, record.offset).ptr;
+      *end = ':';
+      std::fwrite(offset, 1, static_cast<std::size_t>(end + 1 - offset), out_);
+    }
     if (options_.raw) {
       std::fwrite(line.data(), 1, line.size(), out_);
     } else {

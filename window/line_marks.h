@@ -9,12 +9,16 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 
-#include "window/word_spans.h"
+#include "directory/base/found_record.h"
 
 class QPlainTextEdit;
 class QTextBlock;
 
 namespace velmorin {
+
+/// Pieces of a line as (start, length), counted in bytes of the code-page line, which are
+/// also its characters on screen: a found record's spans.
+using Spans = std::vector<TextSpan>;
 
 /// The look of a highlighted piece: bold, which reads in every style and colour scheme.
 QTextCharFormat MarkFormat();

@@ -95,7 +95,8 @@ QString ShownLine(std::string_view codePageLine, ControlMarks marks) {
 ResultQueue::ResultQueue(ControlMarks controls, Highlight highlight, std::size_t bound)
     : highlight_(std::move(highlight)), bound_(bound), controls_(controls) {}
 
-SinkReply ResultQueue::Record(std::string_view line) {
+SinkReply ResultQueue::Record(const FoundRecord& record) {
+  const std::string_view line = record.text;
   if (Stopped()) return SinkReply::Stop;
   if (cutting_ || line.size() > bound_ - chars_) {
     // From the first entry that would pass the bound on, entries are counted, not shown, so
@@ -112,7 +113,7 @@ SinkReply ResultQueue::Record(std::string_view line) {
   chars_ += line.size();
   // The highlights are found here, off the window's thread, before the lock.
   Spans spans;
-  if (const SpanFunction& find = similarLines_ ? highlight_.similar : highlight_.exact) spans = find(line);
+  if (highlight_.marks != nullptr) spans = record.Spans();
   std::unique_lock lock(mutex_);
   // Told to stop since the look above: the count said when it stopped holds this line no more.
   if (Stopped()) return SinkReply::Stop;
@@ -137,14 +138,12 @@ void ResultQueue::BeginSimilar() {
 
 void ResultQueue::ShiftUntold(unsigned char used) { shiftNote_.store(used + 1u, std::memory_order_relaxed); }
 
-void ResultQueue::SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {
-  // The entries counted are those before the end: nothing to take back.
-  sourceCut_.store(true, std::memory_order_relaxed);
+void ResultQueue::Finished(const SearchSummary& summary) {
+  // A cut: the entries counted are those before the end, nothing to take back.
+  if (summary.cut) sourceCut_.store(true, std::memory_order_relaxed);
+  if (summary.similar == SimilarEnd::NeedRewind) needRewind_.store(true, std::memory_order_relaxed);
+  if (summary.similar == SimilarEnd::NoneFound) noSimilar_.store(true, std::memory_order_relaxed);
 }
-
-void ResultQueue::SimilarNeedRewind() { needRewind_.store(true, std::memory_order_relaxed); }
-
-void ResultQueue::NoSimilar() { noSimilar_.store(true, std::memory_order_relaxed); }
 
 SearchNotes ResultQueue::Notes() const noexcept {
   const unsigned shift = shiftNote_.load(std::memory_order_relaxed);

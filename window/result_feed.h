@@ -14,9 +14,9 @@
 #include <QString>
 
 #include "directory/search.h"
+#include "window/line_marks.h"
 #include "window/result_batch.h"
 #include "window/result_presenter.h"
-#include "window/word_spans.h"
 
 class QFont;
 class QPlainTextEdit;
@@ -28,12 +28,10 @@ inline constexpr std::size_t ShownCharsBound = 1'000'000;
 
 class LineMarks;
 
-/// Where the feed keeps the highlighted pieces of its lines, and what it highlights in exact
-/// entries and in similar ones once they begin; no marks or an empty function highlight nothing.
+/// Where the feed keeps the highlighted pieces of its lines: each record's own spans (for an
+/// exact entry its words, for a similar one what they matched as); no marks highlight nothing.
 struct Highlight {
   LineMarks* marks = nullptr;
-  SpanFunction exact;
-  SpanFunction similar;
 };
 
 /// How control characters (but tab) show: as their pictures (U+2400 on), or where the list's
@@ -77,14 +75,13 @@ class ResultQueue final : public ResultSink, public BatchSource {
   // The searching thread's side.
   /// Keeps the line; past the bound, exact and similar entries alike, only counts it. Answers
   /// Stop once the feed is stopped.
-  SinkReply Record(std::string_view line) override;
+  SinkReply Record(const FoundRecord& record) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
-  /// Kept for Notes.
+  /// Kept for Notes: the shift's note as it comes, before the records; the others from the
+  /// search's summary, at its end.
   void ShiftUntold(unsigned char used) override;
-  void SourceCut(std::uint64_t sizeAtStart, std::uint64_t endedAt) override;
-  void SimilarNeedRewind() override;
-  void NoSimilar() override;
+  void Finished(const SearchSummary& summary) override;
   /// Answers Stop once the feed is stopped, so that a search that finds nothing ends too.
   SinkReply Progress() override { return Stopped() ? SinkReply::Stop : SinkReply::GoOn; }
 
@@ -138,12 +135,10 @@ class ResultFeed {
 
   // The search's side: ResultQueue's.
   void WakeWhenReady(std::function<void()> wake, std::size_t lines) { queue_.WakeWhenReady(std::move(wake), lines); }
-  SinkReply Record(std::string_view line) { return queue_.Record(line); }
+  SinkReply Record(const FoundRecord& record) { return queue_.Record(record); }
   void BeginSimilar() { queue_.BeginSimilar(); }
   void ShiftUntold(unsigned char used) { queue_.ShiftUntold(used); }
-  void SourceCut(std::uint64_t sizeAtStart, std::uint64_t endedAt) { queue_.SourceCut(sizeAtStart, endedAt); }
-  void SimilarNeedRewind() { queue_.SimilarNeedRewind(); }
-  void NoSimilar() { queue_.NoSimilar(); }
+  void Finished(const SearchSummary& summary) { queue_.Finished(summary); }
   SinkReply Progress() { return queue_.Progress(); }
   void Stop() noexcept { queue_.Stop(); }
   bool Stopped() const noexcept { return queue_.Stopped(); }

@@ -21,7 +21,6 @@
 #include "window/outcome.h"
 #include "window/search_notes.h"
 #include "window/texts.h"
-#include "window/word_spans.h"
 
 namespace velmorin {
 namespace {
@@ -333,7 +332,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
   CheckFile(CheckFor::Search);
   progress_.start();
   runner_.Start(
-      query, {marks_, WordSpans(query), ReadingSpans(query)},
+      query, {marks_},
       [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file) {
         if (!file.empty()) Searched(file);
         if (!file.empty()) status_.Read(file);

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace velmorin {
@@ -45,7 +44,8 @@ inline constexpr std::uint64_t WorkerStartBytes = 4 << 20;
 /// with 10, 42 with 14.
 inline constexpr unsigned MaxSearchThreads = 8;
 
-/// Tuning that tests vary; the defaults are the program's.
+/// Tuning that tests vary; the defaults are the program's. The tests' failure seams are
+/// apart, in SearchHooks (hooks.h).
 struct SearchOptions {
   std::size_t blockSize = BlockSize;
   /// Bytes asked of the source per read, beneath the blocks.
@@ -65,15 +65,6 @@ struct SearchOptions {
   /// again kept for reuse: what lets its threads scan on while the sink is slow. A caller that
   /// holds much memory of its own gives less; 0: 16 MiB.
   std::size_t aheadBytes = 0;
-  /// Called on the calling thread before each thread of a search in ranges is started, with
-  /// its number from 0; a throw of std::system_error there stands for a thread the system
-  /// would not start (a test's way to reach that path). Empty: nothing is called.
-  std::function<void(unsigned thread)> threadStarting = nullptr;
-  /// Called on the thread numbered thread (from 0) of a search in ranges before it takes a
-  /// buffer of its own: its window, its matcher (at its first scan), each chunk of lines it
-  /// allocates; a throw of std::bad_alloc there stands for memory the system would not give
-  /// (a test's way to reach that path). Empty: nothing is called.
-  std::function<void(unsigned thread)> bufferTaking = nullptr;
 };
 
 }  // namespace velmorin

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "directory/base/found_record.h"
+#include "directory/base/summary.h"
+
 namespace velmorin {
 
 /// What a sink answers to a record or to the search's progress.
@@ -20,24 +23,21 @@ enum class SinkReply { GoOn, Stop };
 /// reports into a sink of its own, which the search keeps to itself.
 ///
 /// Answers, the same for every call that has one: GoOn lets the search go on. Stop ends it
-/// quietly: nothing more is delivered and no further call comes, the search reads no further
-/// (the threads it started stop at their next read and are joined), and it returns normally,
+/// quietly: nothing more is delivered and no further call comes but Finished, the search
+/// reads no further (the threads it started stop at their next read and are joined), and it
+/// returns normally,
 /// with no error. A throw from any call ends the search in the same way but for its last
 /// step: the exception leaves the search, unchanged. SearchDirectory closes its file on either
 /// way out.
+class LineRoom;
+
 class ResultSink {
  public:
   virtual ~ResultSink() = default;
 
-  /// A record that holds every word: its display text, valid only during the call. Records
-  /// come in file order; in sequence, each before the next read of the file.
-  virtual SinkReply Record(std::string_view line) = 0;
-
-  /// A record decoded in place into the room the sink offers (LineRoom): its display text is
-  /// the first size bytes of that room, valid only during the call. It comes in Record's place,
-  /// with Record's meaning and answers, whenever the room offered holds at least size bytes;
-  /// every other record comes to Record. By default that line goes to Record.
-  virtual SinkReply RecordInRoom(std::size_t size) { return Record(std::string_view(LineRoom().data(), size)); }
+  /// A record that holds every word (found_record.h). Records come in file order; in
+  /// sequence, each before the next read of the file.
+  virtual SinkReply Record(const FoundRecord& record) = 0;
 
   /// Whether the sink takes similar entries. Asked once, when the exact pass found nothing.
   virtual bool TakesSimilar() const { return true; }
@@ -46,31 +46,22 @@ class ResultSink {
   /// Called before the first of them, so never when there are none.
   virtual void BeginSimilar() {}
 
-  /// Nothing exact was found, the query may mean something else, but the source cannot be
-  /// read again (a pipe): no similar entries are sought.
-  virtual void SimilarNeedRewind() {}
-
-  /// Nothing exact was found, and similar entries were sought and none was found either.
-  virtual void NoSimilar() {}
-
   /// The file's shift could not be told from what the search samples of it (its readings with
   /// several shifts read about equally well, or it holds too little to tell), so it is read
   /// with used, CodecShift, and a word may be missed or a record found by a wrong reading; a
   /// sink tells the user, who may give the shift (SearchOptions::shift). Called at most once
-  /// a search, on the calling thread, after the file's first reads and before any record;
+  /// a search, on the calling thread, after the file's first reads and before any record (a
+  /// note of its own, not only the summary's field: a window shows it while records arrive);
   /// never when the options give the shift, nor for a file with no byte but separators. It
   /// has no answer; a throw ends the search like any other. Does nothing by default.
   virtual void ShiftUntold(unsigned char /*used*/) {}
 
-  /// The source ended before the size it had when the search started: the file became shorter
-  /// while it was searched. What was delivered is every record before endedAt, whole, as for a
-  /// file of that size; sizeAtStart is the size the search started with. endedAt is where the
-  /// read that returned nothing began (in ranges, the first such in file order; over several
-  /// passes, the least). Called at most once
-  /// a search, on the calling thread, after the last record and before the search returns
-  /// normally; never for a pipe (it has no size), nor after a Stop or a throw. It has no
-  /// answer; a throw ends the search like any other. Does nothing by default.
-  virtual void SourceCut(std::uint64_t /*sizeAtStart*/, std::uint64_t /*endedAt*/) {}
+  /// The search's end, told once, whether it was complete or the sink answered Stop (the one
+  /// call that comes after a Stop): its counts, how the shift was decided, what came of the
+  /// similar entries, whether the file was cut under it (summary.h). On the calling thread,
+  /// after the last record, before the search returns normally; never after a throw. It has
+  /// no answer; a throw ends the search like any other. Does nothing by default.
+  virtual void Finished(const SearchSummary& /*summary*/) {}
 
   /// The search's progress, whether or not anything is found: before each read of the file in
   /// sequence, and before each read of the file's start that its shift is told from (and
@@ -88,27 +79,38 @@ class ResultSink {
   /// GoOn by default.
   virtual SinkReply Progress() { return SinkReply::GoOn; }
 
-  /// Where the scan may decode the next record before handing it over: a sink that keeps the
-  /// lines offers the room they go to and spares a copy. A record that fits is decoded there
-  /// and comes through RecordInRoom; the room's bytes after it are left alone. Empty by
-  /// default, so every record comes to Record. The sink may offer another room in any of its
-  /// calls; the scan reads it once per record, so it is a field, not a virtual call.
-  std::span<char> LineRoom() const { return lineRoom_; }
-
- protected:
-  void OfferLineRoom(std::span<char> room) { lineRoom_ = room; }
-
- private:
-  std::span<char> lineRoom_;
+  /// The room the sink offers to decode records into (LineRoom), or none. Asked once, when a
+  /// scan starts into this sink; none by default.
+  virtual LineRoom* Room() { return nullptr; }
 };
 
-/// A sink that hands each record to a function, for callers that need nothing else. It takes
+/// An option of the contract that spares a copy: a sink that keeps the lines offers the room
+/// the next one goes to, and the scan decodes a record that fits there in place. Such a
+/// record comes to Record as any other, its text at the room's first byte; the room's bytes
+/// after it are left alone. A record that does not fit is decoded elsewhere. The sink may
+/// offer another room in any of its calls; the scan reads it once per record, so it is a
+/// field, not a virtual call.
+class LineRoom {
+ public:
+  std::span<char> room() const { return room_; }
+  /// Whether text was decoded into the room offered.
+  bool InRoom(std::string_view text) const { return text.data() == room_.data(); }
+
+ protected:
+  ~LineRoom() = default;
+  void Offer(std::span<char> room) { room_ = room; }
+
+ private:
+  std::span<char> room_;
+};
+
+/// A sink that hands each record's text to a function, for callers that need nothing else. It takes
 /// no similar entries: the function could not tell them from exact ones.
 template <class F>
 class RecordSink final : public ResultSink {
  public:
   explicit RecordSink(F f) : f_(std::move(f)) {}
-  SinkReply Record(std::string_view line) override { return f_(line); }
+  SinkReply Record(const FoundRecord& record) override { return f_(record.text); }
   bool TakesSimilar() const override { return false; }
 
  private:

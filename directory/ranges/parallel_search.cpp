@@ -58,38 +58,84 @@ constexpr std::size_t StartBuffer = 16 << 10;
 // No end: the last range reads to the end of the file.
 constexpr std::uint64_t NoEnd = UINT64_MAX;
 
-// Bytes of each line's length in a chunk.
-constexpr std::size_t LengthSize = sizeof(std::uint32_t);
+// What a chunk keeps of each line beside its bytes: its length, and its offset as the gap
+// from the end of the line before (from the chunk's start for the first), in one word of
+// four bytes while the line is shorter than 2 MiB and the gap than 1 KiB, else in three (a
+// mark and the length, the gap's two halves). A query that finds nearly every record so
+// hands over little more than before the offsets (a whole offset and kind a line made
+// counting one letter a quarter slower: the hand-over is the calling thread's memory traffic).
+constexpr std::size_t WordSize = sizeof(std::uint32_t);
+constexpr std::size_t MostEntry = 3 * WordSize;
+constexpr unsigned LengthBits = 21;
+constexpr unsigned GapBits = 10;
+constexpr std::uint32_t LongEntry = 1u << 31;
+static_assert(LengthBits + GapBits < 32);
 
-// Lines of one range: their bytes from the front, their lengths from the back, so the calling
-// thread finds each line from the lengths alone, not by reading the line before it (every line
-// was written on another core, and a chain of such reads waited on each one in turn).
+// Lines of one range: their bytes from the front, their entries from the back, so the calling
+// thread finds each line from the entries alone, not by reading the line before it (every
+// line was written on another core, and a chain of such reads waited on each one in turn).
+// Every line of a chunk is of one kind.
 struct Chunk {
   std::unique_ptr<char[]> bytes;
-  std::size_t capacity = 0;  // a multiple of LengthSize, so the lengths are aligned
+  std::size_t capacity = 0;  // a multiple of WordSize, so the entries are aligned
   std::size_t used = 0;      // bytes of lines
   std::size_t lines = 0;
+  std::size_t words = 0;     // of entries, from the back
+  std::uint64_t end = 0;     // one past the last line's bytes in the file (0 before the first)
+  RecordKind kind = RecordKind::Exact;
 
-  // Bytes free for one more line, with its length's place set aside.
+  // Whether the record may join the lines held: of their kind.
+  bool Joins(const FoundRecord& record) const { return lines == 0 || record.kind == kind; }
+  // Bytes free for one more line, with room for its entry set aside.
   std::size_t Free() const {
-    const std::size_t taken = used + (lines + 1) * LengthSize;
+    const std::size_t taken = used + words * WordSize + MostEntry;
     return capacity > taken ? capacity - taken : 0;
   }
   // Where the next line goes.
   char* Next() const { return bytes.get() + used; }
-  // The line of size bytes at Next() is written: its length goes in.
-  void Add(std::size_t size) {
-    const auto length = static_cast<std::uint32_t>(size);
-    std::memcpy(bytes.get() + capacity - (lines + 1) * LengthSize, &length, LengthSize);
-    used += size;
+  // The record's text is at Next(): its entry goes in. Only when it Joins.
+  void Add(const FoundRecord& record) {
+    const std::uint64_t offset = record.offset;
+    const std::uint64_t gap = offset - end;
+    const auto length = static_cast<std::uint32_t>(record.text.size());
+    if (length < (1u << LengthBits) && gap < (1u << GapBits)) [[likely]] {
+      Put(static_cast<std::uint32_t>(gap) << LengthBits | length);
+    } else {
+      Put(LongEntry | length);
+      Put(static_cast<std::uint32_t>(gap));
+      Put(static_cast<std::uint32_t>(gap >> 32));
+    }
+    kind = record.kind;
+    end = offset + length;
+    used += length;
     ++lines;
   }
-  std::uint32_t Length(std::size_t i) const {
-    std::uint32_t length;
-    std::memcpy(&length, bytes.get() + capacity - (i + 1) * LengthSize, LengthSize);
-    return length;
+  // Reads the entry at word w on, moving w past it.
+  void Entry(std::size_t& w, std::uint32_t& length, std::uint64_t& gap) const {
+    const std::uint32_t first = Word(w++);
+    if ((first & LongEntry) == 0) {
+      length = first & ((1u << LengthBits) - 1);
+      gap = first >> LengthBits;
+      return;
+    }
+    length = first & ~LongEntry;
+    gap = Word(w) | std::uint64_t{Word(w + 1)} << 32;
+    w += 2;
   }
-  void Clear() { used = lines = 0; }
+  void Clear() {
+    used = lines = words = 0;
+    end = 0;
+  }
+
+ private:
+  void Put(std::uint32_t word) {
+    std::memcpy(bytes.get() + capacity - (++words) * WordSize, &word, WordSize);
+  }
+  std::uint32_t Word(std::size_t w) const {
+    std::uint32_t word;
+    std::memcpy(&word, bytes.get() + capacity - (w + 1) * WordSize, WordSize);
+    return word;
+  }
 };
 
 struct RangeState {
@@ -108,9 +154,9 @@ struct RangeState {
 
 // What the workers and the calling thread share; every field but the atomics under mutex.
 struct Hub {
-  Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers, std::size_t ahead)
-      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)) {
-  }
+  Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers, std::size_t ahead, const SearchHooks& hooks)
+      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)),
+        hooks(hooks) {}
   std::mutex mutex;
   std::condition_variable toWorkers;  // the lookahead moved, a range failed, or cancelled
   std::size_t startWaiters = 0;       // workers waiting on toWorkers
@@ -131,9 +177,13 @@ struct Hub {
   // Ranges after the first that failed, or in which the file ended early, are not wanted.
   std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
+  // By the scans, for the summary: on a line of its own, as each read adds to it while the
+  // scans look at the fields above for every record.
+  alignas(64) std::atomic<std::uint64_t> bytesRead{0};
   const std::size_t lookahead;
   const std::size_t aheadBytes;
   const std::size_t spareBytesMax;
+  const SearchHooks& hooks;
 
   bool Unwanted(std::size_t k) const {
     return cancelled.load(std::memory_order_relaxed) || k > lastWanted.load(std::memory_order_relaxed);
@@ -221,7 +271,9 @@ struct Hub {
 // range's nominal end (so the record that crosses the end is the range's), or the file's end.
 class RangeSource final : public ByteSource {
  public:
-  RangeSource(PositionalSource& file, std::size_t readSize) : file_(file), readSize_(readSize) {}
+  // bytes: where the bytes it hands the scan are counted, for the summary.
+  RangeSource(PositionalSource& file, std::size_t readSize, std::atomic<std::uint64_t>& bytes)
+      : file_(file), readSize_(readSize), bytes_(bytes) {}
 
   void Reset(std::uint64_t from, std::uint64_t end) {
     pos_ = from;
@@ -254,6 +306,7 @@ class RangeSource final : public ByteSource {
       }
     }
     pos_ += got;
+    bytes_.fetch_add(got, std::memory_order_relaxed);
     // The last range ends where the file says it does, without a read that returns nothing.
     if (!ended_ && end_ == NoEnd && file_.EndsAt(pos_)) {
       ended_ = true;
@@ -279,6 +332,7 @@ class RangeSource final : public ByteSource {
  private:
   PositionalSource& file_;
   const std::size_t readSize_;
+  std::atomic<std::uint64_t>& bytes_;
   std::uint64_t pos_ = 0;
   std::uint64_t end_ = 0;
   std::size_t tail_ = TailRead;
@@ -313,9 +367,9 @@ std::optional<std::uint64_t> RangeStart(PositionalSource& file, std::uint64_t of
 // What a worker's scan reports into: the lines go into chunks of the range it scans, for the
 // calling thread. Once the range is not wanted (the search was cancelled, or an earlier range
 // failed) it answers Stop to every call, so the scan ends at its next record or read.
-class RangeSink final : public ResultSink {
+class RangeSink final : public ResultSink, public LineRoom {
  public:
-  // taking: called before each chunk it allocates (SearchOptions::bufferTaking, bound to its worker).
+  // taking: called before each chunk it allocates (SearchHooks::bufferTaking, bound to its worker).
   RangeSink(Hub& hub, std::function<void()> taking) : hub_(hub), taking_(std::move(taking)) {}
   ~RangeSink() override {
     if (chunk_.bytes) {
@@ -333,26 +387,17 @@ class RangeSink final : public ResultSink {
   }
 
   // Mostly the scan decodes the line in the room offered, the chunk's free bytes: it only
-  // needs its length.
-  SinkReply RecordInRoom(std::size_t size) override {
-    if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    chunk_.Add(size);
-    OfferRoom();
-    return SinkReply::GoOn;
-  }
-
-  // A line too long for the room: copied into a chunk with room for it.
-  SinkReply Record(std::string_view line) override {
-    if (hub_.Unwanted(k_)) return SinkReply::Stop;
-    if (chunk_.Free() < line.size()) {
-      if (!Publish()) return SinkReply::Stop;
-      Take(line.size());
+  // needs its entry. In line, with the rest apart, so this path saves no registers.
+  SinkReply Record(const FoundRecord& record) override {
+    if (InRoom(record.text) && chunk_.Joins(record)) [[likely]] {
+      if (hub_.Unwanted(k_)) return SinkReply::Stop;
+      chunk_.Add(record);
+      OfferRoom();
+      return SinkReply::GoOn;
     }
-    std::memcpy(chunk_.Next(), line.data(), line.size());
-    chunk_.Add(line.size());
-    OfferRoom();
-    return SinkReply::GoOn;
+    return Copy(record);
   }
+  LineRoom* Room() override { return this; }
 
   // Between reads: the scan ends here once its results are not wanted, and the range being
   // delivered hands over what it has, so a line waits for no more than HandOverInterval.
@@ -372,6 +417,28 @@ class RangeSink final : public ResultSink {
   void Finish() { Publish(); }
 
  private:
+  // A line too long for the room, copied into a chunk with room for it; or one of another
+  // kind (never within one pass), which starts a chunk.
+  [[gnu::noinline]] SinkReply Copy(const FoundRecord& record) {
+    if (hub_.Unwanted(k_)) return SinkReply::Stop;
+    if (!chunk_.Joins(record)) {
+      const std::string line(record.text);  // its bytes may be the chunk's, which goes now
+      if (!Publish()) return SinkReply::Stop;
+      Take(line.size());
+      std::memcpy(chunk_.Next(), line.data(), line.size());
+    } else {
+      const std::string_view line = record.text;
+      if (chunk_.Free() < line.size()) {
+        if (!Publish()) return SinkReply::Stop;
+        Take(line.size());
+      }
+      std::memcpy(chunk_.Next(), line.data(), line.size());
+    }
+    chunk_.Add(record);
+    OfferRoom();
+    return SinkReply::GoOn;
+  }
+
   // Hands the chunk's lines to the calling thread, waiting for room; false, with nothing
   // handed over, when the range is not wanted (or becomes so while it waits).
   bool Publish() {
@@ -399,7 +466,7 @@ class RangeSink final : public ResultSink {
   // What the chunk has free, for the scan to decode the next line into.
   void OfferRoom() {
     const std::size_t free = chunk_.Free();
-    OfferLineRoom(free > 0 ? std::span<char>(chunk_.Next(), free) : std::span<char>());
+    Offer(free > 0 ? std::span<char>(chunk_.Next(), free) : std::span<char>());
   }
 
   // A chunk with room for a line of size bytes: a spare one when it is large enough.
@@ -410,7 +477,7 @@ class RangeSink final : public ResultSink {
       if (chunk_.bytes) return;
     }
     if (taking_) taking_();
-    const std::size_t capacity = std::max(ChunkSize, (size + 2 * LengthSize - 1) / LengthSize * LengthSize);
+    const std::size_t capacity = std::max(ChunkSize, (size + MostEntry + WordSize - 1) / WordSize * WordSize);
     chunk_.bytes = std::make_unique_for_overwrite<char[]>(capacity);
     chunk_.capacity = capacity;
     chunk_.Clear();
@@ -424,9 +491,9 @@ class RangeSink final : public ResultSink {
 };
 
 // What a worker numbered worker calls before it takes a buffer of its own, if anything.
-std::function<void()> TakingFor(const SearchOptions& options, unsigned worker) {
-  if (!options.bufferTaking) return nullptr;
-  return [&options, worker] { options.bufferTaking(worker); };
+std::function<void()> TakingFor(const SearchHooks& hooks, unsigned worker) {
+  if (!hooks.bufferTaking) return nullptr;
+  return [&hooks, worker] { hooks.bufferTaking(worker); };
 }
 
 // One worker: its source, sink and scanner, moved from range to range.
@@ -434,8 +501,9 @@ class Worker {
  public:
   Worker(Hub& hub, unsigned number, const RangePlan& plan, const SearchOptions& options,
          const MakeRangeScanner& makeScanner)
-      : hub_(hub), plan_(plan), options_(options), taking_(TakingFor(options, number)),
-        source_(*plan.source, options.readSize), sink_(hub, taking_), scanner_(MakeScanner(makeScanner)) {}
+      : hub_(hub), plan_(plan), options_(options), taking_(TakingFor(hub.hooks, number)),
+        source_(*plan.source, options.readSize, hub.bytesRead), sink_(hub, taking_),
+        scanner_(MakeScanner(makeScanner)) {}
 
   // Scans range k; its state is done at the end whatever happened, but for memory that could
   // not be had on the way: then false, and the range is the calling thread's to scan (Hub::
@@ -568,7 +636,7 @@ class Workers {
     if (sized) ::pthread_attr_setstacksize(&attributes, WorkerStack);
     for (unsigned i = 0; i < count; ++i) {
       try {
-        if (options.threadStarting) options.threadStarting(i);
+        if (hub.hooks.threadStarting) hub.hooks.threadStarting(i);
         starts_.push_back(WorkStart{hub, i, plan, options, makeScanner});
         pthread_t thread;
         if (::pthread_create(&thread, sized ? &attributes : nullptr, RunWork, &starts_.back()) != 0) {
@@ -609,43 +677,58 @@ class Workers {
 };
 
 // Hands a chunk's lines to the sink; false when it answered Stop.
-bool Deliver(const Chunk& chunk, ResultSink& sink, std::uint64_t& delivered) {
+bool Deliver(const Chunk& chunk, ResultSink& sink, const RecordSpans* spans, std::uint64_t& delivered) {
   const char* line = chunk.bytes.get();
-  for (std::size_t i = 0; i < chunk.lines; ++i) {
-    const std::uint32_t length = chunk.Length(i);
-    ++delivered;
-    if (sink.Record(std::string_view(line, length)) == SinkReply::Stop) return false;
+  std::uint64_t end = 0;
+  std::size_t w = 0;
+  // One record, its text and offset set for each line: the kind and the spans are the chunk's.
+  FoundRecord record{{}, 0, chunk.kind, spans};
+  const std::size_t lines = chunk.lines;
+  std::uint64_t count = delivered;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::uint32_t length;
+    std::uint64_t gap;
+    chunk.Entry(w, length, gap);
+    record.text = std::string_view(line, length);
+    record.offset = end + gap;
+    end = record.offset + length;
+    ++count;
+    if (sink.Record(record) == SinkReply::Stop) {
+      delivered = count;
+      return false;
+    }
     line += length;
   }
+  delivered = count;
   return true;
 }
 
 // Passes a scan's events on to the sink, counting its records and noting a Stop, after
 // skipping the records already delivered of a range scanned again; the sink's line room is
 // offered as this one's, but while it skips, so records are still decoded in place.
-class CallerSink final : public ResultSink {
+class CallerSink final : public ResultSink, public LineRoom {
  public:
-  explicit CallerSink(ResultSink& sink) : sink_(sink) { Offer(); }
+  explicit CallerSink(ResultSink& sink) : sink_(sink), room_(sink.Room()) { Offer(); }
   void Skip(std::uint64_t records) {
     skip_ = records;
     Offer();
   }
-  SinkReply Record(std::string_view line) override {
+  // Offered no room while it skips, so a record in the room is the sink's to take.
+  SinkReply Record(const FoundRecord& record) override {
     if (skip_ > 0) {
       --skip_;
       Offer();
       return SinkReply::GoOn;
     }
-    return Count(sink_.Record(line));
+    return Count(sink_.Record(record));
   }
-  // Offered no room while it skips, so none comes then.
-  SinkReply RecordInRoom(std::size_t size) override { return Count(sink_.RecordInRoom(size)); }
   SinkReply Progress() override { return Note(sink_.Progress()); }
+  LineRoom* Room() override { return this; }
   std::uint64_t delivered() const { return delivered_; }
   bool stopped() const { return stopped_; }
 
  private:
-  void Offer() { OfferLineRoom(skip_ > 0 ? std::span<char>() : sink_.LineRoom()); }
+  void Offer() { LineRoom::Offer(skip_ > 0 || room_ == nullptr ? std::span<char>() : room_->room()); }
   SinkReply Count(SinkReply reply) {
     ++delivered_;
     return Note(reply);
@@ -656,6 +739,7 @@ class CallerSink final : public ResultSink {
     return reply;
   }
   ResultSink& sink_;
+  LineRoom* const room_;  // the sink's own, if it offers one
   std::uint64_t skip_ = 0;
   std::uint64_t delivered_ = 0;
   bool stopped_ = false;
@@ -666,8 +750,9 @@ class CallerSink final : public ResultSink {
 // reports straight to the sink. Its buffers are made at its first scan.
 class CallerScan {
  public:
-  CallerScan(const RangePlan& plan, const SearchOptions& options, ResultSink& sink, const MakeRangeScanner& makeScanner)
-      : plan_(plan), options_(options), makeScanner_(makeScanner), source_(*plan.source, options.readSize),
+  CallerScan(const RangePlan& plan, const SearchOptions& options, ResultSink& sink, const MakeRangeScanner& makeScanner,
+             std::atomic<std::uint64_t>& bytes)
+      : plan_(plan), options_(options), makeScanner_(makeScanner), source_(*plan.source, options.readSize, bytes),
         sink_(sink) {}
 
   // Scans range k, skipping its first skip records, to its end, or to the file's when toEnd;
@@ -733,14 +818,15 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
 }
 
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile) {
+                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile,
+                     const SearchHooks& hooks, const RecordSpans* spans) {
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
   Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
-          options.aheadBytes != 0 ? options.aheadBytes : AheadBytes);
+          options.aheadBytes != 0 ? options.aheadBytes : AheadBytes, hooks);
   std::uint64_t delivered = 0;
-  CallerScan caller(plan, options, sink, makeScanner);
+  CallerScan caller(plan, options, sink, makeScanner, hub.bytesRead);
   const auto end = [&](bool stopped, std::optional<std::uint64_t> cutAt) {
-    return RangesEnd{delivered + caller.delivered(), stopped, cutAt};
+    return RangesEnd{delivered + caller.delivered(), stopped, cutAt, hub.bytesRead.load()};
   };
   // Declared after the hub, so the threads are joined before it goes.
   std::optional<Workers> workers(std::in_place, hub, threads, plan, options, makeScanner);
@@ -811,7 +897,7 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       // Room for the worker of this range, once half its room is free.
       if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
       lock.unlock();
-      if (!Deliver(chunk, sink, delivered) || sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
+      if (!Deliver(chunk, sink, spans, delivered) || sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
       lock.lock();
       hub.Recycle(std::move(chunk));
     }

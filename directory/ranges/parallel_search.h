@@ -10,6 +10,7 @@
 #include <string>
 
 #include "directory/io/byte_source.h"
+#include "directory/base/hooks.h"
 #include "directory/base/options.h"
 #include "directory/base/sink.h"
 
@@ -53,6 +54,8 @@ struct RangesEnd {
   // Where a read returned nothing before the size planned: the file became shorter, and the
   // records delivered are those before it. Empty when it ended at its size, or stopped.
   std::optional<std::uint64_t> cutAt;
+  // Bytes the scans read (those read again after a worker gave its range back too).
+  std::uint64_t bytesRead;
 };
 
 /// Runs a scanner of makeScanner over every range of the plan on each thread and hands what they report to sink
@@ -71,8 +74,10 @@ struct RangesEnd {
 /// goes on once every thread is joined, but for std::bad_alloc: then the threads are joined
 /// (their memory freed), it runs once more, and this thread scans alone. Either way it must
 /// first free any scan waiting on it. After it, sink.Progress is asked once, so a stop told
-/// meanwhile ends the search there.
+/// meanwhile ends the search there. hooks: the tests' seams for a thread or a buffer that
+/// cannot be had. spans: what the records handed over from the threads find their spans with.
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
-                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {});
+                     const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {},
+                     const SearchHooks& hooks = {}, const RecordSpans* spans = nullptr);
 
 }  // namespace velmorin

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "directory/scan/finder.h"
@@ -66,8 +67,8 @@ class ExactWords {
 };
 
 /// Finds, in the bytes a RollingWindow takes, the records that Match accepts, and hands each
-/// one's display text to the sink. Match gives the lead (HasLead, Find, HitSize, Overlap,
-/// Restart) and the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
+/// one to the sink: its display text, its offset (its first stored byte's) and the kind given.
+/// Match gives the lead (HasLead, Find, HitSize, Overlap, Restart) and the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
 /// inner loop calls it directly. Below, "the lead word" is Match's lead and "the word's length
 /// less one" its Overlap: SimilarWords leads with several needles (each byte searched once
 /// per needle) or with a number's last digit (no overlap: a hit too near taken to tell is one).
@@ -97,9 +98,11 @@ class ExactWords {
 template <class Match>
 class BasicRecordMatcher {
  public:
-  /// The scan starts at file offset start, a record start.
+  /// The scan starts at file offset start, a record start; each record found is of kind, its
+  /// spans found by spans.
   BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
-                     std::size_t maxRecordSize, const std::string& path);
+                     std::size_t maxRecordSize, const std::string& path, RecordKind kind = RecordKind::Exact,
+                     const RecordSpans* spans = nullptr);
 
   /// Reports every record that ends before the window's taken end, checking the bound as far;
   /// Stop when the sink answered Stop (nothing more may be read or reported).
@@ -108,8 +111,12 @@ class BasicRecordMatcher {
   void Settle(const RollingWindow& window);
   /// The first byte the next scan needs.
   std::uint64_t keepFrom() const { return at_.recStart; }
-  /// Whether a record went to the sink.
-  bool reported() const { return reported_; }
+  /// Records that went to the sink.
+  std::uint64_t reported() const { return at_.reported; }
+  /// Records tested against every word (those around the lead's hits), for the summary.
+  std::uint64_t tested() const { return at_.tested; }
+  /// The same, counted anew from here.
+  std::uint64_t TakeTested() { return std::exchange(at_.tested, 0); }
   /// Starts over at file offset start, a record start, with the match's search restarted,
   /// keeping the line buffer: a search in ranges moves one matcher from range to range.
   void Restart(std::uint64_t start);
@@ -122,6 +129,9 @@ class BasicRecordMatcher {
     std::uint64_t clearTo;
     std::uint64_t searchFrom;
     bool hitOpen;
+    // Counted here, not in the matcher's fields, so they stay in registers too.
+    std::uint64_t tested;    // records tested against every word
+    std::uint64_t reported;  // records that went to the sink
   };
 
   // Raises when a record at or after the record start is longer than the bound within
@@ -131,18 +141,19 @@ class BasicRecordMatcher {
     if (upTo - at.recStart > maxRecordSize_) at = Bounded(window, upTo, at);
   }
   Cursor Bounded(const RollingWindow& window, std::uint64_t upTo, Cursor at) const;
-  SinkReply Report(std::string_view record);
+  SinkReply Report(std::string_view record, std::uint64_t offset, Cursor& at);
   void AssertOrder(const RollingWindow& window) const;
 
   Match match_;
   const RecordDecoder decode_;
   ResultSink& sink_;
+  LineRoom* const room_;  // the sink's, asked once
+  FoundRecord found_;  // handed to the sink: its kind and spans set once, its text and offset each time
   const std::size_t maxRecordSize_;
   const std::string& path_;
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink, where it offers no room
 
   Cursor at_;
-  bool reported_ = false;
 };
 
 }  // namespace velmorin

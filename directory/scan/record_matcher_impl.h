@@ -17,30 +17,36 @@ namespace velmorin {
 
 template <class Match>
 BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, RecordDecoder decode, ResultSink& sink,
-                                              std::size_t maxRecordSize, const std::string& path)
-    : match_(std::move(match)), decode_(decode), sink_(sink), maxRecordSize_(maxRecordSize), path_(path),
-      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false} {}
+                                              std::size_t maxRecordSize, const std::string& path, RecordKind kind,
+                                              const RecordSpans* spans)
+    : match_(std::move(match)), decode_(decode), sink_(sink), room_(sink.Room()), found_{{}, 0, kind, spans},
+      maxRecordSize_(maxRecordSize), path_(path),
+      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false, 0, 0} {}
 
 template <class Match>
 void BasicRecordMatcher<Match>::Restart(std::uint64_t start) {
   match_.Restart();
-  at_ = Cursor{start, start, start, false};
+  at_ = Cursor{start, start, start, false, at_.tested, at_.reported};
 }
 
 // In line in the scan: every candidate record passes here.
 template <class Match>
-[[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record) {
+[[gnu::always_inline]] inline SinkReply BasicRecordMatcher<Match>::Report(std::string_view record,
+                                                                           std::uint64_t offset, Cursor& at) {
+  ++at.tested;
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
-  reported_ = true;
+  ++at.reported;
   // DecodeRecord(record, shift), vectorised: into the sink's room when it fits, else our own.
-  const std::span<char> room = sink_.LineRoom();
-  if (record.size() <= room.size()) {
-    decode_(record.data(), record.size(), room.data());
-    return sink_.RecordInRoom(record.size());
+  char* line = line_.get();
+  if (room_ != nullptr) {
+    const std::span<char> room = room_->room();
+    if (record.size() <= room.size()) line = room.data();
   }
-  decode_(record.data(), record.size(), line_.get());
-  return sink_.Record(std::string_view(line_.get(), record.size()));
+  decode_(record.data(), record.size(), line);
+  found_.text = std::string_view(line, record.size());
+  found_.offset = offset;
+  return sink_.Record(found_);
 }
 
 template <class Match>
@@ -59,9 +65,10 @@ SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
       const std::uint64_t end = held.OffsetOf(sep);
       at.clearTo = end;
       CheckBound(window, end, at);  // raises if this record is the one too long
-      const std::string_view record(held.At(at.recStart), end - at.recStart);
-      at = {end + 1, end + 1, end + 1, false};
-      if (Report(record) == SinkReply::Stop) {
+      const std::uint64_t recordAt = at.recStart;
+      const std::string_view record(held.At(recordAt), end - recordAt);
+      at = {end + 1, end + 1, end + 1, false, at.tested, at.reported};
+      if (Report(record, recordAt, at) == SinkReply::Stop) {
         at_ = at;
         return SinkReply::Stop;
       }

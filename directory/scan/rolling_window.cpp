@@ -17,8 +17,8 @@ static_assert(Slack >= SeparatorSlack);
 
 }  // namespace
 
-RollingWindow::RollingWindow(ByteSource& source, ResultSink& sink, const SearchOptions& options, std::uint64_t start)
-    : source_(source), sink_(sink), blockSize_(options.blockSize), readSize_(options.readSize),
+RollingWindow::RollingWindow(ByteSource& source, const SearchOptions& options, std::uint64_t start)
+    : source_(source), blockSize_(options.blockSize), readSize_(options.readSize),
       maxRecordSize_(options.maxRecordSize),
       capacity_(options.maxRecordSize + options.blockSize + options.readSize + ReadAlign),
       storage_(std::make_unique_for_overwrite<char[]>(Slack + ReadAlign + capacity_ + Slack)),
@@ -36,10 +36,9 @@ void RollingWindow::Restart(std::uint64_t start) {
   ended_ = false;
 }
 
-SinkReply RollingWindow::Fill(std::uint64_t keepFrom) {
+void RollingWindow::Fill(std::uint64_t keepFrom) {
   assert(origin_ <= keepFrom && keepFrom <= taken_ && !ended_);
   assert(taken_ - keepFrom <= maxRecordSize_ && dataEnd_ - taken_ < blockSize_);  // see BasicRecordMatcher
-  if (sink_.Progress() == SinkReply::Stop) return SinkReply::Stop;
   if (Room() < readSize_ || (dataEnd_ - origin_ >= readSize_ && dataEnd_ - keepFrom <= readSize_ / 8)) {
     Compact(keepFrom);
   }
@@ -49,7 +48,6 @@ SinkReply RollingWindow::Fill(std::uint64_t keepFrom) {
   dataEnd_ += got;
   ended_ = got == 0 || source_.AtEnd();
   taken_ = ended_ ? dataEnd_ : std::max(start_, dataEnd_ / blockSize_ * blockSize_);
-  return SinkReply::GoOn;
 }
 
 std::size_t RollingWindow::Room() const {

@@ -11,7 +11,6 @@
 
 #include "directory/io/byte_source.h"
 #include "directory/base/options.h"
-#include "directory/base/sink.h"
 
 namespace velmorin {
 
@@ -30,7 +29,7 @@ namespace velmorin {
 class RollingWindow {
  public:
   /// The source's first byte stands at file offset start (0 for a whole file).
-  RollingWindow(ByteSource& source, ResultSink& sink, const SearchOptions& options, std::uint64_t start = 0);
+  RollingWindow(ByteSource& source, const SearchOptions& options, std::uint64_t start = 0);
   RollingWindow(const RollingWindow&) = delete;
   RollingWindow& operator=(const RollingWindow&) = delete;
 
@@ -38,11 +37,10 @@ class RollingWindow {
   /// storage (a range search moves one window from range to range).
   void Restart(std::uint64_t start);
 
-  /// Asks the sink's Progress, then reads once into the buffer; first moves [keepFrom,
-  /// dataEnd) to the front when room runs short, or when so little is kept that reading at the
-  /// front keeps the buffer's pages hot. Stop when Progress answered Stop: the window is left
-  /// as it was, nothing read, and the scan ends there.
-  SinkReply Fill(std::uint64_t keepFrom);
+  /// Reads once into the buffer; first moves [keepFrom, dataEnd) to the front when room runs
+  /// short, or when so little is kept that reading at the front keeps the buffer's pages hot.
+  /// It knows no sink: the scan that calls it asks the sink's Progress before each read.
+  void Fill(std::uint64_t keepFrom);
 
   /// Where the byte at a file offset in [origin, dataEnd] is held.
   const char* At(std::uint64_t offset) const {
@@ -87,7 +85,6 @@ class RollingWindow {
   std::size_t Room() const;
 
   ByteSource& source_;
-  ResultSink& sink_;
   const std::size_t blockSize_;
   const std::size_t readSize_;
   const std::size_t maxRecordSize_;

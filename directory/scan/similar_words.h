@@ -122,6 +122,8 @@ class SimilarWords {
   }
 
   bool HasLead() const { return lead_ != Lead::None; }
+  /// Whether a telephone number's digits lead: the records found are found by that number.
+  bool LeadsWithNumber() const { return lead_ == Lead::Number; }
   const char* Find(const RollingWindow& window, const char* begin, const char* end) {
     return lead_ == Lead::Number ? number_->Find(begin, end) : set_->Find(window, begin, end);
   }

@@ -82,7 +82,8 @@ struct SinkQuit : std::runtime_error {
 class EndingSink final : public ResultSink {
  public:
   EndingSink(std::size_t endAt, bool throws) : endAt_(endAt), throws_(throws) {}
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& found) override {
+    const std::string_view line = found.text;
     EXPECT_FALSE(ended_) << "a record after the end";
     EXPECT_EQ(std::this_thread::get_id(), caller_);
     lines.emplace_back(line);
@@ -159,7 +160,8 @@ TEST(Ranges, TheCallingThreadTicksWhileTheWorkersRead) {
                                }});
   struct Watch final : ResultSink {
     explicit Watch(std::atomic<int>& ticks) : ticks(ticks) {}
-    SinkReply Record(std::string_view line) override {
+    SinkReply Record(const FoundRecord& found) override {
+      const std::string_view line = found.text;
       EXPECT_EQ(std::this_thread::get_id(), caller);
       lines.emplace_back(line);
       return SinkReply::GoOn;
@@ -203,7 +205,8 @@ TEST(Ranges, ATickThatStopsOrThrowsEndsTheSearch) {
       testing::ShapedSource slow(bytes, slowReads);
       struct Ticker final : ResultSink {
         Ticker(int at, bool throws, const std::atomic<int>& reads) : at(at), throws(throws), reads(reads) {}
-        SinkReply Record(std::string_view line) override {
+        SinkReply Record(const FoundRecord& found) override {
+          const std::string_view line = found.text;
           EXPECT_LT(ticks, at) << "a record after the end";
           lines.emplace_back(line);
           return SinkReply::GoOn;
@@ -359,15 +362,16 @@ TEST(Ranges, ThreadsThatCannotStartLeaveTheAnswerWhole) {
       for (const unsigned failAt : {0u, count / 2, count - 1}) {
         const std::string label = std::to_string(count) + " threads, thread " + std::to_string(failAt) +
                                   " fails, range " + std::to_string(range);
-        SearchOptions options = InRanges(count, range, 5, 11);
+        const SearchOptions options = InRanges(count, range, 5, 11);
         unsigned asked = 0;
-        options.threadStarting = [&](unsigned thread) {
+        SearchHooks hooks;
+        hooks.threadStarting = [&](unsigned thread) {
           EXPECT_EQ(thread, asked++) << label;
           if (thread == failAt) throw std::system_error(EAGAIN, std::generic_category(), "thread");
         };
         testing::ShapedSource source(bytes);
         Lines lines;
-        ASSERT_NO_THROW(testing::SearchInto("ab", source, lines, options)) << label;
+        ASSERT_NO_THROW(testing::SearchInto("ab", source, lines, options, hooks)) << label;
         EXPECT_EQ(lines, inSequence) << label;
         EXPECT_EQ(asked, failAt + 1) << label;     // no thread is tried after one failed
         EXPECT_GT(source.readsAt(), 0u) << label;  // still read at offsets, as in ranges
@@ -376,12 +380,13 @@ TEST(Ranges, ThreadsThatCannotStartLeaveTheAnswerWhole) {
     }
   }
   // A sink that stops, in the scan on the calling thread: quietly, at that record.
-  SearchOptions options = InRanges(4, 9, 5, 11);
-  options.threadStarting = [](unsigned) { throw std::system_error(EAGAIN, std::generic_category(), "thread"); };
+  const SearchOptions options = InRanges(4, 9, 5, 11);
+  SearchHooks hooks;
+  hooks.threadStarting = [](unsigned) { throw std::system_error(EAGAIN, std::generic_category(), "thread"); };
   for (std::size_t at = 1; at <= inSequence.size(); at += 7) {
     EndingSink sink(at, false);
     testing::ShapedSource source(bytes);
-    EXPECT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options));
+    EXPECT_NO_THROW(SearchSource("ab", source, "velmorin.tel", sink, options, hooks));
     EXPECT_EQ(sink.lines, Lines(inSequence.begin(), inSequence.begin() + static_cast<std::ptrdiff_t>(at)));
   }
 }
@@ -531,7 +536,7 @@ namespace velmorin {
 namespace {
 
 // A thread that cannot have the memory for one of its buffers (its window, its matcher, a
-// chunk of lines: SearchOptions::bufferTaking throws for it) ends, and the search goes on with
+// chunk of lines: SearchHooks::bufferTaking throws for it) ends, and the search goes on with
 // the threads that can, down to the calling thread alone: the answer is the oracle's, whichever
 // worker fails at whichever buffer, mid-range too (a range's lines fill several chunks, so
 // some of them were delivered before the chunk that failed), and when every worker fails.
@@ -546,8 +551,9 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
                                 ", buffer " + std::to_string(at);
       std::atomic<int> calls[Threads] = {};
       std::atomic<int> thrown = 0;
-      SearchOptions options = InRanges(Threads, 128 << 10, BlockSize, 64 << 10);
-      options.bufferTaking = [&](unsigned worker) {
+      const SearchOptions options = InRanges(Threads, 128 << 10, BlockSize, 64 << 10);
+      SearchHooks hooks;
+      hooks.bufferTaking = [&](unsigned worker) {
         ASSERT_LT(worker, Threads);
         if ((failing == all || worker == failing) && calls[worker]++ == at) {
           ++thrown;
@@ -556,7 +562,7 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
       };
       testing::ShapedSource source(bytes);
       Lines lines;
-      ASSERT_NO_THROW(testing::SearchInto("4", source, lines, options)) << label;
+      ASSERT_NO_THROW(testing::SearchInto("4", source, lines, options, hooks)) << label;
       // Every worker that started takes its window: that one is always asked for.
       if (at == 0) {
         EXPECT_GE(thrown.load(), 1) << label;
@@ -573,7 +579,7 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
 class StopAfter final : public ResultSink {
  public:
   explicit StopAfter(std::atomic<bool>& stop) : stop_(stop) {}
-  SinkReply Record(std::string_view) override { return Reply(); }
+  SinkReply Record(const FoundRecord&) override { return Reply(); }
   SinkReply Progress() override { return Reply(); }
 
  private:
@@ -614,6 +620,46 @@ TEST(Ranges, AStopIsSeenBeforeEachRead) {
         EXPECT_LE(after.load(), threads == 0 ? 0 : 2 * static_cast<int>(threads) + 1) << label;
       }
     }
+}
+
+}  // namespace
+}  // namespace velmorin
+
+namespace velmorin {
+namespace {
+
+// The offsets the threads hand over, where each line's entry is long (a record of over 2 MiB,
+// a gap of over 1 KiB from the line before) as well as short, against the records' own
+// places, on several threads and range sizes.
+TEST(Ranges, OffsetsComeOverWhateverTheGapsAndLengths) {
+  std::vector<std::string> entries;
+  std::mt19937 random(30);
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t kind = random() % 10;
+    if (kind == 0) entries.push_back("AB " + std::string(random() % 3 == 0 ? (5 << 19) : 10, 'Q'));  // long ones
+    else if (kind < 4) entries.push_back("AB " + std::to_string(i));                                  // near ones
+    else entries.push_back(std::string(50 + random() % 2000, 'Z'));                                  // gaps
+  }
+  const std::string bytes = testing::StoredFile(entries);
+  std::vector<std::uint64_t> expected;
+  for (std::size_t start = 0, i = 0; i < entries.size(); start += entries[i].size() + 1, ++i) {
+    if (entries[i].starts_with("AB")) expected.push_back(start);
+  }
+  for (const unsigned threads : {1u, 3u}) {
+    for (const std::uint64_t range : {std::uint64_t{4096}, std::uint64_t{1} << 20}) {
+      struct Offsets final : ResultSink {
+        std::vector<std::uint64_t> offsets;
+        SinkReply Record(const FoundRecord& record) override {
+          offsets.push_back(record.offset);
+          return SinkReply::GoOn;
+        }
+      } sink;
+      testing::ShapedSource source(bytes);
+      SearchSource("ab", source, "velmorin.tel", sink, InRanges(threads, range, BlockSize, 64 << 10, 3 << 20));
+      EXPECT_EQ(sink.offsets, expected) << threads << " threads, range " << range;
+      EXPECT_GT(source.readsAt(), 0u);
+    }
+  }
 }
 
 }  // namespace

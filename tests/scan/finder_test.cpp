@@ -205,10 +205,6 @@ TEST(Finder, EmptyAndTooShortRanges) {
 namespace velmorin {
 namespace {
 
-struct NoSink final : ResultSink {
-  SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
-};
-
 // The one pass over all needles against each needle on its own: the same hits, lengths and
 // needles, in turn, over ranges that move forward as a scan moves them. Needles of one to 12
 // bytes, some with a gap, one to 16 of them, from a small alphabet (or cut from the bytes, so
@@ -233,8 +229,7 @@ TEST(FinderSet, OnePassAgreesWithEachNeedleOnItsOwn) {
     FinderSet each(needles, FinderSet::Way::EachOnItsOwn), once(needles, FinderSet::Way::AllAtOnce);
     ASSERT_FALSE(each.allAtOnce());
     testing::ShapedSource source(hay);
-    NoSink sink;
-    RollingWindow window(source, sink, {.blockSize = hay.size(), .readSize = hay.size(), .maxRecordSize = hay.size()});
+    RollingWindow window(source, {.blockSize = hay.size(), .readSize = hay.size(), .maxRecordSize = hay.size()});
     window.Fill(0);
     ASSERT_TRUE(once.allAtOnce());
     const char* const begin = window.At(0);

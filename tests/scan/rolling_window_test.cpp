@@ -12,16 +12,6 @@
 namespace velmorin {
 namespace {
 
-// Counts the reads it hears of.
-struct ReadCounter final : ResultSink {
-  std::size_t reads = 0;
-  SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
-  SinkReply Progress() override {
-    ++reads;
-    return SinkReply::GoOn;
-  }
-};
-
 TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
   std::mt19937 random(64);
   for (int round = 0; round < 2000; ++round) {
@@ -34,11 +24,12 @@ TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
     // Reads of random length up to what is asked, one in two short.
     testing::ShapedSource source(std::string_view(bytes).substr(start),
                                  {.shortReads = testing::ReadShape::Short::Random, .seed = random(), .oneIn = 2});
-    ReadCounter sink;
-    RollingWindow window(source, sink, options, start);
+    RollingWindow window(source, options, start);
     std::uint64_t keep = start;
+    std::size_t fills = 0;
     do {
       window.Fill(keep);
+      ++fills;
       const std::uint64_t end = window.dataEnd();
       const std::string label = "round " + std::to_string(round) + " at " + std::to_string(end);
       ASSERT_LE(window.origin(), keep) << label;
@@ -55,7 +46,7 @@ TEST(RollingWindow, EveryKeptByteStaysAtItsOffset) {
       keep = lowest + random() % (taken - lowest + 1);
     } while (!window.ended());
     ASSERT_EQ(window.dataEnd(), bytes.size());
-    ASSERT_EQ(sink.reads, source.reads());
+    ASSERT_EQ(fills, source.reads());  // one read a Fill, which the scan's Progress comes before
   }
 }
 

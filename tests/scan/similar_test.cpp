@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <ostream>
 #include <cstdio>
 #include <thread>
 #include <random>
@@ -34,7 +36,8 @@ constexpr std::string_view SimilarMark = "<similar>";
 class EventSink : public ResultSink {
  public:
   std::vector<std::string> events;
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& found) override {
+    const std::string_view line = found.text;
     events.emplace_back(line);
     return SinkReply::GoOn;
   }
@@ -241,6 +244,137 @@ TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
   EXPECT_GT(similar, 4000);
   EXPECT_GT(found, 1000);
   EXPECT_GT(typos, 200);  // found only with a typo
+}
+
+// What the sink hears of each found record, its spans apart.
+struct Found {
+  std::string text;
+  std::uint64_t offset;
+  RecordKind kind;
+  bool operator==(const Found&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Found& found) {
+  return out << found.offset << ':' << static_cast<int>(found.kind) << ':' << found.text;
+}
+
+// The oracle's lines with where each record starts and how it matched: the records of the
+// file (finished ones) taken in order, each line the next whose text is that line (a record
+// matches by its text alone, so the first such is the one found); exact before the mark, and
+// after it a reading (a number when every word is one) when some record holds the query in
+// its readings, else a typo.
+std::vector<Found> FoundOracle(std::string_view query, std::string_view file, unsigned char shift) {
+  const std::vector<std::string> events = Oracle(query, file, shift);
+  const Readings readings = QueryReadings(query);
+  const bool numbers =
+      std::all_of(readings.begin(), readings.end(), [](const WordReadings& w) { return !w.digits.empty(); });
+  bool inReadings = false;
+  for (std::size_t start = 0, end; (end = file.find('\0', start)) != std::string_view::npos; start = end + 1) {
+    inReadings = inReadings || testing::HoldsInReadings(DecodeRecord(file.substr(start, end - start), shift), readings);
+  }
+  std::vector<Found> found;
+  RecordKind kind = RecordKind::Exact;
+  std::size_t start = 0;
+  for (const std::string& event : events) {
+    if (event == SimilarMark) {
+      kind = !HasOtherReadings(readings, shift) || !inReadings ? RecordKind::Typo
+             : numbers                                          ? RecordKind::Number
+                                                                : RecordKind::Reading;
+      start = 0;
+      continue;
+    }
+    for (std::size_t end; (end = file.find('\0', start)) != std::string_view::npos;) {
+      const std::size_t at = start;
+      start = end + 1;
+      if (DecodeRecord(file.substr(at, end - at), shift) == event) {
+        found.push_back({event, at, kind});
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// Every found record's text, offset and kind, against the oracle's, on random files and
+// queries that reach every pass (exact, readings, typo; a number alone leads with its digits),
+// in sequence and in ranges of the file.
+TEST(Similar, FoundRecordsCarryTheirOffsetAndKind) {
+  std::mt19937 random(20270104);
+  std::map<RecordKind, int> kinds;
+  for (int round = 0; round < 600; ++round) {
+    const auto shift = static_cast<unsigned char>(round % 4 == 3 ? 1 + random() % 31 : CodecShift);
+    std::string file;
+    std::vector<std::string> entries;
+    for (int n = static_cast<int>(random() % 30); n > 0; --n) {
+      if (random() % 12 == 0) {
+        for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
+      } else {
+        entries.push_back(RandomEntry(random, shift));
+        file += EncodeWord(entries.back(), shift);
+      }
+      file += RecordSeparator;
+    }
+    for (int q = 0; q < 8; ++q) {
+      const std::size_t way = random() % 5;
+      const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
+      const std::string query = way == 0   ? RandomNumber(random)
+                                : way == 1 ? RandomPieces(random, 4)
+                                : way == 2 ? Mistyped(random, entry)
+                                           : Misspelt(random, entry);
+      SearchOptions options{.blockSize = 1 + random() % 40,
+                            .readSize = 1 + random() % 50,
+                            .maxRecordSize = MaxRecordSize,
+                            .shift = shift};
+      if (q % 2 == 1) {
+        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
+        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
+        options.parallelFrom = 0;
+      }
+      // The spans: of an exact record, every place each word (upper-cased, as typed) stands
+      // in the upper-cased text, found here naively; of a similar one, at least one, each
+      // inside the text.
+      std::vector<std::string> words;
+      for (std::size_t from = 0; from < query.size();) {
+        const std::size_t blank = std::min(query.find_first_of(" \t\n\r\xA0", from), query.size());
+        const std::string word(Trim(UpperCase(query.substr(from, blank - from))));
+        if (!word.empty()) words.push_back(word);
+        from = blank + 1;
+      }
+      struct Sink final : ResultSink {
+        const std::vector<std::string>& words;
+        std::vector<Found> found;
+        explicit Sink(const std::vector<std::string>& w) : words(w) {}
+        SinkReply Record(const FoundRecord& record) override {
+          found.push_back({std::string(record.text), record.offset, record.kind});
+          std::vector<TextSpan> spans = record.Spans();
+          std::sort(spans.begin(), spans.end());
+          const std::string upper = UpperCase(record.text);
+          if (record.kind == RecordKind::Exact) {
+            std::vector<TextSpan> expected;
+            for (const std::string& w : words) {
+              for (std::size_t at = 0; at + w.size() <= upper.size(); ++at) {
+                if (upper.compare(at, w.size(), w) == 0) expected.emplace_back(at, w.size());
+              }
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(spans, expected) << record.text;
+          } else {
+            EXPECT_FALSE(spans.empty()) << record.text;
+            for (const auto& [at, size] : spans) EXPECT_LE(at + size, record.text.size()) << record.text;
+          }
+          return SinkReply::GoOn;
+        }
+      } sink(words);
+      testing::ShapedSource source(file);
+      SearchSource(query, source, "velmorin.tel", sink, options);
+      const std::vector<Found> expected = FoundOracle(query, file, shift);
+      for (const Found& f : expected) ++kinds[f.kind];
+      ASSERT_EQ(sink.found, expected) << "round " << round << " query [" << query << "] threads " << options.threads;
+    }
+  }
+  // Every kind comes often, or the test says little.
+  for (const RecordKind kind : {RecordKind::Exact, RecordKind::Reading, RecordKind::Typo, RecordKind::Number}) {
+    EXPECT_GT(kinds[kind], 100) << static_cast<int>(kind);
+  }
 }
 
 // Entries of the demo's kind: what the exact search finds, and what only the second pass does.
@@ -540,8 +674,8 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
   }
   // Stop after the first similar entry: no second one.
   struct StopAfterOne : EventSink {
-    SinkReply Record(std::string_view line) override {
-      EventSink::Record(line);
+    SinkReply Record(const FoundRecord& found) override {
+      EventSink::Record(found);
       return SinkReply::Stop;
     }
   };
@@ -553,8 +687,8 @@ TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
   }
   // A throw from the sink during the second pass leaves the search with it.
   struct Throwing : EventSink {
-    SinkReply Record(std::string_view line) override {
-      EventSink::Record(line);
+    SinkReply Record(const FoundRecord& found) override {
+      EventSink::Record(found);
       throw std::runtime_error("sink failed");
     }
   };

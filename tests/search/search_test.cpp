@@ -150,7 +150,7 @@ TEST(SearchDirectory, SinkHearsOfEachReadBeforeIt) {
   struct CountingSink final : ResultSink {
     std::size_t reads = 0;
     std::vector<std::size_t> readsSeen;
-    SinkReply Record(std::string_view) override {
+    SinkReply Record(const FoundRecord&) override {
       readsSeen.push_back(reads);
       return SinkReply::GoOn;
     }
@@ -179,7 +179,8 @@ class ProgressEndingSink final : public ResultSink {
   };
   // endAt 0: never ends.
   ProgressEndingSink(std::size_t endAt, bool throws) : endAt_(endAt), throws_(throws) {}
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& found) override {
+    const std::string_view line = found.text;
     Note(std::string(line));
     return SinkReply::GoOn;
   }
@@ -296,7 +297,8 @@ TEST(SearchDirectory, SinkCanStopTheSearch) {
 // Hears whether the shift could not be told: when, on which thread, and with which shift.
 class ShiftWatch final : public ResultSink {
  public:
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& found) override {
+    const std::string_view line = found.text;
     lines.emplace_back(line);
     return SinkReply::GoOn;
   }

@@ -106,7 +106,7 @@ TEST(ShiftCases, HeadsOfLongRecords) {
 // after it and every call it heard after it.
 struct StoppingSink final : ResultSink {
   explicit StoppingSink(int stopAt) : stopAt(stopAt) {}
-  SinkReply Record(std::string_view) override { return Heard(); }
+  SinkReply Record(const FoundRecord&) override { return Heard(); }
   SinkReply Progress() override {
     if (stopped) return Heard();
     ++calls;
@@ -116,7 +116,11 @@ struct StoppingSink final : ResultSink {
   }
   void ShiftUntold(unsigned char) override { Heard(); }
   void BeginSimilar() override { Heard(); }
-  void NoSimilar() override { Heard(); }
+  // The one call after a stop: it must say so, and tell of no similar pass after it.
+  void Finished(const SearchSummary& summary) override {
+    heardAfter += stopped && (!summary.stopped || summary.similar == SimilarEnd::NoneFound);
+  }
+
   SinkReply Heard() {
     heardAfter += stopped;
     return SinkReply::GoOn;
@@ -181,7 +185,7 @@ TEST(ShiftCases, StartVerdictSaysWhatTheSearchSays) {
         const std::string file = grid::Stored(grid::Kinds()[kind].make(size, random), k);
         testing::WriteFile(path, file);
         struct Sink final : ResultSink {
-          SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+          SinkReply Record(const FoundRecord&) override { return SinkReply::GoOn; }
           void ShiftUntold(unsigned char) override { heard = true; }
           bool heard = false;
         } sink;

@@ -125,6 +125,12 @@ void SearchInto(std::string_view query, ByteSource& source, std::vector<std::str
   SearchSource(query, source, "velmorin.tel", Appender(lines), options);
 }
 
+void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
+                const SearchOptions& options, const SearchHooks& hooks) {
+  auto sink = Appender(lines);
+  SearchSource(query, source, "velmorin.tel", sink, options, hooks);
+}
+
 std::string Cp(std::string_view utf8) { return Utf8ToCp1251(utf8).value(); }
 
 std::string OverlongMessage(std::size_t offset, std::size_t bound) {

@@ -56,6 +56,9 @@ void CollectInto(std::string_view query, const std::string& fileName, std::vecto
 /// Lines a search over source delivers before it returns or raises; the error is rethrown.
 void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
                 const SearchOptions& options = {});
+/// The same with the tests' failure seams.
+void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
+                const SearchOptions& options, const SearchHooks& hooks);
 
 /// Whether this build runs under the address sanitizer, which reserves and holds memory of its own.
 #if defined(__SANITIZE_ADDRESS__)  // GCC's word for it

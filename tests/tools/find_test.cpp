@@ -78,6 +78,13 @@ TEST_F(FindTool, Table) {
       {{"--file", file_, "азиз\r\nнорбоев\n"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n"},
       {{"--file", file_, "--count", "лола\u00A0311"}, 0, "1\n"},
       {{"--file", file_, "\u00A0\t"}, 1, ""},
+      // Where each record starts: its first stored byte, counted by hand from the entries'
+      // Windows-1251 lengths (22, 9, 23 bytes and a separator each).
+      {{"--file", file_, "-b", "45"}, 0, "0:245-17-83 НОРБОЕВ АЗИЗ\n23:-45- DASH\n33:311-20-45 ТОШМАТОВ ЛОЛА\n"},
+      {{"--file", file_, "--byte-offset", "--raw", "лола"}, 0, *Utf8ToCp1251("33:311-20-45 ТОШМАТОВ ЛОЛА\n")},
+      {{"--file", file_, "-b", "tab"}, 0, "57:CTL\u240ALINE\u241B[2J\u240D\u2421\tTAB\u2401\n"},
+      {{"--file", file_, "-b", "--count", "45"}, 0, "3\n"},  // a count has no offsets
+      {{"--file", seven_, "-b", "лола"}, 0, "23:311-20-45 ТОШМАТОВ ЛОЛА\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Find(c.args);
@@ -190,6 +197,10 @@ TEST_F(FindTool, StandardInput) {
       {Kind::File, {"-s", "--file", "-", "norboev"}, 0, "245-17-83 НОРБОЕВ АЗИЗ\n",
        "velmorin-find: no entry holds the words as typed; similar entries follow\n"},
       {Kind::Pipe, {"-s", "--file", "-", "norboev"}, 1, "", pipeSimilar},
+      // Offsets from the stream's start, as from the file's.
+      {Kind::Pipe, {"-b", "--file", "-", "лола"}, 0, "33:311-20-45 ТОШМАТОВ ЛОЛА\n", ""},
+      {Kind::File, {"-b", "-s", "--file", "-", "norboev"}, 0, "0:245-17-83 НОРБОЕВ АЗИЗ\n",
+       "velmorin-find: no entry holds the words as typed; similar entries follow\n"},
   };
   for (const auto& c : cases) {
     const std::string label = std::string(c.kind == Kind::File ? "file: " : "pipe: ") + c.args.back();

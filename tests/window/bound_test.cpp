@@ -72,7 +72,7 @@ TEST_F(WindowTest, SimilarEntriesPastTheBoundGiveTheirRealTotal) {
   struct Counted final : ResultSink {
     std::size_t exact = 0, similar = 0;
     bool similarNow = false;
-    SinkReply Record(std::string_view) override {
+    SinkReply Record(const FoundRecord&) override {
       ++(similarNow ? similar : exact);
       return SinkReply::GoOn;
     }

@@ -28,7 +28,7 @@ QStringList Expected(const QString& query, const std::string& fileBytes) {
 QString SearchsShiftNote(const std::string& path) {
   struct Told final : ResultSink {
     std::optional<unsigned char> used;
-    SinkReply Record(std::string_view) override { return SinkReply::Stop; }
+    SinkReply Record(const FoundRecord&) override { return SinkReply::Stop; }
     bool TakesSimilar() const override { return false; }
     void ShiftUntold(unsigned char shift) override { used = shift; }
   } told;

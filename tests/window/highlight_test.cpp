@@ -14,12 +14,14 @@
 #include "window/line_marks.h"
 #include "window/number_select.h"
 #include "window/result_feed.h"
-#include "window/word_spans.h"
+#include "directory/record_spans.h"
+#include "directory/query/readings.h"
 
 namespace velmorin::testing {
 namespace {
 
-TEST(WordSpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
+// An exact record's spans (QuerySpans, which the search gives its records).
+TEST(QuerySpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
   const struct {
     const char* query;
     const char* line;
@@ -36,14 +38,14 @@ TEST(WordSpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " in " + c.line);
-    Spans got = WordSpans(Cp(c.query))(Cp(c.line));
+    Spans got = QuerySpans(Cp(c.query)).Of(Cp(c.line), RecordKind::Exact);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.spans);
   }
 }
 
 // In a similar entry, what matched: the reading of each word, the whole telephone number.
-TEST(ReadingSpans, TheReadingThatMatchedAndWholeNumbers) {
+TEST(QuerySpans, TheReadingThatMatchedAndWholeNumbers) {
   const struct {
     const char* query;
     const char* line;
@@ -59,11 +61,13 @@ TEST(ReadingSpans, TheReadingThatMatchedAndWholeNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " in " + c.line);
-    EXPECT_EQ(ReadingSpans(Cp(c.query))(Cp(c.line)), c.spans);
+    for (const RecordKind kind : {RecordKind::Reading, RecordKind::Typo, RecordKind::Number}) {
+      EXPECT_EQ(QuerySpans(Cp(c.query)).Of(Cp(c.line), kind), c.spans) << static_cast<int>(kind);
+    }
   }
 }
 
-TEST(WordSpans, JoinSortsMergesAndDropsEmptySpans) {
+TEST(JoinSpans, SortsMergesAndDropsEmptySpans) {
   const struct {
     Spans in;
     Spans out;
@@ -190,18 +194,26 @@ TEST_F(WindowTest, AnEditedLineLosesItsMarksAndTheOthersKeepTheirs) {
   EXPECT_FALSE(Marked(document.findBlockByNumber(2)).empty());
 }
 
+// Spans given by the record's kind, as a search's QuerySpans gives them.
+struct FixedSpans final : RecordSpans {
+  FixedSpans(Spans exact, Spans similar) : exact(std::move(exact)), similar(std::move(similar)) {}
+  std::vector<TextSpan> Of(std::string_view, RecordKind kind) const override {
+    return kind == RecordKind::Exact ? exact : similar;
+  }
+  Spans exact, similar;
+};
+
 TEST(ResultFeedHighlight, SimilarEntriesUseTheirOwnSpans) {
   QPlainTextEdit list;
   list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   auto* marks = new LineMarks(list);
-  const SpanFunction exact = [](std::string_view) { return Spans{{0, 1}}; };
-  const SpanFunction similar = [](std::string_view) { return Spans{{2, 2}, {1, 1}}; };
+  const FixedSpans spans{{{0, 1}}, {{2, 2}, {1, 1}}};
   {
-    ResultFeed feed(list, {marks, exact, similar});
-    feed.Record("ABCD");
+    ResultFeed feed(list, {marks});
+    feed.Record({"ABCD", 0, RecordKind::Exact, &spans});
     feed.BeginSimilar();
-    feed.Record("EFGH");
+    feed.Record({"EFGH", 5, RecordKind::Reading, &spans});
     feed.Finish();
   }
   QTextDocument& document = *list.document();
@@ -218,12 +230,12 @@ TEST(ResultFeedHighlight, TheLastEntryKeepsItsMarksWhenTheBoundCutsTheResult) {
   list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   auto* marks = new LineMarks(list);
-  const SpanFunction exact = [](std::string_view) { return Spans{{0, 1}}; };
+  const FixedSpans exact{{{0, 1}}, {{0, 1}}};
   {
-    ResultFeed feed(list, {marks, exact, exact}, 8);
-    ASSERT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
-    ASSERT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
-    ASSERT_EQ(feed.Record("IJKL"), SinkReply::GoOn);  // counted, not shown
+    ResultFeed feed(list, {marks}, 8);
+    ASSERT_EQ(feed.Record({"ABCD", 0, RecordKind::Exact, &exact}), SinkReply::GoOn);
+    ASSERT_EQ(feed.Record({"EFGH", 5, RecordKind::Exact, &exact}), SinkReply::GoOn);
+    ASSERT_EQ(feed.Record({"IJKL", 10, RecordKind::Exact, &exact}), SinkReply::GoOn);  // counted, not shown
     feed.Finish();
   }
   QTextDocument& document = *list.document();
@@ -293,8 +305,8 @@ TEST(ResultFeedControls, ControlCharactersShowAsMarksAndEachEntryIsOneLine) {
   QPlainTextEdit list;
   {
     ResultFeed feed(list);
-    feed.Record("A\nB 1");
-    feed.Record("C\r\nD 2");
+    feed.Record({"A\nB 1"});
+    feed.Record({"C\r\nD 2"});
     feed.Finish();
   }
   EXPECT_EQ(list.document()->blockCount(), 2);

@@ -155,9 +155,9 @@ TEST_F(WindowTest, ScreenshotOfSimilarEntries) {
     feed.BeginSimilar();
     for (const char* entry : {"234-56-78 НОРБОЕВ АЗИЗ ЯНГИ ЙЎЛ 12-4", "145-12-09 КОДИРОВ ЖАХОНГИР ИПАК ЙЎЛИ 3",
                               "236-11-45 ТОШЁРОВ ДИЛНОЗА ЙЎЛДОШ 45-12"}) {
-      feed.Record(Cp(entry));
+      feed.Record({Cp(entry)});
     }
-    feed.Record(Cp("290-00-01 ЙЎЛ\nАЗИЗ \x1b[2J"));  // control characters as marks
+    feed.Record({Cp("290-00-01 ЙЎЛ\nАЗИЗ \x1b[2J")});  // control characters as marks
     feed.Finish();
     window.lStatus.Show(StatusAfter(feed, window.eSearch.text()));
     window.setWindowTitle(CaptionAfter(feed));

@@ -17,7 +17,7 @@ namespace {
 class Sampler final : public ResultSink {
  public:
   explicit Sampler(const ReadProgress& progress) : progress_(progress) {}
-  SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
+  SinkReply Record(const FoundRecord&) override { return SinkReply::GoOn; }
   SinkReply Progress() override {
     samples.emplace_back(progress_.pass.load(), progress_.Share().value_or(-1));
     return SinkReply::GoOn;

@@ -24,9 +24,9 @@ class ResultFeedTest : public ::testing::Test {
 
 TEST_F(ResultFeedTest, LinesWaitForTheWindowsSideAndGoInTogether) {
   ResultFeed feed(list_);
-  EXPECT_EQ(feed.Record("A 1"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"A 1"}), SinkReply::GoOn);
   EXPECT_EQ(feed.Progress(), SinkReply::GoOn);
-  feed.Record("B 2");
+  feed.Record({"B 2"});
   EXPECT_TRUE(Listed().isEmpty()) << "the search's side touched the list";
   int edits = 0;
   QObject::connect(list_.document(), &QTextDocument::contentsChange, [&] { ++edits; });
@@ -46,7 +46,7 @@ TEST_F(ResultFeedTest, HandOverAcrossThreadsKeepsFileOrder) {
   std::atomic<bool> done{false};
   std::jthread search([&] {
     for (int i = 0; i < Count; ++i) {
-      ASSERT_EQ(feed.Record("L " + std::to_string(i)), SinkReply::GoOn);
+      ASSERT_EQ(feed.Record({"L " + std::to_string(i)}), SinkReply::GoOn);
       if (i % 97 == 0) std::this_thread::yield();
     }
     done = true;
@@ -67,7 +67,7 @@ TEST_F(ResultFeedTest, HandOverAcrossThreadsKeepsFileOrder) {
 
 TEST_F(ResultFeedTest, TakeMovesWholeBatchesUpToTheLinesAskedFor) {
   ResultFeed feed(list_);
-  for (int i = 0; i < 1000; ++i) feed.Record("L");
+  for (int i = 0; i < 1000; ++i) feed.Record({"L"});
   EXPECT_TRUE(feed.Take(1));  // one batch at least, however few lines are asked for
   const std::size_t first = feed.Lines();
   EXPECT_GE(first, 1u);
@@ -84,21 +84,21 @@ TEST_F(ResultFeedTest, WakesTheWindowOnceWhenTheFirstTakesWorthIsKept) {
   ResultFeed feed(list_, {}, 100);
   int wakes = 0;
   feed.WakeWhenReady([&] { ++wakes; }, 3);
-  feed.Record("A 1");
-  feed.Record("A 2");
+  feed.Record({"A 1"});
+  feed.Record({"A 2"});
   EXPECT_EQ(wakes, 0);
-  feed.Record("A 3");
+  feed.Record({"A 3"});
   EXPECT_EQ(wakes, 1);
-  feed.Record("A 4");
+  feed.Record({"A 4"});
   feed.Take();
-  for (int i = 5; i < 12; ++i) feed.Record("A " + std::to_string(i));
+  for (int i = 5; i < 12; ++i) feed.Record({"A " + std::to_string(i)});
   EXPECT_EQ(wakes, 1) << "the frames take the rest";
   EXPECT_EQ(feed.Take(), false);
   EXPECT_EQ(feed.Lines(), 11u);
 
   ResultFeed cut(list_, {}, 5);
   cut.WakeWhenReady([&] { ++wakes; }, 2);
-  for (int i = 0; i < 10; ++i) cut.Record("B " + std::to_string(i));
+  for (int i = 0; i < 10; ++i) cut.Record({"B " + std::to_string(i)});
   EXPECT_EQ(wakes, 1) << "past the bound from its first line on";
   EXPECT_EQ(cut.Found(), 0u);
   cut.Take();
@@ -107,10 +107,10 @@ TEST_F(ResultFeedTest, WakesTheWindowOnceWhenTheFirstTakesWorthIsKept) {
 
 TEST_F(ResultFeedTest, StoppedFeedKeepsNothingMoreAndEndsTheReads) {
   ResultFeed feed(list_);
-  feed.Record("A 1");
+  feed.Record({"A 1"});
   feed.Stop();
   EXPECT_TRUE(feed.Stopped());
-  EXPECT_EQ(feed.Record("B 2"), SinkReply::Stop);
+  EXPECT_EQ(feed.Record({"B 2"}), SinkReply::Stop);
   EXPECT_EQ(feed.Progress(), SinkReply::Stop);
   feed.Finish();
   EXPECT_EQ(Listed(), QStringList{"A 1"});
@@ -119,15 +119,15 @@ TEST_F(ResultFeedTest, StoppedFeedKeepsNothingMoreAndEndsTheReads) {
 
 TEST_F(ResultFeedTest, BoundEndsTheListBeforeTheLineThatWouldPassItAndCountingGoesOn) {
   ResultFeed feed(list_, {}, 10);
-  EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
-  EXPECT_EQ(feed.Record("EFGH"), SinkReply::GoOn);
-  EXPECT_EQ(feed.Record("IJ"), SinkReply::GoOn);  // exactly at the bound
+  EXPECT_EQ(feed.Record({"ABCD"}), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"EFGH"}), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"IJ"}), SinkReply::GoOn);  // exactly at the bound
   feed.Take();
   EXPECT_FALSE(feed.Cut());
   EXPECT_EQ(feed.Found(), 3u);
-  EXPECT_EQ(feed.Record("KLM"), SinkReply::GoOn);  // past it: counted only
-  EXPECT_EQ(feed.Record(""), SinkReply::GoOn);     // would fit, but the list shows a run of the first
-  EXPECT_EQ(feed.Record("N"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"KLM"}), SinkReply::GoOn);  // past it: counted only
+  EXPECT_EQ(feed.Record({""}), SinkReply::GoOn);     // would fit, but the list shows a run of the first
+  EXPECT_EQ(feed.Record({"N"}), SinkReply::GoOn);
   feed.Finish();
   EXPECT_TRUE(feed.Cut());
   const QStringList listed = Listed();
@@ -142,9 +142,9 @@ TEST_F(ResultFeedTest, BoundEndsTheListBeforeTheLineThatWouldPassItAndCountingGo
 TEST_F(ResultFeedTest, SimilarEntriesPastTheBoundAreCountedOn) {
   ResultFeed feed(list_, {}, 4);
   feed.BeginSimilar();
-  EXPECT_EQ(feed.Record("ABCD"), SinkReply::GoOn);
-  EXPECT_EQ(feed.Record("E"), SinkReply::GoOn);
-  EXPECT_EQ(feed.Record("FGHIJ"), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"ABCD"}), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"E"}), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"FGHIJ"}), SinkReply::GoOn);
   feed.Finish();
   EXPECT_TRUE(feed.Cut());
   EXPECT_TRUE(feed.Similar());
@@ -155,7 +155,7 @@ TEST_F(ResultFeedTest, SimilarEntriesPastTheBoundAreCountedOn) {
 
 TEST_F(ResultFeedTest, EntriesAreShownFromTheCodePage) {
   ResultFeed feed(list_);
-  feed.Record("\xCD\xCE\xD0\xC1\xCE\xC5\xC2 \xA1");  // НОРБОЕВ Ў in Windows-1251
+  feed.Record({"\xCD\xCE\xD0\xC1\xCE\xC5\xC2 \xA1"});  // НОРБОЕВ Ў in Windows-1251
   feed.Finish();
   EXPECT_EQ(Listed(), QStringList{QStringLiteral("НОРБОЕВ Ў")});
 }

@@ -91,7 +91,7 @@ TEST(ResultListUndo, EditsWhileLinesArriveUndoToTheProgramsLines) {
           for (int i = 0; i < lines; ++i) {
             const std::string line = "L" + std::to_string(program.size());
             program << QString::fromStdString(line);
-            feed.Record(line);
+            feed.Record({line});
           }
           feed.Take();
           break;
@@ -181,8 +181,8 @@ TEST(ResultListIndent, WrappedEntriesIndentTheirContinuationLines) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   {
     ResultFeed feed(list);
-    feed.Record("234-56-78 NORBOEV AZIZ AMIR TEMUR KOCHASI 12-4 TOSHKENT SHAHRI");
-    feed.Record("145-12-09 SHORT");
+    feed.Record({"234-56-78 NORBOEV AZIZ AMIR TEMUR KOCHASI 12-4 TOSHKENT SHAHRI"});
+    feed.Record({"145-12-09 SHORT"});
     feed.Finish();
   }
   QApplication::processEvents();

@@ -270,9 +270,11 @@ TEST(SearchNotes, AFileCutUnderTheSearchIsNotedAfterTheCount) {
   {
     QPlainTextEdit list;
     ResultFeed feed(list);
-    feed.Record("212-56-78 NORBOEV");
-    feed.Record("213-56-78 NORBOEV");
-    feed.SourceCut(2000, 1000);
+    feed.Record({"212-56-78 NORBOEV"});
+    feed.Record({"213-56-78 NORBOEV"});
+    SearchSummary summary;
+    summary.cut = SourceCut{2000, 1000};
+    feed.Finished(summary);
     feed.Finish();
     EXPECT_EQ(WithNotes(StatusAfter(feed, QStringLiteral("norboev")), feed.Notes()),
               QStringLiteral("Топилди: 2 (файл кидирув пайтида кискарди)"));
@@ -298,8 +300,8 @@ TEST_F(WindowTest, AFileCutUnderTheSearchIsSaid) {
     struct Heard final : ResultSink {
       bool& told;
       explicit Heard(bool& t) : told(t) {}
-      SinkReply Record(std::string_view) override { return SinkReply::GoOn; }
-      void SourceCut(std::uint64_t, std::uint64_t) override { told = true; }
+      SinkReply Record(const FoundRecord&) override { return SinkReply::GoOn; }
+      void Finished(const SearchSummary& summary) override { told = summary.cut.has_value(); }
     } heard(told);
     SearchSource(Cp("НОРБОЕВ"), source, "cut", heard, {.shift = CodecShift});
   }

@@ -105,7 +105,7 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
     QPlainTextEdit list;
     ResultFeed feed(list, {}, c.bound);
     if (c.similar) feed.BeginSimilar();
-    for (int i = 0; i < c.records && feed.Record("ABC YO'L 1") == SinkReply::GoOn; ++i) {
+    for (int i = 0; i < c.records && feed.Record({"ABC YO'L 1"}) == SinkReply::GoOn; ++i) {
     }
     feed.Finish();
     EXPECT_EQ(feed.Similar(), c.similar);

@@ -217,7 +217,7 @@ TEST_F(WindowTest, TheBoxSitsOverTheWindowAndTheStatusKeepsANoteAfterIt) {
 struct Fed {
   explicit Fed(bool similar, int records, std::size_t bound = ShownCharsBound) : feed(list, {}, bound) {
     if (similar) feed.BeginSimilar();
-    for (int i = 0; i < records && feed.Record("212-00-01 NORBOEV AZIZ") == SinkReply::GoOn; ++i) {
+    for (int i = 0; i < records && feed.Record({"212-00-01 NORBOEV AZIZ"}) == SinkReply::GoOn; ++i) {
     }
     feed.Finish();
   }

@@ -144,7 +144,8 @@ std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, c
 class PlannedSink final : public ResultSink {
  public:
   PlannedSink(Outcome& out, const Plan& plan) : out_(out), plan_(plan) {}
-  SinkReply Record(std::string_view line) override {
+  SinkReply Record(const FoundRecord& found) override {
+    const std::string_view line = found.text;
     Heard();
     out_.lines.emplace_back(line);
     return plan_.atProgress ? SinkReply::GoOn : Planned();

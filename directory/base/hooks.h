@@ -1,0 +1,22 @@
+#pragma once
+// The tests' ways into paths a working system seldom takes: a thread that will not start, a
+// buffer that cannot be had. No caller of the program sets them; they stay out of the options.
+
+#include <functional>
+
+namespace velmorin {
+
+/// What a search calls at the points a test stands in for the system's failures there.
+/// Empty members are not called; a search without hooks takes an empty set.
+struct SearchHooks {
+  /// Called on the calling thread before each thread of a search in ranges is started, with
+  /// its number from 0; a throw of std::system_error there stands for a thread the system
+  /// would not start.
+  std::function<void(unsigned thread)> threadStarting = nullptr;
+  /// Called on the thread numbered thread (from 0) of a search in ranges before it takes a
+  /// buffer of its own: its window, its matcher (at its first scan), each chunk of lines it
+  /// allocates; a throw of std::bad_alloc there stands for memory the system would not give.
+  std::function<void(unsigned thread)> bufferTaking = nullptr;
+};
+
+}  // namespace velmorin
