@@ -311,11 +311,13 @@ void TVelmorinTel::StartSearch(Asked asked) {
   const std::string query = QueryFromUtf8(typed.toStdString());
   // A blank query searches nothing and finds nothing, and so does a one-character one that
   // typing alone asked for.
-  if (SearchWords(query).empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
+  // Prepared once: the search, its highlight and this check take the one value.
+  const PreparedQuery prepared(query);
+  if (prepared.empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
     runner_.Abandon();  // also the lines of a stopped search, still going into the list
     if (wasRunning) ButtonOn();
     // A character waiting for Enter says so, lest the user wait for an answer.
-    const bool waits = !SearchWords(query).empty();
+    const bool waits = !prepared.empty();
     lStatus.Show(waits ? Tr(texts::OneCharacterWaits) : QString());
     return;
   }
@@ -326,7 +328,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
   CheckFile(CheckFor::Search);
   progress_.start();
   runner_.Start(
-      query, {marks_, WordSpans(query), ReadingSpans(query)},
+      prepared, {marks_, WordSpans(prepared), ReadingSpans(prepared)},
       [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file) {
         if (!file.empty()) Searched(file);
         if (!file.empty()) lastSearched_ = file;

@@ -35,14 +35,18 @@ class WordFinder {
 
 }  // namespace
 
-SpanFunction WordSpans(std::string_view codePageQuery) {
+SpanFunction WordSpans(const PreparedQuery& query) {
   // Shared, so that copies of the function share one buffer instead of copying the words.
-  auto finder = std::make_shared<WordFinder>(QueryWords(codePageQuery));
+  auto finder = std::make_shared<WordFinder>(query.words());
   return [finder](std::string_view line) { return (*finder)(line); };
 }
 
-SpanFunction ReadingSpans(std::string_view codePageQuery) {
-  auto readings = std::make_shared<const Readings>(QueryReadings(codePageQuery));
+SpanFunction ReadingSpans(const PreparedQuery& query) {
+  // Every word read in full: a line shown may hold any of them in any of its readings.
+  auto read = std::make_shared<Readings>();
+  read->reserve(query.readings().size());
+  for (const WordReadings& word : query.readings()) read->push_back(ReadWord(word));
+  std::shared_ptr<const Readings> readings = std::move(read);
   return [readings](std::string_view line) { return MatchSpans(UpperCase(line), *readings); };
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"  // JoinSpans, for the spans of a line
 
 namespace velmorin {
@@ -18,10 +19,10 @@ using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
 using SpanFunction = std::function<Spans(std::string_view codePageLine)>;
 
 /// Every occurrence of each word of the code-page query in the upper-cased line; they may overlap.
-SpanFunction WordSpans(std::string_view codePageQuery);
+SpanFunction WordSpans(const PreparedQuery& query);
 
 /// Where a similar entry holds what a word of the code-page query may have meant: the reading
 /// of each word that matched, and the whole of a telephone number.
-SpanFunction ReadingSpans(std::string_view codePageQuery);
+SpanFunction ReadingSpans(const PreparedQuery& query);
 
 }  // namespace velmorin

@@ -341,13 +341,16 @@ WordReadings ReadWord(const WordReadings& word) {
 
 Readings QueryReadings(std::string_view query, Deferred deferred) {
   const std::string upper = UpperCase(query);
+  return ReadingsOf(upper, SplitWords(upper), deferred);
+}
+
+Readings ReadingsOf(std::string_view upper, const std::vector<std::string>& pieces, Deferred deferred) {
   Readings words;
   // A whole query that is a number, blanks and all, is one number.
   if (std::string digits = NumberDigits(Trim(upper), true); !digits.empty()) {
     words.push_back(NumberOf(std::move(digits)));
     return words;
   }
-  const std::vector<std::string> pieces = QueryWords(query);
   // A piece typed again asks for nothing more: read once, so a query of many words repeated
   // costs its distinct words (the amount's mark tells a number from the same digits as typed).
   std::unordered_set<std::string> seen;

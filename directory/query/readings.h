@@ -50,6 +50,8 @@ using Span = std::pair<std::size_t, std::size_t>;
 /// when blank. Deferred: every word but a number is left pending (ReadWord reads it).
 enum class Deferred { No, Yes };
 Readings QueryReadings(std::string_view query, Deferred deferred = Deferred::No);
+/// The same from the query upper-cased (UpperCase) and its words (SplitWords of it).
+Readings ReadingsOf(std::string_view upper, const std::vector<std::string>& words, Deferred deferred);
 /// The word with all its readings: itself unless it is pending.
 WordReadings ReadWord(const WordReadings& word);
 /// Whether a word (display form) is in no record of a file written with shift: it holds a

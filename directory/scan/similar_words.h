@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "directory/scan/finder.h"
+#include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
 #include "directory/text/record_decoder.h"
 #include "directory/scan/rolling_window.h"
@@ -109,6 +110,9 @@ class SimilarWords {
  public:
   /// readings of the query; shift, the file's; sample, the first bytes read, chooses the lead.
   SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
+  /// The same for the prepared query's readings.
+  SimilarWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
+      : SimilarWords(query.readings(), shift, sample, maxRecordSize) {}
   /// The same lead and words, with a search of its own: the search in ranges chooses the lead
   /// once and gives each thread a copy.
   SimilarWords(const SimilarWords& other);

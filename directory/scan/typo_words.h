@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
 #include "directory/scan/finder.h"
 #include "directory/scan/rolling_window.h"
@@ -43,6 +44,9 @@ std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k = SI
 class TypoWords {
  public:
   TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
+  /// The same for the prepared query's readings.
+  TypoWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
+      : TypoWords(query.readings(), shift, sample, maxRecordSize) {}
   TypoWords(const TypoWords& other);
   TypoWords(TypoWords&&) = default;
   TypoWords& operator=(const TypoWords&) = delete;

@@ -36,7 +36,7 @@ TEST(WordSpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " in " + c.line);
-    Spans got = WordSpans(Cp(c.query))(Cp(c.line));
+    Spans got = WordSpans(PreparedQuery(Cp(c.query)))(Cp(c.line));
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.spans);
   }
@@ -59,7 +59,7 @@ TEST(ReadingSpans, TheReadingThatMatchedAndWholeNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " in " + c.line);
-    EXPECT_EQ(ReadingSpans(Cp(c.query))(Cp(c.line)), c.spans);
+    EXPECT_EQ(ReadingSpans(PreparedQuery(Cp(c.query)))(Cp(c.line)), c.spans);
   }
 }
 
