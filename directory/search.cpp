@@ -326,9 +326,13 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
                 : Pass(source, path, passSink, options, makeMatch, shift, ends);
   };
 
+  // The words in stored form with the file's shift, the lead chosen from the first read.
+  const auto exactWords = [&](unsigned char fileShift, std::string_view sample) {
+    return ExactWords(query, fileShift, sample);
+  };
   // A sink that takes no similar entries gets the exact pass alone.
   if (!sink.TakesSimilar()) {
-    pass(sink, [&](unsigned char fileShift, std::string_view sample) { return ExactWords(query, fileShift, sample); });
+    pass(sink, exactWords);
     return;
   }
   // When the query has other readings, the exact pass also learns whether a record holds the
@@ -336,14 +340,14 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
   ReadingsFound found;
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
     std::optional<SimilarWords> similar;
-    if (HasOtherReadings(query.readings(), fileShift)) similar.emplace(query, fileShift, sample, options.maxRecordSize);
-    return ExactAndReadings(ExactWords(query, fileShift, sample), std::move(similar), found);
+    if (HasOtherReadings(query, fileShift)) similar.emplace(query, fileShift, sample, options.maxRecordSize);
+    return ExactAndReadings(exactWords(fileShift, sample), std::move(similar), found);
   };
   if (pass(sink, exact)) return;
 
   // Nothing as typed: similar entries, the query may mean something else and the source can
   // be read again (in ranges it is read at offsets).
-  const bool other = HasOtherReadings(query.readings(), *shift), typo = MayHaveTypo(query.readings(), *shift);
+  const bool other = HasOtherReadings(query, *shift), typo = MayHaveTypo(query, *shift);
   if (!other && !typo) return;
   if (!plan && !source.Rewind()) return sink.SimilarNeedRewind();
   SimilarSink similarSink(sink);

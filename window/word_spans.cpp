@@ -45,7 +45,7 @@ SpanFunction ReadingSpans(const PreparedQuery& query) {
   // Every word read in full: a line shown may hold any of them in any of its readings.
   auto read = std::make_shared<Readings>();
   read->reserve(query.readings().size());
-  for (const WordReadings& word : query.readings()) read->push_back(ReadWord(word));
+  for (std::size_t i = 0; i < query.readings().size(); ++i) read->push_back(query.Read(i));
   std::shared_ptr<const Readings> readings = std::move(read);
   return [readings](std::string_view line) { return MatchSpans(UpperCase(line), *readings); };
 }

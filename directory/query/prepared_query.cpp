@@ -1,14 +1,64 @@
 #include "directory/query/prepared_query.h"
 
-#include "directory/query/query_words.h"
+#include <utility>
+
 #include "directory/text/codepage.h"
 
 namespace velmorin {
 
-PreparedQuery::PreparedQuery(std::string_view query) {
-  const std::string upper = UpperCase(query);
-  words_ = SplitWords(upper);
-  if (!words_.empty()) readings_ = ReadingsOf(upper, words_, Deferred::Yes);
+namespace {
+
+// The readings of a query, read as far as the search needs them: empty when it has no word.
+Readings SearchReadings(std::string_view upper, const std::vector<std::string>& words) {
+  return words.empty() ? Readings() : ReadingsOf(upper, words, Deferred::Yes);
+}
+
+// What the words of a query given by its readings were typed as: each word's literal, a
+// number's digits.
+std::vector<std::string> LiteralWords(const Readings& readings) {
+  std::vector<std::string> words;
+  words.reserve(readings.size());
+  for (const WordReadings& word : readings) words.push_back(word.digits.empty() ? word.texts.front() : word.digits);
+  return words;
+}
+
+}  // namespace
+
+PreparedQuery::PreparedQuery(std::string_view query) : PreparedQuery(Split(UpperCase(query))) {}
+
+PreparedQuery::PreparedQuery(Split split)
+    : PreparedQuery(std::move(split.words), SearchReadings(split.upper, split.words)) {}
+
+PreparedQuery::PreparedQuery(Readings readings) : PreparedQuery(LiteralWords(readings), std::move(readings)) {}
+
+PreparedQuery::PreparedQuery(std::vector<std::string> words, Readings readings)
+    : words_(std::move(words)), readings_(std::move(readings)), later_(readings_.size()) {
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    if (readings_[i].pending) later_[i] = std::make_unique<Later>();
+  }
+}
+
+const WordReadings& PreparedQuery::Read(std::size_t i) const {
+  Later* const later = later_[i].get();
+  if (later == nullptr) return readings_[i];
+  std::call_once(later->once, [&] { later->read = ReadWord(readings_[i]); });
+  return later->read;
+}
+
+bool HasOtherReadings(const PreparedQuery& query, unsigned char shift) {
+  const Readings& readings = query.readings();
+  bool other = false;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const WordReadings& word = readings[i];
+    if (!word.digits.empty()) {
+      other = true;
+    } else if (MatchesNothing(word.texts.front(), shift)) {
+      return false;  // this word matches nothing, so neither does the query
+    } else if (!other) {
+      other = word.cut || (word.pending ? query.Read(i) : word).texts.size() > 1;
+    }
+  }
+  return other;
 }
 
 }  // namespace velmorin

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "directory/text/codepage.h"
+#include "directory/query/prepared_query.h"
 #include "directory/query/query_words.h"
 
 namespace velmorin {
@@ -403,17 +404,7 @@ bool MatchesNothing(std::string_view word, unsigned char shift) {
 }
 
 bool HasOtherReadings(const Readings& readings, unsigned char shift) {
-  bool other = false;
-  for (const auto& word : readings) {
-    if (!word.digits.empty()) {
-      other = true;
-    } else if (MatchesNothing(word.texts.front(), shift)) {
-      return false;  // this word matches nothing, so neither does the query
-    } else if (!other) {
-      other = word.cut || (word.pending ? ReadWord(word).texts.size() : word.texts.size()) > 1;
-    }
-  }
-  return other;
+  return HasOtherReadings(PreparedQuery(readings), shift);
 }
 
 bool IsSimilar(std::string_view record, const Readings& readings) {

@@ -327,7 +327,7 @@ const char* NumberLead::Find(const char* begin, const char* end) const {
 }
 
 SimilarWords::SimilarWords(const SimilarWords& other)
-    : words_(other.words_), lead_(other.lead_), leadWord_(other.leadWord_), leadWhole_(other.leadWhole_),
+    : query_(other.query_), words_(other.words_), lead_(other.lead_), leadWord_(other.leadWord_), leadWhole_(other.leadWhole_),
       set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr),
       number_(other.number_ ? std::make_unique<NumberLead>(*other.number_) : nullptr), decode_(other.decode_),
       shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
@@ -337,7 +337,17 @@ SimilarWords::SimilarWords(const SimilarWords& other)
 
 SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample,
                            std::size_t maxRecordSize)
-    : decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+    : SimilarWords(std::make_shared<const PreparedQuery>(readings), shift, sample, maxRecordSize) {}
+
+SimilarWords::SimilarWords(const PreparedQuery& query, unsigned char shift, std::string_view sample,
+                           std::size_t maxRecordSize)
+    : SimilarWords(std::shared_ptr<const PreparedQuery>(std::shared_ptr<const PreparedQuery>(), &query), shift, sample,
+                   maxRecordSize) {}
+
+SimilarWords::SimilarWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
+                           std::size_t maxRecordSize)
+    : query_(std::move(query)), decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+  const Readings& readings = query_->readings();
   // Built once; the copies the search in ranges makes for its threads share it.
   const auto built = std::make_shared<std::vector<Word>>();
   words_ = built;
@@ -361,7 +371,7 @@ SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::s
       w.word = r;
       continue;
     }
-    WordReadings read = ReadWord(r);
+    WordReadings read = query_->Read(i);
     for (std::string& s : StoredReadings(read, shift)) w.readings.emplace_back(std::move(s));
     ++read_;
     if (w.readings.empty()) return;  // this word is in no record, so neither is the query
@@ -407,7 +417,7 @@ const std::vector<Finder>& SimilarWords::ReadingsOf(std::size_t i) {
   std::unique_ptr<std::vector<Finder>>& slot = later_[i];
   if (!slot) {
     slot = std::make_unique<std::vector<Finder>>();
-    for (std::string& s : StoredReadings(ReadWord(w.word), shift_)) slot->emplace_back(std::move(s));
+    for (std::string& s : StoredReadings(query_->Read(i), shift_)) slot->emplace_back(std::move(s));
     ++read_;
   }
   return *slot;

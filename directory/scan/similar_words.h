@@ -110,9 +110,9 @@ class SimilarWords {
  public:
   /// readings of the query; shift, the file's; sample, the first bytes read, chooses the lead.
   SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
-  /// The same for the prepared query's readings.
-  SimilarWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
-      : SimilarWords(query.readings(), shift, sample, maxRecordSize) {}
+  /// The same for the prepared query, which must outlive the match and its copies: a word's
+  /// readings are read there, once for all of them.
+  SimilarWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
   /// The same lead and words, with a search of its own: the search in ranges chooses the lead
   /// once and gives each thread a copy.
   SimilarWords(const SimilarWords& other);
@@ -149,10 +149,13 @@ class SimilarWords {
     std::vector<Finder> readings;  // stored readings, none inside another; empty for a number
     WordReadings word;             // the word, when it is a number (digits) or read once a record reaches it (pending)
   };
+  SimilarWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
+               std::size_t maxRecordSize);
   // The stored readings of word i, read the first time a record reaches it if they wait.
   const std::vector<Finder>& ReadingsOf(std::size_t i);
   enum class Lead { None, Readings, Number };
 
+  std::shared_ptr<const PreparedQuery> query_;       // owned only when made from bare readings
   std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
   Lead lead_ = Lead::None;
   std::size_t leadWord_ = 0;

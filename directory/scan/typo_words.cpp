@@ -10,9 +10,13 @@
 
 namespace velmorin {
 
-bool MayHaveTypo(const Readings& readings, unsigned char shift) {
+bool MayHaveTypo(const Readings& readings, unsigned char shift) { return MayHaveTypo(PreparedQuery(readings), shift); }
+
+bool MayHaveTypo(const PreparedQuery& query, unsigned char shift) {
+  const Readings& readings = query.readings();
   bool longWord = false;
-  for (const WordReadings& word : readings) {
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const WordReadings& word = readings[i];
     if (!word.digits.empty()) continue;
     if (MatchesNothing(word.texts.front(), shift)) return false;
     // A pending word is read only while no word so far forgives a typo, and not when its literal does.
@@ -20,7 +24,7 @@ bool MayHaveTypo(const Readings& readings, unsigned char shift) {
       longWord = true;
       continue;
     }
-    const std::vector<std::string> texts = ReadWord(word).texts;
+    const std::vector<std::string>& texts = query.Read(i).texts;
     longWord = std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return ForgivesTypo(t); });
   }
   return longWord;
@@ -98,7 +102,7 @@ void ChooseNeedles(const std::string& stored, std::string_view sample, bool shar
 }  // namespace
 
 TypoWords::TypoWords(const TypoWords& other)
-    : words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
+    : query_(other.query_), words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
       set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr), decode_(other.decode_),
       shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
       line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {
@@ -106,7 +110,16 @@ TypoWords::TypoWords(const TypoWords& other)
 }
 
 TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
-    : decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+    : TypoWords(std::make_shared<const PreparedQuery>(readings), shift, sample, maxRecordSize) {}
+
+TypoWords::TypoWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
+    : TypoWords(std::shared_ptr<const PreparedQuery>(std::shared_ptr<const PreparedQuery>(), &query), shift, sample,
+                maxRecordSize) {}
+
+TypoWords::TypoWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
+                     std::size_t maxRecordSize)
+    : query_(std::move(query)), decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+  const Readings& readings = query_->readings();
   // Built once; the copies the search in ranges makes for its threads share it.
   const auto built = std::make_shared<std::vector<Word>>();
   words_ = built;
@@ -117,7 +130,8 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   std::vector<std::vector<Finder>> needles;  // each word's that may lead, in stored form
   needles.reserve(readings.size());
   std::size_t mayLead = 0;  // words so far that may lead
-  for (const WordReadings& r : readings) {
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const WordReadings& r = readings[i];
     Word& w = words.emplace_back();
     std::vector<Finder>& mine = needles.emplace_back();
     if (!r.digits.empty()) {
@@ -136,12 +150,12 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
         w.word = r;
         continue;
       }
-      ReadInto(r, shift, w);
+      ReadInto(query_->Read(i), shift, w);
       ++read_;
       if (w.exact.empty() && w.typo.empty()) return;  // this word is in no record, so neither is the query
       continue;
     }
-    ReadInto(r, shift, w);
+    ReadInto(query_->Read(i), shift, w);
     ++read_;
     mine = w.exact;
     // Readings share pieces, searched once: the word's needles split only around a letter, or
@@ -268,8 +282,8 @@ bool TypoWords::Reading::Within(std::string_view record) const {
   return false;
 }
 
-void TypoWords::ReadInto(const WordReadings& word, unsigned char shift, Word& w) {
-  for (const std::string& text : TypoReadings(ReadWord(word))) {
+void TypoWords::ReadInto(const WordReadings& read, unsigned char shift, Word& w) {
+  for (const std::string& text : TypoReadings(read)) {
     const std::string stored = StoredWords({text}, shift).front();
     if (InNoRecord(stored)) continue;
     if (!ForgivesTypo(text)) {
@@ -289,7 +303,7 @@ const TypoWords::Word& TypoWords::WordAt(std::size_t i) {
   std::unique_ptr<Word>& slot = later_[i];
   if (!slot) {
     slot = std::make_unique<Word>();
-    ReadInto(w.word, shift_, *slot);
+    ReadInto(query_->Read(i), shift_, *slot);
     ++read_;
   }
   return *slot;

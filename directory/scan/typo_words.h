@@ -27,6 +27,7 @@ inline constexpr std::size_t MaxTypoNeedles = 10;
 /// Whether a query, in a file written with shift, has a word in which a typo is forgiven, so
 /// a typo search can help; never when a word matches nothing there.
 bool MayHaveTypo(const Readings& readings, unsigned char shift);
+bool MayHaveTypo(const PreparedQuery& query, unsigned char shift);
 
 /// The readings of a word (read: not pending) the typo search takes: its likeliest, while their
 /// pieces (or, for a reading in which no typo is forgiven, itself) fit in MaxTypoNeedles.
@@ -44,9 +45,9 @@ std::vector<std::string> TypoPieces(std::string_view reading, std::size_t k = SI
 class TypoWords {
  public:
   TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
-  /// The same for the prepared query's readings.
-  TypoWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
-      : TypoWords(query.readings(), shift, sample, maxRecordSize) {}
+  /// The same for the prepared query, which must outlive the match and its copies: a word's
+  /// readings are read there, once for all of them.
+  TypoWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
   TypoWords(const TypoWords& other);
   TypoWords(TypoWords&&) = default;
   TypoWords& operator=(const TypoWords&) = delete;
@@ -82,8 +83,10 @@ class TypoWords {
     std::vector<Reading> typo;  // readings in which one typo is forgiven
     WordReadings word;          // the word, when it is a number (digits) or read once a record reaches it (pending)
   };
-  // A word's readings as the record test takes them, each split in the middle.
-  static void ReadInto(const WordReadings& word, unsigned char shift, Word& w);
+  TypoWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
+            std::size_t maxRecordSize);
+  // A word's readings (read: not pending) as the record test takes them, each split in the middle.
+  static void ReadInto(const WordReadings& read, unsigned char shift, Word& w);
   // Word i, read the first time a record reaches it if it waits.
   const Word& WordAt(std::size_t i);
 
@@ -95,6 +98,7 @@ class TypoWords {
   };
   bool MayStandAt(const RollingWindow& window, const char* hit, const char* end) const;
 
+  std::shared_ptr<const PreparedQuery> query_;       // owned only when made from bare readings
   std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
   std::size_t leadWord_ = 0;
   std::size_t weighed_ = 0;
