@@ -103,11 +103,9 @@ void ChooseNeedles(const std::string& stored, std::string_view sample, bool shar
 
 TypoWords::TypoWords(const TypoWords& other)
     : query_(other.query_), words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
-      set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr), decode_(other.decode_),
+      set_(other.set_), decode_(other.decode_),
       shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
-      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {
-  if (set_) set_->Restart();
-}
+      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {}
 
 TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
     : TypoWords(std::make_shared<const PreparedQuery>(readings), shift, sample, maxRecordSize) {}
@@ -219,7 +217,7 @@ TypoWords::TypoWords(std::shared_ptr<const PreparedQuery> query, unsigned char s
     for (const Finder& f : w.typo[i].starts) add(f, Use{i, Use::Start});
     for (const Finder& f : w.typo[i].ends) add(f, Use{i, Use::End});
   }
-  set_ = std::make_unique<FinderSet>(lead);
+  set_ = NeedleSetLead(lead);
 }
 
 // Whether the lead word may stand about a hit: a typo reading of length n starts at a hit of
@@ -238,17 +236,17 @@ bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const c
         const auto avail = static_cast<std::size_t>(end - hit);
         if (avail < longest || OneEditFrom(r.stored, hit, avail)) return true;
       } else {
-        const char* const to = hit + set_->finder(i).size();
+        const char* const to = hit + set_.set().finder(i).size();
         const auto avail = static_cast<std::size_t>(to - held);
         if (avail < longest || OneEditTo(r.stored, to, avail)) return true;
       }
     }
     return false;
   };
-  if (stands(set_->hitIndex())) return true;
-  for (std::size_t i = 0; i < set_->size(); ++i) {
-    const Finder& f = set_->finder(i);
-    if (i == set_->hitIndex() || f.needle()[0] != *hit || static_cast<std::size_t>(end - hit) < f.size()) continue;
+  if (stands(set_.set().hitIndex())) return true;
+  for (std::size_t i = 0; i < set_.set().size(); ++i) {
+    const Finder& f = set_.set().finder(i);
+    if (i == set_.set().hitIndex() || f.needle()[0] != *hit || static_cast<std::size_t>(end - hit) < f.size()) continue;
     if (f.At(hit) && stands(i)) return true;
   }
   return false;
@@ -256,7 +254,7 @@ bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const c
 
 const char* TypoWords::Find(const RollingWindow& window, const char* begin, const char* end) {
   for (const char* p = begin;;) {
-    const char* const hit = set_->Find(window, p, end);
+    const char* const hit = set_.Find(window, p, end);
     if (hit == nullptr || MayStandAt(window, hit, end)) return hit;
     p = hit + 1;
   }

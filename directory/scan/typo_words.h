@@ -13,6 +13,7 @@
 #include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
 #include "directory/scan/finder.h"
+#include "directory/scan/needle_set_lead.h"
 #include "directory/scan/rolling_window.h"
 #include "directory/scan/similar_words.h"
 #include "directory/text/record_decoder.h"
@@ -53,15 +54,13 @@ class TypoWords {
   TypoWords& operator=(const TypoWords&) = delete;
   TypoWords& operator=(TypoWords&&) = default;
 
-  void Restart() {
-    if (set_) set_->Restart();
-  }
-  bool HasLead() const { return set_ != nullptr; }
+  void Restart() { set_.Restart(); }
+  bool HasLead() const { return set_.HasNeedles(); }
   /// The first hit of the lead's pieces in [begin, end) from which the lead word may stand
   /// there with one typo: hits that the bytes about them prove to be none are passed over.
   const char* Find(const RollingWindow& window, const char* begin, const char* end);
-  std::size_t HitSize() const { return set_->hitSize(); }
-  std::size_t Overlap() const { return set_->maxSize() - 1; }
+  std::size_t HitSize() const { return set_.HitSize(); }
+  std::size_t Overlap() const { return set_.Overlap(); }
   /// Whether a candidate record (stored form) holds every word.
   bool Holds(std::string_view record);
   /// The index of the word that leads; for tests.
@@ -103,7 +102,7 @@ class TypoWords {
   std::size_t leadWord_ = 0;
   std::size_t weighed_ = 0;
   std::vector<std::vector<Use>> uses_;  // for each of the lead's needles
-  std::unique_ptr<FinderSet> set_;
+  NeedleSetLead set_;
   RecordDecoder decode_;
   unsigned char shift_;
   std::size_t maxRecordSize_;
