@@ -12,7 +12,7 @@
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/ranges/parallel_search.h"
-#include "directory/query/readings.h"
+#include "directory/query/prepared_query.h"
 #include "directory/text/record_decoder.h"
 #include "directory/scan/exact_and_readings.h"
 #include "directory/scan/record_matcher.h"

@@ -5,6 +5,7 @@
 
 #include "directory/text/codepage.h"
 #include "directory/query/readings.h"
+#include "directory/query/spans.h"
 #include "directory/search.h"
 
 namespace velmorin {

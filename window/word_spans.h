@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "directory/query/prepared_query.h"
-#include "directory/query/readings.h"  // JoinSpans, for the spans of a line
+#include "directory/query/spans.h"  // JoinSpans, for the spans of a line
 
 namespace velmorin {
 

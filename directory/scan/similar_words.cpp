@@ -9,6 +9,7 @@
 #include "directory/scan/needles.h"
 #include "directory/scan/record_matcher_impl.h"
 #include "directory/query/query_words.h"
+#include "directory/query/telephone_numbers.h"
 
 namespace velmorin {
 namespace {

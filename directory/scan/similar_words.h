@@ -15,6 +15,7 @@
 #include "directory/scan/needle_set_lead.h"
 #include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
+#include "directory/query/telephone_numbers.h"
 #include "directory/text/record_decoder.h"
 #include "directory/scan/rolling_window.h"
 #include "directory/scan/anchor_avx2.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "directory/query/query_words.h"
+#include "directory/query/typos.h"
 #include "directory/scan/needles.h"
 #include "directory/scan/record_matcher_impl.h"
 #include "directory/text/codec.h"

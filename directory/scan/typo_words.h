@@ -12,6 +12,7 @@
 
 #include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
+#include "directory/query/typos.h"
 #include "directory/scan/finder.h"
 #include "directory/scan/needle_set_lead.h"
 #include "directory/scan/rolling_window.h"

@@ -16,6 +16,8 @@
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/query/readings.h"
+#include "directory/query/telephone_numbers.h"
+#include "directory/query/typos.h"
 #include "directory/search.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/similar_words.h"
