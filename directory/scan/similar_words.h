@@ -13,6 +13,7 @@
 #include "directory/scan/finder.h"
 #include "directory/scan/finder_set.h"
 #include "directory/scan/needle_set_lead.h"
+#include "directory/base/hooks.h"
 #include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
 #include "directory/query/telephone_numbers.h"
@@ -83,8 +84,6 @@ class SimilarWords {
   /// Whether a candidate record (stored form) holds every word not already proved by its hit
   /// (leadHit false: the record was found otherwise, so nothing is proved).
   bool Holds(std::string_view record, bool leadHit = true);
-  /// The index of the word that leads; for tests.
-  std::size_t leadWord() const { return leadWord_; }
   /// How many words' readings were read so far (the pending ones as records reached them); for tests.
   std::size_t readWords() const { return read_; }
   /// Whether the lead seeks needle among its own, and whether its last hit is of it.
@@ -94,6 +93,7 @@ class SimilarWords {
   }
 
  private:
+  friend struct SearchHooks;  // the lead word, for tests
   struct Word {
     std::vector<Finder> readings;  // stored readings, none inside another; empty for a number
     WordReadings word;             // the word, when it is a number (digits) or read once a record reaches it (pending)

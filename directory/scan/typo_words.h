@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "directory/base/hooks.h"
 #include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
 #include "directory/query/typos.h"
@@ -64,14 +65,13 @@ class TypoWords {
   std::size_t Overlap() const { return set_.Overlap(); }
   /// Whether a candidate record (stored form) holds every word.
   bool Holds(std::string_view record);
-  /// The index of the word that leads; for tests.
-  std::size_t leadWord() const { return leadWord_; }
   /// How many words' needles were weighed over the sample (at most SampledWords); for tests.
   std::size_t weighed() const { return weighed_; }
   /// How many words' readings were read so far (the pending ones as records reached them); for tests.
   std::size_t readWords() const { return read_; }
 
  private:
+  friend struct SearchHooks;  // the lead word, for tests
   struct Reading {
     std::string stored;          // the reading in stored form
     std::vector<Finder> starts;  // what a text with one typo from it starts with, or one of them

@@ -13,6 +13,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "directory/base/hooks.h"
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/query/readings.h"
@@ -402,7 +403,7 @@ TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
       {"Norboev yangi", 0}, {"yangi Norboev", 1}, {"8985049 yangi", 1}, {"yangi 8985049 norboev", 2}, {"8985049", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize).leadWord(), c.lead) << c.query;
+    EXPECT_EQ(SearchHooks::LeadWord(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize)), c.lead) << c.query;
   }
 }
 
@@ -413,8 +414,8 @@ TEST(SimilarLead, OnlyTheFirstSampledWordsAreCountedForTheLead) {
   const std::string file = testing::StoredFile(
       std::vector<std::string>(2000, Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК")));
   const Readings query = QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ"));
-  EXPECT_LT(SimilarWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
-  EXPECT_LT(TypoWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
+  EXPECT_LT(SearchHooks::LeadWord(SimilarWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
+  EXPECT_LT(SearchHooks::LeadWord(TypoWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
 }
 
 // Every matcher takes the prepared query by reference, and matches with it as with the query's
@@ -435,8 +436,8 @@ TEST(SimilarLead, ThePreparedQueryMatchesAsTheReadingsDo) {
     SimilarWords similarCopy(similar);
     TypoWords typoCopy(typo);
     ASSERT_EQ(exact.HasLead(), bare.HasLead()) << query;
-    EXPECT_EQ(similar.leadWord(), alone.leadWord()) << query;
-    EXPECT_EQ(typo.leadWord(), typoAlone.leadWord()) << query;
+    EXPECT_EQ(SearchHooks::LeadWord(similar), SearchHooks::LeadWord(alone)) << query;
+    EXPECT_EQ(SearchHooks::LeadWord(typo), SearchHooks::LeadWord(typoAlone)) << query;
     for (const std::string& entry : entries) {
       const std::string stored = EncodeWord(entry);
       if (exact.HasLead()) {
