@@ -32,17 +32,14 @@ PreparedQuery::PreparedQuery(Split split)
 PreparedQuery::PreparedQuery(Readings readings) : PreparedQuery(LiteralWords(readings), std::move(readings)) {}
 
 PreparedQuery::PreparedQuery(std::vector<std::string> words, Readings readings)
-    : words_(std::move(words)), readings_(std::move(readings)), later_(readings_.size()) {
-  for (std::size_t i = 0; i < readings_.size(); ++i) {
-    if (readings_[i].pending) later_[i] = std::make_unique<Later>();
-  }
-}
+    : words_(std::move(words)), readings_(std::move(readings)),
+      later_(std::make_unique<Later[]>(readings_.size())) {}
 
 const WordReadings& PreparedQuery::Read(std::size_t i) const {
-  Later* const later = later_[i].get();
-  if (later == nullptr) return readings_[i];
-  std::call_once(later->once, [&] { later->read = ReadWord(readings_[i]); });
-  return later->read;
+  if (!readings_[i].pending) return readings_[i];
+  Later& later = later_[i];
+  std::call_once(later.once, [&] { later.read = ReadWord(readings_[i]); });
+  return later.read;
 }
 
 bool HasOtherReadings(const PreparedQuery& query, unsigned char shift) {

@@ -61,7 +61,7 @@ class PreparedQuery {
 
   std::vector<std::string> words_;
   Readings readings_;
-  std::vector<std::unique_ptr<Later>> later_;  // by word; null where nothing is pending
+  std::unique_ptr<Later[]> later_;  // by word, in one allocation; used where the word is pending
 };
 
 /// Whether the query may mean something its literal words do not, so a second search of a
