@@ -24,7 +24,8 @@ class PreparedQuery {
  public:
   /// The code-page query as typed.
   explicit PreparedQuery(std::string_view query);
-  /// A query given by its readings (as QueryReadings gives them, pending or read).
+  /// A query given by its readings (as QueryReadings gives them, pending or read); its words
+  /// are their literals, a number's its digits.
   explicit PreparedQuery(Readings readings);
   /// A copy reads again what it is asked for: what this one read is not shared.
   PreparedQuery(const PreparedQuery& other) : PreparedQuery(other.words_, other.readings_) {}
