@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "directory/base/found_record.h"
+#include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
 
 namespace velmorin {
@@ -16,17 +17,16 @@ namespace velmorin {
 /// one thread at a time (the search hands every record over on the calling thread).
 class QuerySpans final : public RecordSpans {
  public:
-  /// query in the code page, as the search takes it.
-  explicit QuerySpans(std::string_view query) : query_(query) {}
+  /// The search's prepared query, which outlives it.
+  explicit QuerySpans(const PreparedQuery& query) : query_(query) {}
 
   /// Exact: every occurrence of each word in the upper-cased text (they may overlap). A
   /// reading, a typo or a number: what each word matched as (MatchSpans), and whole numbers.
   std::vector<TextSpan> Of(std::string_view text, RecordKind kind) const override;
 
  private:
-  std::string query_;
-  mutable std::optional<std::vector<std::string>> words_;
-  mutable std::optional<Readings> readings_;
+  const PreparedQuery& query_;
+  mutable std::optional<Readings> readings_;  // every word read in full
   mutable std::string upper_;  // one buffer for every record
 };
 

@@ -12,7 +12,7 @@
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/ranges/parallel_search.h"
-#include "directory/query/readings.h"
+#include "directory/query/prepared_query.h"
 #include "directory/text/record_decoder.h"
 #include "directory/scan/exact_and_readings.h"
 #include "directory/scan/record_matcher.h"
@@ -380,11 +380,10 @@ namespace {
 
 // The search's passes: exact, then similar ones when nothing exact was found; how each ended
 // goes into ends.
-void Passes(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+void Passes(const PreparedQuery& query, ByteSource& source, const std::string& path, ResultSink& sink,
             const SearchOptions& options, const SearchHooks& hooks, const RecordSpans& spans, PassEnds& ends) {
-  const std::vector<std::string> words = QueryWords(query);
   // A block size of 0 takes no block, so nothing is read.
-  if (words.empty() || options.blockSize == 0) return;
+  if (query.empty() || options.blockSize == 0) return;
 
   // A large file that can be read at offsets is scanned in ranges on several threads. Its
   // first read, and the shift and the lead decided from it, come once, from the file's start,
@@ -402,27 +401,28 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
                 : Pass(source, path, passSink, options, makeMatch, shift, spans, ends);
   };
 
+  // The words in stored form with the file's shift, the lead chosen from the first read.
+  const auto exactWords = [&](unsigned char fileShift, std::string_view sample) {
+    return ExactWords(query, fileShift, sample);
+  };
   // A sink that takes no similar entries gets the exact pass alone.
   if (!sink.TakesSimilar()) {
-    pass(sink, [&](unsigned char fileShift, std::string_view sample) {
-      return ExactWords(StoredWords(words, fileShift), sample);
-    });
+    pass(sink, exactWords);
     return;
   }
   // When the query has other readings, the exact pass also learns whether a record holds the
   // words in one: when none does, the similar pass is left out, and the file read once less.
-  const Readings readings = QueryReadings(query, Deferred::Yes);  // read as far as the search needs
   ReadingsFound found;
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
     std::optional<SimilarWords> similar;
-    if (HasOtherReadings(readings, fileShift)) similar.emplace(readings, fileShift, sample, options.maxRecordSize);
-    return ExactAndReadings(ExactWords(StoredWords(words, fileShift), sample), std::move(similar), found);
+    if (HasOtherReadings(query, fileShift)) similar.emplace(query, fileShift, sample, options.maxRecordSize);
+    return ExactAndReadings(exactWords(fileShift, sample), std::move(similar), found);
   };
   if (pass(sink, exact)) return;
 
   // Nothing as typed: similar entries, the query may mean something else and the source can
   // be read again (in ranges it is read at offsets).
-  const bool other = HasOtherReadings(readings, *shift), typo = MayHaveTypo(readings, *shift);
+  const bool other = HasOtherReadings(query, *shift), typo = MayHaveTypo(query, *shift);
   if (!other && !typo) return;
   if (!plan && !source.Rewind()) {
     ends.summary.similar = SimilarEnd::NeedRewind;
@@ -434,13 +434,13 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
     if (similarSink.begun()) ends.summary.similar = SimilarEnd::Found;
   };
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
-    return SimilarWords(readings, fileShift, sample, options.maxRecordSize);
+    return SimilarWords(query, fileShift, sample, options.maxRecordSize);
   };
   const bool readingsPass = other && found.readings.load();
   if (readingsPass && pass(similarSink, similar)) return similarEnded();
   // Nothing in any reading either: the words with one typo, as a last pass.
   const auto typos = [&](unsigned char fileShift, std::string_view sample) {
-    return TypoWords(readings, fileShift, sample, options.maxRecordSize);
+    return TypoWords(query, fileShift, sample, options.maxRecordSize);
   };
   if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return similarEnded();
   ends.summary.similar = SimilarEnd::NoneFound;
@@ -448,13 +448,11 @@ void Passes(std::string_view query, ByteSource& source, const std::string& path,
 
 }  // namespace
 
-void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
-                  const SearchOptions& options) {
-  SearchSource(query, source, path, sink, options, SearchHooks{});
-}
+namespace {
 
-void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
-                  const SearchOptions& options, const SearchHooks& hooks) {
+// One search of the prepared query, with the tests' hooks (none from the program).
+void Run(const PreparedQuery& query, ByteSource& source, const std::string& path, ResultSink& sink,
+         const SearchOptions& options, const SearchHooks& hooks) {
   PassEnds ends;
   // The size the search starts with, before its first read: a file that is shorter when read
   // was cut meanwhile.
@@ -464,14 +462,36 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
   sink.Finished(ends.Summary());
 }
 
-void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
+}  // namespace
+
+void SearchSource(const PreparedQuery& query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options) {
+  Run(query, source, path, sink, options, SearchHooks{});
+}
+
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options, const SearchHooks& hooks) {
+  Run(PreparedQuery(query), source, path, sink, options, hooks);
+}
+
+void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options) {
+  SearchSource(PreparedQuery(query), source, path, sink, options);
+}
+
+void SearchDirectory(const PreparedQuery& query, const std::string& fileName, ResultSink& sink,
                      const SearchOptions& options) {
-  if (QueryWords(query).empty()) {  // a blank query opens nothing
+  if (query.empty()) {  // a blank query opens nothing
     sink.Finished(SearchSummary{});
     return;
   }
   FileSource file(fileName);
   SearchSource(query, file, fileName, sink, options);
+}
+
+void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink& sink,
+                     const SearchOptions& options) {
+  SearchDirectory(PreparedQuery(query), fileName, sink, options);
 }
 
 }  // namespace velmorin

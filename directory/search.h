@@ -9,6 +9,7 @@
 #include "directory/base/options.h"
 #include "directory/base/sink.h"
 #include "directory/io/byte_source.h"
+#include "directory/query/prepared_query.h"
 #include "directory/query/query_words.h"
 #include "directory/shift_sample.h"
 #include "directory/text/shift.h"
@@ -30,6 +31,13 @@ void SearchSource(std::string_view query, ByteSource& source, const std::string&
 /// SearchSource with the tests' failure seams (hooks.h); the program never sets them.
 void SearchSource(std::string_view query, ByteSource& source, const std::string& path, ResultSink& sink,
                   const SearchOptions& options, const SearchHooks& hooks);
+
+/// The same two with the query prepared once by the caller, who may use it too (the window's
+/// highlight does): nothing in the search splits or reads the query again.
+void SearchDirectory(const PreparedQuery& query, const std::string& fileName, ResultSink& sink,
+                     const SearchOptions& options = {});
+void SearchSource(const PreparedQuery& query, ByteSource& source, const std::string& path, ResultSink& sink,
+                  const SearchOptions& options = {});
 
 /// The same two with a sink made for the one call.
 inline void SearchDirectory(std::string_view query, const std::string& fileName, ResultSink&& sink,

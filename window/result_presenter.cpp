@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "directory/query/readings.h"  // JoinSpans
+#include "directory/query/spans.h"  // JoinSpans
 #include "window/line_marks.h"
 #include "window/result_list.h"
 #include "window/texts.h"

@@ -72,7 +72,7 @@ SearchRunner::~SearchRunner() {
   stopping_.clear();
 }
 
-void SearchRunner::Start(const std::string& query, Highlight highlight, Ended ended) {
+void SearchRunner::Start(const PreparedQuery& query, Highlight highlight, Ended ended) {
   Abandon();
   auto run = std::make_unique<Run>(++generation_, list_, std::move(highlight), shownBound_, std::move(ended));
   Run& r = *run;

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "directory/base/options.h"
+#include "directory/query/prepared_query.h"
 #include "window/directory_file.h"
 #include "window/directory_places.h"
 #include "window/result_feed.h"
@@ -45,7 +46,7 @@ class SearchRunner final : public QObject {
 
   /// Starts a search of the code-page query; the one running is stopped and never ends for
   /// the caller. The list is the caller's to clear first.
-  void Start(const std::string& query, Highlight highlight, Ended ended);
+  void Start(const PreparedQuery& query, Highlight highlight, Ended ended);
   /// Stops the running search: the lines it found so far go into the list, and its Ended
   /// comes now, with SearchEnd::Stopped. False when none runs.
   bool Stop();

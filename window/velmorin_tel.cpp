@@ -317,10 +317,12 @@ void TVelmorinTel::StartSearch(Asked asked) {
   const std::string query = QueryFromUtf8(typed.toStdString());
   // A blank query searches nothing and finds nothing, and so does a one-character one that
   // typing alone asked for.
-  if (SearchWords(query).empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
+  // Prepared once: the search, its highlight and this check take the one value.
+  const PreparedQuery prepared(query);
+  if (prepared.empty() || (asked == Asked::ByPause && typed.trimmed().size() < ShortestTypedQuery)) {
     runner_.Abandon();  // also the lines of a stopped search, still going into the list
     if (wasRunning) ButtonOn();
-    status_.Started(asked, SearchWords(query).empty() ? QueryIs::Blank : QueryIs::OneWaits);
+    status_.Started(asked, prepared.empty() ? QueryIs::Blank : QueryIs::OneWaits);
     ShowStatus();
     return;
   }
@@ -332,7 +334,7 @@ void TVelmorinTel::StartSearch(Asked asked) {
   CheckFile(CheckFor::Search);
   progress_.start();
   runner_.Start(
-      query, {marks_},
+      prepared, {marks_},
       [this, asked, typed](const ResultFeed& feed, SearchEnd end, std::exception_ptr error, const std::string& file) {
         if (!file.empty()) Searched(file);
         if (!file.empty()) status_.Read(file);

@@ -1,12 +1,15 @@
 #pragma once
-// The tests' ways into paths a working system seldom takes: a thread that will not start, a
-// buffer that cannot be had. No caller of the program sets them; they stay out of the options.
+// The tests' ways into a search: paths a working system seldom takes (a thread that will not
+// start, a buffer that cannot be had) and what they may see of its parts beyond their
+// production interfaces. No caller of the program sets them; they stay out of the options.
 
+#include <cstddef>
 #include <functional>
 
 namespace velmorin {
 
-/// What a search calls at the points a test stands in for the system's failures there.
+/// What a search calls at the points a test stands in for the system's failures there, and the
+/// tests' way into the parts of a search (a part lets it in by naming it a friend).
 /// Empty members are not called; a search without hooks takes an empty set.
 struct SearchHooks {
   /// Called on the calling thread before each thread of a search in ranges is started, with
@@ -17,6 +20,13 @@ struct SearchHooks {
   /// buffer of its own: its window, its matcher (at its first scan), each chunk of lines it
   /// allocates; a throw of std::bad_alloc there stands for memory the system would not give.
   std::function<void(unsigned thread)> bufferTaking = nullptr;
+
+  /// The index, among the query's words, of the word whose needles lead a similar or a typo
+  /// match (SimilarWords, TypoWords).
+  template <class Match>
+  static std::size_t LeadWord(const Match& match) {
+    return match.leadWord_;
+  }
 };
 
 }  // namespace velmorin

@@ -4,8 +4,9 @@
 
 namespace velmorin {
 
-std::vector<std::string> QueryWords(std::string_view query) {
-  const std::string upper = UpperCase(query);
+std::vector<std::string> QueryWords(std::string_view query) { return SplitWords(UpperCase(query)); }
+
+std::vector<std::string> SplitWords(std::string_view upper) {
   std::string_view rest = Trim(upper);
   std::vector<std::string> words;
   while (!rest.empty()) {

@@ -16,6 +16,8 @@ inline constexpr bool IsQueryBlank(char c) noexcept { return QueryBlanks.find(c)
 
 /// The query's words parted by QueryBlanks, upper-cased and trimmed, in display form.
 std::vector<std::string> QueryWords(std::string_view query);
+/// The same words of a query already upper-cased (UpperCase), so that one pass upper-cases it.
+std::vector<std::string> SplitWords(std::string_view upper);
 /// Words in stored form with a file's shift. A word holding the shift or UnmappableMark
 /// becomes one that holds a separator, which matches nothing.
 std::vector<std::string> StoredWords(const std::vector<std::string>& words, unsigned char shift);

@@ -4,7 +4,11 @@
 #include <unordered_set>
 
 #include "directory/text/codepage.h"
+#include "directory/query/keyboard.h"
+#include "directory/query/prepared_query.h"
 #include "directory/query/query_words.h"
+#include "directory/query/telephone_numbers.h"
+#include "directory/query/typos.h"
 
 namespace velmorin {
 namespace {
@@ -162,22 +166,6 @@ std::optional<Slots> LatinSlots(std::string_view word) {
   return slots;
 }
 
-// Key by key: the characters of the US layout (upper-cased, as the query comes) and those of
-// the standard Russian layout on the same keys, unshifted then shifted.
-constexpr std::string_view LatinKeys = "`1234567890-=QWERTYUIOP[]\\ASDFGHJKL;'ZXCVBNM,./~!@#$%^&*()_+{}|:\"<>?";
-constexpr std::string_view RussianKeys = "Ё1234567890-=ЙЦУКЕНГШЩЗХЪ\\ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ.Ё!\"№;%:?*()_+ХЪ/ЖЭБЮ,";
-
-const std::array<char, 256>& KeyboardTable() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> t{};
-    const std::string russian = Cp(RussianKeys);
-    for (std::size_t i = 0; i < LatinKeys.size(); ++i) {
-      t[static_cast<unsigned char>(LatinKeys[i])] = russian[i];
-    }
-    return t;
-  }();
-  return table;
-}
 
 std::optional<Slots> KeyboardSlots(std::string_view word) {
   Slots slots;
@@ -329,8 +317,6 @@ WordReadings NumberOf(std::string digits) {
 
 }  // namespace
 
-char RussianKeyFor(char latin) { return KeyboardTable()[UpperByte(static_cast<unsigned char>(latin))]; }
-
 WordReadings ReadWord(const WordReadings& word) {
   if (!word.pending) return word;
   WordReadings read = WordOf(word.texts.front(), word.keys);
@@ -341,13 +327,16 @@ WordReadings ReadWord(const WordReadings& word) {
 
 Readings QueryReadings(std::string_view query, Deferred deferred) {
   const std::string upper = UpperCase(query);
+  return ReadingsOf(upper, SplitWords(upper), deferred);
+}
+
+Readings ReadingsOf(std::string_view upper, const std::vector<std::string>& pieces, Deferred deferred) {
   Readings words;
   // A whole query that is a number, blanks and all, is one number.
   if (std::string digits = NumberDigits(Trim(upper), true); !digits.empty()) {
     words.push_back(NumberOf(std::move(digits)));
     return words;
   }
-  const std::vector<std::string> pieces = QueryWords(query);
   // A piece typed again asks for nothing more: read once, so a query of many words repeated
   // costs its distinct words (the amount's mark tells a number from the same digits as typed).
   std::unordered_set<std::string> seen;
@@ -400,17 +389,7 @@ bool MatchesNothing(std::string_view word, unsigned char shift) {
 }
 
 bool HasOtherReadings(const Readings& readings, unsigned char shift) {
-  bool other = false;
-  for (const auto& word : readings) {
-    if (!word.digits.empty()) {
-      other = true;
-    } else if (MatchesNothing(word.texts.front(), shift)) {
-      return false;  // this word matches nothing, so neither does the query
-    } else if (!other) {
-      other = word.cut || (word.pending ? ReadWord(word).texts.size() : word.texts.size()) > 1;
-    }
-  }
-  return other;
+  return HasOtherReadings(PreparedQuery(readings), shift);
 }
 
 bool IsSimilar(std::string_view record, const Readings& readings) {
@@ -429,57 +408,6 @@ bool IsSimilar(std::string_view record, const Readings& readings) {
     if (!found) return false;
   }
   return true;
-}
-
-std::vector<Span> MatchSpans(std::string_view line, const Readings& readings) {
-  std::vector<Span> spans;
-  WordReadings read;  // a pending word, read
-  for (const auto& given : readings) {
-    if (given.pending) read = ReadWord(given);
-    const WordReadings& word = given.pending ? read : given;
-    if (!word.digits.empty()) {
-      for (auto span = FindNumber(line, word); span; span = FindNumber(line, word, span->first + span->second)) {
-        spans.push_back(*span);
-      }
-      continue;
-    }
-    if (word.texts.front().find(UnmappableMark) != std::string::npos) continue;
-    const std::size_t before = spans.size();
-    for (const auto& text : word.texts) {
-      for (std::size_t at = line.find(text); at != std::string_view::npos; at = line.find(text, at + 1)) {
-        spans.emplace_back(at, text.size());
-      }
-    }
-    for (const auto& text : word.texts) {
-      if (spans.size() != before) break;  // found as read, or with one typo in its likeliest reading
-      if (!ForgivesTypo(text)) continue;
-      for (auto span = FindWithTypo(line, text); span;) {
-        spans.push_back(*span);
-        const std::size_t next = span->first + std::max<std::size_t>(span->second, 1);
-        span = FindWithTypo(line.substr(next), text);
-        if (span) span->first += next;
-      }
-    }
-  }
-  JoinSpans(spans);
-  return spans;
-}
-
-void JoinSpans(std::vector<Span>& spans) {
-  std::erase_if(spans, [](const Span& span) { return span.second == 0; });
-  if (spans.size() < 2) return;
-  std::sort(spans.begin(), spans.end());
-  std::size_t kept = 0;
-  for (std::size_t i = 1; i < spans.size(); ++i) {
-    Span& last = spans[kept];
-    const std::size_t end = last.first + last.second;
-    if (spans[i].first <= end) {
-      last.second = std::max(end, spans[i].first + spans[i].second) - last.first;
-    } else {
-      spans[++kept] = spans[i];
-    }
-  }
-  spans.resize(kept + 1);
 }
 
 }  // namespace velmorin

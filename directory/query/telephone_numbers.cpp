@@ -1,8 +1,9 @@
 // Telephone numbers as telephone numbers: the shapes an entry's numbers take, and what a typed
 // number must be of one of them.
-#include "directory/query/readings.h"
+#include "directory/query/telephone_numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <vector>
 

@@ -1,11 +1,12 @@
 // One typo: a letter missing, extra or wrong, or two neighbours swapped.
-#include "directory/query/readings.h"
+#include "directory/query/typos.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "directory/query/query_words.h"
+#include "directory/query/telephone_numbers.h"
 
 namespace velmorin {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "directory/scan/finder.h"
+#include "directory/scan/finder_set.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/rolling_window.h"
 #include "directory/scan/similar_words.h"

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "directory/query/prepared_query.h"
 #include "directory/scan/finder.h"
 #include "directory/text/record_decoder.h"
 #include "directory/scan/rolling_window.h"
@@ -37,6 +38,9 @@ class ExactWords {
  public:
   /// words in stored form; sample, the first bytes read, chooses the lead.
   ExactWords(const std::vector<std::string>& words, std::string_view sample);
+  /// The prepared query's words, in stored form with the file's shift.
+  ExactWords(const PreparedQuery& query, unsigned char shift, std::string_view sample)
+      : ExactWords(query.Stored(shift), sample) {}
 
   /// False when no record can match, so nothing is sought.
   bool HasLead() const { return lead_.has_value(); }

@@ -11,64 +11,17 @@
 #include <vector>
 
 #include "directory/scan/finder.h"
+#include "directory/scan/finder_set.h"
+#include "directory/scan/needle_set_lead.h"
+#include "directory/base/hooks.h"
+#include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
+#include "directory/query/telephone_numbers.h"
 #include "directory/text/record_decoder.h"
 #include "directory/scan/rolling_window.h"
 #include "directory/scan/anchor_avx2.h"
-#include "directory/scan/any_find_avx2.h"
 
 namespace velmorin {
-
-/// Finds the first hit of any of several words: each byte searched once per word, each word
-/// keeping its next hit, or how far it has looked, across calls whose ranges only move
-/// forward; or each byte searched once for all the words together, in one vector pass.
-class FinderSet {
- public:
-  /// How the set searches: each needle on its own (the reference), or all in one pass
-  /// (AllAtOnce, where the CPU has AVX2). Best takes the one pass when the needles' own
-  /// first, middle and last bytes lie at fewer offsets than there are needles, or when there
-  /// are more than three and the shortest is five bytes or more (each tested at its offsets).
-  enum class Way { Best, EachOnItsOwn, AllAtOnce };
-  explicit FinderSet(const std::vector<std::string>& needles, Way way = Way::Best);
-  explicit FinderSet(std::vector<Finder> finders, Way way = Way::Best);
-  FinderSet(const FinderSet& other);
-  FinderSet& operator=(const FinderSet&) = delete;
-  /// The first hit of any word wholly inside [begin, end), or nullptr; the longest at a tie.
-  /// Each call's begin and end lie at or after the last call's.
-  const char* Find(const RollingWindow& window, const char* begin, const char* end);
-  /// The length of the word the last hit is of.
-  std::size_t hitSize() const { return hitSize_; }
-  /// The index, among the words given, of the word the last hit is of.
-  std::size_t hitIndex() const { return hitIndex_; }
-  /// The longest word's length.
-  std::size_t maxSize() const { return maxSize_; }
-  std::size_t size() const { return finders_.size(); }
-  const Finder& finder(std::size_t i) const { return finders_[i]; }
-  /// Forgets every hit and how far each word looked: the next call may begin anywhere.
-  void Restart() { known_.assign(finders_.size(), Known{NoHit, 0}); }
-  /// Whether the needles are sought in one pass.
-  bool allAtOnce() const { return !bucket_.empty(); }
-
- private:
-  void Build(Way way);
-  void View();
-  const char* FindEach(const RollingWindow& window, const char* begin, const char* end);
-  // What one word's search knows: no hit starts in [.., to - size] but possibly at hit.
-  struct Known {
-    std::uint64_t hit;  // its first hit at or after the last call's begin, or NoHit
-    std::uint64_t to;   // the end it was searched to
-  };
-  static constexpr std::uint64_t NoHit = UINT64_MAX;
-  std::vector<Finder> finders_;
-  std::vector<Known> known_;
-  std::size_t hitSize_ = 0;
-  std::size_t hitIndex_ = 0;
-  std::size_t maxSize_ = 0;
-  // The one pass's tables and each needle's bucket; empty when each is sought on its own.
-  simd::NibbleTables tables_{};
-  std::vector<std::uint8_t> bucket_;
-  std::vector<simd::NeedleBytes> views_;
-};
 
 /// Finds where a record may hold a typed number: each byte of its last digit from which the
 /// digits before it, read backwards over joiners, match enough of the number (the record test
@@ -109,6 +62,9 @@ class SimilarWords {
  public:
   /// readings of the query; shift, the file's; sample, the first bytes read, chooses the lead.
   SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
+  /// The same for the prepared query, which must outlive the match and its copies: a word's
+  /// readings are read there, once for all of them.
+  SimilarWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
   /// The same lead and words, with a search of its own: the search in ranges chooses the lead
   /// once and gives each thread a copy.
   SimilarWords(const SimilarWords& other);
@@ -117,45 +73,45 @@ class SimilarWords {
   SimilarWords& operator=(SimilarWords&&) = default;
 
   /// Forgets where the lead's search stands, for a scan that starts anew elsewhere.
-  void Restart() {
-    if (set_) set_->Restart();
-  }
+  void Restart() { set_.Restart(); }
 
   bool HasLead() const { return lead_ != Lead::None; }
   /// Whether a telephone number's digits lead: the records found are found by that number.
   bool LeadsWithNumber() const { return lead_ == Lead::Number; }
   const char* Find(const RollingWindow& window, const char* begin, const char* end) {
-    return lead_ == Lead::Number ? number_->Find(begin, end) : set_->Find(window, begin, end);
+    return lead_ == Lead::Number ? number_->Find(begin, end) : set_.Find(window, begin, end);
   }
-  std::size_t HitSize() const { return lead_ == Lead::Number ? 1 : set_->hitSize(); }
-  std::size_t Overlap() const { return lead_ == Lead::Number ? 0 : set_->maxSize() - 1; }
+  std::size_t HitSize() const { return lead_ == Lead::Number ? 1 : set_.HitSize(); }
+  std::size_t Overlap() const { return lead_ == Lead::Number ? 0 : set_.Overlap(); }
   /// Whether a candidate record (stored form) holds every word not already proved by its hit
   /// (leadHit false: the record was found otherwise, so nothing is proved).
   bool Holds(std::string_view record, bool leadHit = true);
-  /// The index of the word that leads; for tests.
-  std::size_t leadWord() const { return leadWord_; }
   /// How many words' readings were read so far (the pending ones as records reached them); for tests.
   std::size_t readWords() const { return read_; }
   /// Whether the lead seeks needle among its own, and whether its last hit is of it.
   bool LeadSeeks(const Finder& needle) const;
   bool LastHitIs(const Finder& needle) const {
-    return lead_ == Lead::Readings && set_->finder(set_->hitIndex()) == needle;
+    return lead_ == Lead::Readings && set_.set().finder(set_.set().hitIndex()) == needle;
   }
 
  private:
+  friend struct SearchHooks;  // the lead word, for tests
   struct Word {
     std::vector<Finder> readings;  // stored readings, none inside another; empty for a number
     WordReadings word;             // the word, when it is a number (digits) or read once a record reaches it (pending)
   };
+  SimilarWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
+               std::size_t maxRecordSize);
   // The stored readings of word i, read the first time a record reaches it if they wait.
   const std::vector<Finder>& ReadingsOf(std::size_t i);
   enum class Lead { None, Readings, Number };
 
+  std::shared_ptr<const PreparedQuery> query_;       // owned only when made from bare readings
   std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
   Lead lead_ = Lead::None;
   std::size_t leadWord_ = 0;
   bool leadWhole_ = false;  // the lead's needles are whole readings, so a hit proves its word
-  std::unique_ptr<FinderSet> set_;
+  NeedleSetLead set_;
   std::unique_ptr<NumberLead> number_;
   RecordDecoder decode_;
   unsigned char shift_;

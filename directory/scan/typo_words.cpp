@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "directory/query/query_words.h"
+#include "directory/query/typos.h"
 #include "directory/scan/needles.h"
 #include "directory/scan/record_matcher_impl.h"
 #include "directory/text/codec.h"
@@ -10,9 +11,13 @@
 
 namespace velmorin {
 
-bool MayHaveTypo(const Readings& readings, unsigned char shift) {
+bool MayHaveTypo(const Readings& readings, unsigned char shift) { return MayHaveTypo(PreparedQuery(readings), shift); }
+
+bool MayHaveTypo(const PreparedQuery& query, unsigned char shift) {
+  const Readings& readings = query.readings();
   bool longWord = false;
-  for (const WordReadings& word : readings) {
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const WordReadings& word = readings[i];
     if (!word.digits.empty()) continue;
     if (MatchesNothing(word.texts.front(), shift)) return false;
     // A pending word is read only while no word so far forgives a typo, and not when its literal does.
@@ -20,7 +25,7 @@ bool MayHaveTypo(const Readings& readings, unsigned char shift) {
       longWord = true;
       continue;
     }
-    const std::vector<std::string> texts = ReadWord(word).texts;
+    const std::vector<std::string>& texts = query.Read(i).texts;
     longWord = std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return ForgivesTypo(t); });
   }
   return longWord;
@@ -98,15 +103,22 @@ void ChooseNeedles(const std::string& stored, std::string_view sample, bool shar
 }  // namespace
 
 TypoWords::TypoWords(const TypoWords& other)
-    : words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
-      set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr), decode_(other.decode_),
+    : query_(other.query_), words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
+      set_(other.set_), decode_(other.decode_),
       shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
-      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {
-  if (set_) set_->Restart();
-}
+      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {}
 
 TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
-    : decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+    : TypoWords(std::make_shared<const PreparedQuery>(readings), shift, sample, maxRecordSize) {}
+
+TypoWords::TypoWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
+    : TypoWords(std::shared_ptr<const PreparedQuery>(std::shared_ptr<const PreparedQuery>(), &query), shift, sample,
+                maxRecordSize) {}
+
+TypoWords::TypoWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
+                     std::size_t maxRecordSize)
+    : query_(std::move(query)), decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
+  const Readings& readings = query_->readings();
   // Built once; the copies the search in ranges makes for its threads share it.
   const auto built = std::make_shared<std::vector<Word>>();
   words_ = built;
@@ -117,7 +129,8 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
   std::vector<std::vector<Finder>> needles;  // each word's that may lead, in stored form
   needles.reserve(readings.size());
   std::size_t mayLead = 0;  // words so far that may lead
-  for (const WordReadings& r : readings) {
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const WordReadings& r = readings[i];
     Word& w = words.emplace_back();
     std::vector<Finder>& mine = needles.emplace_back();
     if (!r.digits.empty()) {
@@ -136,12 +149,12 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
         w.word = r;
         continue;
       }
-      ReadInto(r, shift, w);
+      ReadInto(query_->Read(i), shift, w);
       ++read_;
       if (w.exact.empty() && w.typo.empty()) return;  // this word is in no record, so neither is the query
       continue;
     }
-    ReadInto(r, shift, w);
+    ReadInto(query_->Read(i), shift, w);
     ++read_;
     mine = w.exact;
     // Readings share pieces, searched once: the word's needles split only around a letter, or
@@ -205,7 +218,7 @@ TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_
     for (const Finder& f : w.typo[i].starts) add(f, Use{i, Use::Start});
     for (const Finder& f : w.typo[i].ends) add(f, Use{i, Use::End});
   }
-  set_ = std::make_unique<FinderSet>(lead);
+  set_ = NeedleSetLead(lead);
 }
 
 // Whether the lead word may stand about a hit: a typo reading of length n starts at a hit of
@@ -224,17 +237,17 @@ bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const c
         const auto avail = static_cast<std::size_t>(end - hit);
         if (avail < longest || OneEditFrom(r.stored, hit, avail)) return true;
       } else {
-        const char* const to = hit + set_->finder(i).size();
+        const char* const to = hit + set_.set().finder(i).size();
         const auto avail = static_cast<std::size_t>(to - held);
         if (avail < longest || OneEditTo(r.stored, to, avail)) return true;
       }
     }
     return false;
   };
-  if (stands(set_->hitIndex())) return true;
-  for (std::size_t i = 0; i < set_->size(); ++i) {
-    const Finder& f = set_->finder(i);
-    if (i == set_->hitIndex() || f.needle()[0] != *hit || static_cast<std::size_t>(end - hit) < f.size()) continue;
+  if (stands(set_.set().hitIndex())) return true;
+  for (std::size_t i = 0; i < set_.set().size(); ++i) {
+    const Finder& f = set_.set().finder(i);
+    if (i == set_.set().hitIndex() || f.needle()[0] != *hit || static_cast<std::size_t>(end - hit) < f.size()) continue;
     if (f.At(hit) && stands(i)) return true;
   }
   return false;
@@ -242,7 +255,7 @@ bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const c
 
 const char* TypoWords::Find(const RollingWindow& window, const char* begin, const char* end) {
   for (const char* p = begin;;) {
-    const char* const hit = set_->Find(window, p, end);
+    const char* const hit = set_.Find(window, p, end);
     if (hit == nullptr || MayStandAt(window, hit, end)) return hit;
     p = hit + 1;
   }
@@ -268,8 +281,8 @@ bool TypoWords::Reading::Within(std::string_view record) const {
   return false;
 }
 
-void TypoWords::ReadInto(const WordReadings& word, unsigned char shift, Word& w) {
-  for (const std::string& text : TypoReadings(ReadWord(word))) {
+void TypoWords::ReadInto(const WordReadings& read, unsigned char shift, Word& w) {
+  for (const std::string& text : TypoReadings(read)) {
     const std::string stored = StoredWords({text}, shift).front();
     if (InNoRecord(stored)) continue;
     if (!ForgivesTypo(text)) {
@@ -289,7 +302,7 @@ const TypoWords::Word& TypoWords::WordAt(std::size_t i) {
   std::unique_ptr<Word>& slot = later_[i];
   if (!slot) {
     slot = std::make_unique<Word>();
-    ReadInto(w.word, shift_, *slot);
+    ReadInto(query_->Read(i), shift_, *slot);
     ++read_;
   }
   return *slot;

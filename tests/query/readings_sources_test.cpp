@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "directory/text/codepage.h"
+#include "directory/query/keyboard.h"
 #include "directory/query/readings.h"
 #include "tools/demo.h"
 

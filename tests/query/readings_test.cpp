@@ -9,6 +9,9 @@
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/query/readings.h"
+#include "directory/query/spans.h"
+#include "directory/query/telephone_numbers.h"
+#include "directory/query/typos.h"
 #include "tests/support/support.h"
 
 namespace velmorin {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "directory/scan/finder.h"
+#include "directory/scan/finder_set.h"
 #include "directory/scan/rolling_window.h"
 #include "directory/scan/separators.h"
-#include "directory/scan/similar_words.h"
 #include "tests/support/guarded.h"
 #include "tests/support/sources.h"
 #include "tests/support/support.h"

@@ -11,12 +11,16 @@
 #include <ostream>
 #include <cstdio>
 #include <thread>
+#include <type_traits>
 #include <random>
 #include <stdexcept>
 
+#include "directory/base/hooks.h"
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
 #include "directory/query/readings.h"
+#include "directory/query/telephone_numbers.h"
+#include "directory/query/typos.h"
 #include "directory/search.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/similar_words.h"
@@ -533,7 +537,7 @@ TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
       {"Norboev yangi", 0}, {"yangi Norboev", 1}, {"8985049 yangi", 1}, {"yangi 8985049 norboev", 2}, {"8985049", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize).leadWord(), c.lead) << c.query;
+    EXPECT_EQ(SearchHooks::LeadWord(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize)), c.lead) << c.query;
   }
 }
 
@@ -544,8 +548,42 @@ TEST(SimilarLead, OnlyTheFirstSampledWordsAreCountedForTheLead) {
   const std::string file = testing::StoredFile(
       std::vector<std::string>(2000, Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК")));
   const Readings query = QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ"));
-  EXPECT_LT(SimilarWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
-  EXPECT_LT(TypoWords(query, CodecShift, file, MaxRecordSize).leadWord(), SampledWords);
+  EXPECT_LT(SearchHooks::LeadWord(SimilarWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
+  EXPECT_LT(SearchHooks::LeadWord(TypoWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
+}
+
+// Every matcher takes the prepared query by reference, and matches with it as with the query's
+// own words and readings, a copy (as each thread of a search in ranges has) too.
+static_assert(std::is_constructible_v<ExactWords, const PreparedQuery&, unsigned char, std::string_view>);
+static_assert(std::is_constructible_v<SimilarWords, const PreparedQuery&, unsigned char, std::string_view, std::size_t>);
+static_assert(std::is_constructible_v<TypoWords, const PreparedQuery&, unsigned char, std::string_view, std::size_t>);
+TEST(SimilarLead, ThePreparedQueryMatchesAsTheReadingsDo) {
+  const std::vector<std::string> entries = {Cp("НОРБОЕВ ЖАСУР ЯНГИ ШАХАР 8985049"), Cp("ТОШЁРОВ НОРБОЙ 71-212-34-56"),
+                                            Cp("НОРБОЕВА ЯНГИ"), Cp("ИВАНОВ ПЁТР")};
+  const std::string file = testing::StoredFile(entries);
+  for (const char* query : {"Norboev yangi", "yangi 8985049 norboev", "norbaev jasur", "ПЕТР ИВАНОВ", "a b c d e f g h i j"}) {
+    const PreparedQuery prepared(query);
+    const Readings readings = QueryReadings(query, Deferred::Yes);
+    ExactWords exact(prepared, CodecShift, file), bare(SearchWords(query), file);
+    SimilarWords similar(prepared, CodecShift, file, MaxRecordSize), alone(readings, CodecShift, file, MaxRecordSize);
+    TypoWords typo(prepared, CodecShift, file, MaxRecordSize), typoAlone(readings, CodecShift, file, MaxRecordSize);
+    SimilarWords similarCopy(similar);
+    TypoWords typoCopy(typo);
+    ASSERT_EQ(exact.HasLead(), bare.HasLead()) << query;
+    EXPECT_EQ(SearchHooks::LeadWord(similar), SearchHooks::LeadWord(alone)) << query;
+    EXPECT_EQ(SearchHooks::LeadWord(typo), SearchHooks::LeadWord(typoAlone)) << query;
+    for (const std::string& entry : entries) {
+      const std::string stored = EncodeWord(entry);
+      if (exact.HasLead()) {
+        EXPECT_EQ(exact.Holds(stored) && exact.lead().In(stored), bare.Holds(stored) && bare.lead().In(stored)) << query;
+      }
+      const bool similarHolds = alone.Holds(stored, false), typoHolds = typoAlone.Holds(stored);
+      EXPECT_EQ(similar.Holds(stored, false), similarHolds) << query << " / " << entry;
+      EXPECT_EQ(similarCopy.Holds(stored, false), similarHolds) << query << " / " << entry;
+      EXPECT_EQ(typo.Holds(stored), typoHolds) << query << " / " << entry;
+      EXPECT_EQ(typoCopy.Holds(stored), typoHolds) << query << " / " << entry;
+    }
+  }
 }
 
 // A query of many words: read once each, weighed over the sample only while they may lead, and

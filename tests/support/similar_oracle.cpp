@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "directory/query/telephone_numbers.h"
 #include "directory/scan/typo_words.h"
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"

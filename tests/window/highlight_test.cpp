@@ -15,7 +15,7 @@
 #include "window/number_select.h"
 #include "window/result_feed.h"
 #include "directory/record_spans.h"
-#include "directory/query/readings.h"
+#include "directory/query/spans.h"
 
 namespace velmorin::testing {
 namespace {
@@ -38,7 +38,8 @@ TEST(QuerySpans, EveryOccurrenceOfEveryWordInTheUpperCasedLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " in " + c.line);
-    Spans got = QuerySpans(Cp(c.query)).Of(Cp(c.line), RecordKind::Exact);
+    const PreparedQuery query(Cp(c.query));
+    Spans got = QuerySpans(query).Of(Cp(c.line), RecordKind::Exact);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.spans);
   }
@@ -61,8 +62,9 @@ TEST(QuerySpans, TheReadingThatMatchedAndWholeNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " in " + c.line);
+    const PreparedQuery query(Cp(c.query));
     for (const RecordKind kind : {RecordKind::Reading, RecordKind::Typo, RecordKind::Number}) {
-      EXPECT_EQ(QuerySpans(Cp(c.query)).Of(Cp(c.line), kind), c.spans) << static_cast<int>(kind);
+      EXPECT_EQ(QuerySpans(query).Of(Cp(c.line), kind), c.spans) << static_cast<int>(kind);
     }
   }
 }
