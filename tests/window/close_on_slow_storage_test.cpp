@@ -71,8 +71,9 @@ class CloseOnSlowStorageTest : public WindowTest {};
 // (at its first read; the file is large enough for pieces spread past its head), or once the
 // scan is under way (the shift given). In sequence no read but the one in flight may begin
 // after the close; in ranges each worker may begin one more before the calling thread hears of
-// it (it looks every few milliseconds). The time from the close to the window's end is
-// printed, not checked: speed lives in benchmarks.
+// it (it looks every few milliseconds), and one more again when the calling thread is itself in
+// a read of the sample then, which it ends before it hears. The time from the close to the
+// window's end is printed, not checked: speed lives in benchmarks.
 TEST_F(CloseOnSlowStorageTest, TheSearchReadsAtMostOneMoreReadOnEachThreadAfterTheClose) {
   std::vector<std::string> entries;
   for (int i = 0; i < 60000; ++i) {
@@ -109,7 +110,8 @@ TEST_F(CloseOnSlowStorageTest, TheSearchReadsAtMostOneMoreReadOnEachThreadAfterT
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed);
       EXPECT_EQ(log->alive, 0) << "the search outlived the window";
       EXPECT_LT(readsBefore, static_cast<int>(bytes->size() / 4096)) << "the search ended before the close";
-      EXPECT_LE(log->afterClose, static_cast<int>(std::max(threads, 1u))) << "reads after the close";
+      const unsigned allowed = threads == 0 ? 1u : (sample ? 2 * threads : threads);
+      EXPECT_LE(log->afterClose, static_cast<int>(allowed)) << "reads after the close";
       std::printf(
           "%s, %u threads: %d reads before the close, %d after it, window gone after %lld ms (a read: %lld ms)\n",
           sample ? "closed in the shift's sample" : "closed in the scan", threads, readsBefore, log->afterClose.load(),
