@@ -821,8 +821,11 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
                      const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile,
                      const SearchHooks& hooks, const RecordSpans* spans) {
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
-  Hub hub(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread), threads,
-          options.aheadBytes != 0 ? options.aheadBytes : AheadBytes, hooks);
+  // On the heap: its byte count sits on a cache line of its own, and an over-aligned local is
+  // not aligned where a stack frame may not be (the sanitizers' frames that outlive a return).
+  const auto owned = std::make_unique<Hub>(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread),
+                                           threads, options.aheadBytes != 0 ? options.aheadBytes : AheadBytes, hooks);
+  Hub& hub = *owned;
   std::uint64_t delivered = 0;
   CallerScan caller(plan, options, sink, makeScanner, hub.bytesRead);
   const auto end = [&](bool stopped, std::optional<std::uint64_t> cutAt) {
