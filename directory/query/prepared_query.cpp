@@ -26,10 +26,14 @@ std::vector<std::string> LiteralWords(const Readings& readings) {
 
 PreparedQuery::PreparedQuery(std::string_view query) : PreparedQuery(Split(UpperCase(query))) {}
 
-PreparedQuery::PreparedQuery(Split split)
-    : PreparedQuery(std::move(split.words), SearchReadings(split.upper, split.words)) {}
+PreparedQuery::Split::Split(std::string text)
+    : upper(std::move(text)), words(SplitWords(upper)), readings(SearchReadings(upper, words)) {}
 
-PreparedQuery::PreparedQuery(Readings readings) : PreparedQuery(LiteralWords(readings), std::move(readings)) {}
+PreparedQuery::PreparedQuery(Split split) : PreparedQuery(std::move(split.words), std::move(split.readings)) {}
+
+PreparedQuery::PreparedQuery(Readings readings)
+    : words_(LiteralWords(readings)), readings_(std::move(readings)),
+      later_(std::make_unique<Later[]>(readings_.size())) {}
 
 PreparedQuery::PreparedQuery(std::vector<std::string> words, Readings readings)
     : words_(std::move(words)), readings_(std::move(readings)),

@@ -47,10 +47,13 @@ class PreparedQuery {
 
  private:
   // The query upper-cased, and its words split from that.
+  // The readings too, each member from the ones before it: a constructor's arguments have no
+  // order of their own, so none may read what another moves.
   struct Split {
-    explicit Split(std::string text) : upper(std::move(text)), words(SplitWords(upper)) {}
+    explicit Split(std::string text);
     std::string upper;
     std::vector<std::string> words;
+    Readings readings;
   };
   explicit PreparedQuery(Split split);
   PreparedQuery(std::vector<std::string> words, Readings readings);
