@@ -14,7 +14,7 @@
 #include <QEvent>
 #include <QTimer>
 
-#include "window/velmorin_tel.h"
+#include "window/form/velmorin_tel.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -21,8 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "window/single_instance.h"
-#include "window/velmorin_tel.h"
+#include "window/app/single_instance.h"
+#include "window/form/velmorin_tel.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "window/velmorin_tel.h"
+#include "window/form/velmorin_tel.h"
 
 namespace {
 

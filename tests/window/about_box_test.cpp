@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "tests/window/fixture.h"
-#include "window/about_box.h"
+#include "window/form/about_box.h"
 
 namespace velmorin::testing {
 namespace {

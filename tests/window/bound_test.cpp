@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "tests/window/fixture.h"
-#include "window/result_feed.h"
+#include "window/search/result_feed.h"
 
 namespace velmorin::testing {
 namespace {

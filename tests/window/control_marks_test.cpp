@@ -11,7 +11,7 @@
 #include <QTextLayout>
 
 #include "tests/window/fixture.h"
-#include "window/result_feed.h"
+#include "window/search/result_feed.h"
 
 namespace velmorin::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "directory/base/error.h"
-#include "window/application.h"
-#include "window/directory_places.h"
-#include "window/error_box.h"
+#include "window/app/application.h"
+#include "window/search/directory_places.h"
+#include "window/status/error_box.h"
 #include "tests/window/print.h"
 
 namespace velmorin {

@@ -7,7 +7,7 @@
 
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
-#include "window/application.h"
+#include "window/app/application.h"
 
 namespace velmorin::testing {
 

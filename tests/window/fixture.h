@@ -15,8 +15,8 @@
 
 #include "tests/support/support.h"
 #include "tests/window/print.h"
-#include "window/error_box.h"
-#include "window/velmorin_tel.h"
+#include "window/status/error_box.h"
+#include "window/form/velmorin_tel.h"
 
 namespace velmorin::testing {
 

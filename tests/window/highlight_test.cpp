@@ -11,9 +11,9 @@
 #include <QTextBlock>
 
 #include "tests/window/fixture.h"
-#include "window/line_marks.h"
-#include "window/number_select.h"
-#include "window/result_feed.h"
+#include "window/list/line_marks.h"
+#include "window/list/number_select.h"
+#include "window/search/result_feed.h"
 #include "directory/record_spans.h"
 #include "directory/query/spans.h"
 

@@ -12,9 +12,9 @@
 #include "directory/base/error.h"
 #include "tests/window/fixture.h"
 #include "tests/window/slow_source.h"
-#include "window/error_box.h"
-#include "window/language.h"
-#include "window/texts.h"
+#include "window/status/error_box.h"
+#include "window/texts/language.h"
+#include "window/texts/texts.h"
 
 namespace velmorin::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "tests/window/fixture.h"
-#include "window/application.h"
-#include "window/outcome.h"
-#include "window/result_feed.h"
+#include "window/app/application.h"
+#include "window/status/outcome.h"
+#include "window/search/result_feed.h"
 
 namespace velmorin::testing {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "tests/window/fixture.h"
 #include "tests/window/slow_source.h"
-#include "window/application.h"
+#include "window/app/application.h"
 
 namespace velmorin::testing {
 namespace {

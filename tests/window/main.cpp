@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "window/application.h"
+#include "window/app/application.h"
 
 namespace {
 

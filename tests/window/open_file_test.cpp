@@ -14,8 +14,8 @@
 #include <QUrl>
 
 #include "tests/window/fixture.h"
-#include "window/program_options.h"
-#include "window/test_hooks.h"
+#include "window/app/program_options.h"
+#include "window/form/test_hooks.h"
 
 namespace velmorin::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "directory/search.h"
 #include "tests/support/support.h"
-#include "window/directory_file.h"
+#include "window/search/directory_file.h"
 
 namespace velmorin::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "directory/io/settings_file.h"
 #include "tests/window/fixture.h"
-#include "window/window_place.h"
+#include "window/app/window_place.h"
 
 namespace velmorin::testing {
 namespace {

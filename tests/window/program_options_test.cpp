@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "window/program_options.h"
+#include "window/app/program_options.h"
 
 namespace velmorin::testing {
 namespace {

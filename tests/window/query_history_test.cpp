@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "tests/window/print.h"
-#include "window/query_history.h"
+#include "window/form/query_history.h"
 
 namespace velmorin::testing {
 namespace {

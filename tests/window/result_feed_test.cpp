@@ -8,7 +8,7 @@
 
 #include <QPlainTextEdit>
 
-#include "window/result_feed.h"
+#include "window/search/result_feed.h"
 
 namespace velmorin {
 namespace {

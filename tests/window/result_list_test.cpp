@@ -13,10 +13,10 @@
 #include <QTextBlock>
 
 #include "tests/window/fixture.h"
-#include "window/hanging_layout.h"
-#include "window/number_select.h"
-#include "window/result_feed.h"
-#include "window/result_list.h"
+#include "window/list/hanging_layout.h"
+#include "window/list/number_select.h"
+#include "window/search/result_feed.h"
+#include "window/list/result_list.h"
 
 namespace velmorin::testing {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "tests/window/fixture.h"
 #include "tests/window/slow_source.h"
-#include "window/outcome.h"
-#include "window/search_notes.h"
+#include "window/status/outcome.h"
+#include "window/status/search_notes.h"
 
 namespace velmorin::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "tests/window/fixture.h"
-#include "window/single_instance.h"
+#include "window/app/single_instance.h"
 
 namespace velmorin::testing {
 namespace {

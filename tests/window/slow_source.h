@@ -12,7 +12,7 @@
 #include <string>
 
 #include "directory/io/byte_source.h"
-#include "window/directory_file.h"
+#include "window/search/directory_file.h"
 
 namespace velmorin::testing {
 

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "tests/window/fixture.h"
-#include "window/application.h"
+#include "window/app/application.h"
 
 namespace velmorin::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "directory/base/error.h"
-#include "window/status_model.h"
+#include "window/status/status_model.h"
 
 namespace velmorin::testing {
 namespace {

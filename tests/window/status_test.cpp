@@ -6,8 +6,8 @@
 #include <QTextBlock>
 
 #include "tests/window/fixture.h"
-#include "window/outcome.h"
-#include "window/result_feed.h"
+#include "window/status/outcome.h"
+#include "window/search/result_feed.h"
 
 namespace velmorin::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "directory/query/readings.h"
-#include "window/tel_link.h"
+#include "window/form/tel_link.h"
 
 namespace velmorin::testing {
 namespace {

@@ -21,12 +21,12 @@
 
 #include "directory/base/error.h"
 #include "tests/window/fixture.h"
-#include "window/application.h"
-#include "window/error_box.h"
-#include "window/language.h"
-#include "window/outcome.h"
-#include "window/search_notes.h"
-#include "window/texts.h"
+#include "window/app/application.h"
+#include "window/status/error_box.h"
+#include "window/texts/language.h"
+#include "window/status/outcome.h"
+#include "window/status/search_notes.h"
+#include "window/texts/texts.h"
 
 namespace velmorin::testing {
 namespace {
