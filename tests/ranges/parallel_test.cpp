@@ -587,7 +587,8 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
 // A range given back after the calling thread took some of its lines and the sink switched to
 // counting: the calling thread's scan of it counts from its start, and what it had taken is
 // not counted again. The worker's second chunk of lines cannot be had, and it asks for that
-// chunk only once the sink has counted: so the order does not depend on timing.
+// chunk only once the sink has counted: so the order does not depend on timing. Its first read
+// fills its first chunk, so no chunk goes over half full at a progress, before the second.
 TEST(Ranges, ARangeGivenBackAfterTheSinkBeganCountingIsCountedOnce) {
   const std::string bytes = testing::StoredFile(testing::Demo(30000));
   const Lines expected = OracleSearch("4", bytes);
@@ -613,7 +614,7 @@ TEST(Ranges, ARangeGivenBackAfterTheSinkBeganCountingIsCountedOnce) {
     throw std::bad_alloc();
   };
   testing::ShapedSource source(bytes);
-  ASSERT_NO_THROW(SearchSource("4", source, "velmorin.tel", sink, InRanges(1, bytes.size(), BlockSize, 64 << 10), hooks));
+  ASSERT_NO_THROW(SearchSource("4", source, "velmorin.tel", sink, InRanges(1, bytes.size(), BlockSize, 1 << 20), hooks));
   EXPECT_EQ(calls, 4);
   ASSERT_EQ(sink.lines.size(), 1u);
   EXPECT_EQ(sink.lines.front(), expected.front());
