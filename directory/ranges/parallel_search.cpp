@@ -223,8 +223,8 @@ struct Hub {
     }
     return Chunk{};
   }
-  // Takes the mutex: marks range k scanned, having counted counted records beyond its chunks,
-  // failed with error when there is one, or ended where
+  // Takes the mutex: marks range k scanned (its scan counted `counted` records, after its
+  // chunks' lines), failed with error when there is one, or ended where
   // a read returned nothing (endedAt: the file's end, or before its size said, cut). Nothing
   // after the first failed or ended range is ever delivered: as in sequence, the search ends
   // where the file does, so no later range, read before the file shrank (or past a spurious
