@@ -11,7 +11,7 @@
 #include "directory/base/error.h"
 #include "directory/search.h"
 #include "directory/text/shift.h"
-#include "tools/escape.h"
+#include "directory/text/escape.h"
 #include "tools/hex.h"
 
 namespace velmorin {

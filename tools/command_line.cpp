@@ -7,7 +7,7 @@
 
 #include "directory/base/error.h"
 #include "directory/text/shift.h"
-#include "tools/escape.h"
+#include "directory/text/escape.h"
 
 namespace velmorin {
 namespace {

@@ -9,7 +9,7 @@
 #include "directory/base/error.h"
 #include "directory/search.h"
 #include "tools/command_line.h"
-#include "tools/escape.h"
+#include "directory/text/escape.h"
 #include "tools/path_walk.h"
 
 namespace velmorin {

@@ -39,6 +39,9 @@ TEST(CommandLine, EachLineAndWhatItAsks) {
       {{"--bogus"}, Action::Refuse, Hint("unknown option '--bogus'"), {}},
       {{"-h"}, Action::Refuse, Hint("unknown option '-h'"), {}},
       {{"-x", "--bogus=1"}, Action::Refuse, Hint("unknown option '-x'"), {}},
+      // A typed argument's controls reach the terminal escaped, never as themselves.
+      {{"--bo\x1b[2Jgus"}, Action::Refuse, Hint("unknown option '--bo\\e[2Jgus'"), {}},
+      {{"a.tel", "b\nc\u009b.tel"}, Action::Refuse, Hint("takes one file or tel: link, not also 'b\\nc\\x9b.tel'"), {}},
       // Left over after the toolkit: its option without the value it needs stays behind.
       {{"-style"}, Action::Refuse, Hint("unknown option '-style'"), {}},
       {{"--help=yes"}, Action::Refuse, Hint("option '--help' takes no value"), {}},

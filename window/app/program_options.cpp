@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QUrl>
 
+#include "directory/text/escape.h"
 #include "window/form/tel_link.h"
 
 namespace velmorin {
@@ -14,7 +15,11 @@ ProgramRun Refused(const QString& what) {
   return {ProgramRun::Action::Refuse, "velmorin-tel: " + what.toStdString() + " (try velmorin-tel --help)", {}};
 }
 
-QString Quoted(const QString& arg) { return u'\'' + arg + u'\''; }
+// An argument in a message, its controls escaped as the tools escape them: a terminal must
+// not take a typed argument's bytes for a command.
+QString Quoted(const QString& arg) {
+  return u'\'' + QString::fromStdString(Escaped(arg.toStdString())) + u'\'';
+}
 
 // The argument as the user wrote it that gave the parser this unknown option's name: the
 // parser names it without its dashes or value.

@@ -1,4 +1,4 @@
-#include "tools/escape.h"
+#include "directory/text/escape.h"
 
 #include "directory/text/codepage.h"
 
