@@ -586,39 +586,45 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
 
 // A range given back after the calling thread took some of its lines and the sink switched to
 // counting: the calling thread's scan of it counts from its start, and what it had taken is
-// not counted again. The worker's second chunk of lines cannot be had, and it asks for that
-// chunk only once the sink has counted: so the order does not depend on timing. Its first read
-// fills its first chunk, so no chunk goes over half full at a progress, before the second.
+// not counted again. The worker's second chunk of lines cannot be had, and it asks for it only
+// once the sink has counted. Whether it asks at all depends on timing (a chunk handed over
+// half full at a progress comes back as a spare before the worker needs another), so the
+// search runs until it did, and every run must count right.
 TEST(Ranges, ARangeGivenBackAfterTheSinkBeganCountingIsCountedOnce) {
   const std::string bytes = testing::StoredFile(testing::Demo(30000));
   const Lines expected = OracleSearch("4", bytes);
-  std::atomic<bool> counting = false;
   struct TakesOne final : ResultSink {
-    explicit TakesOne(std::atomic<bool>& counting) : counting(counting) {}
     SinkReply Record(const FoundRecord& record) override {
       lines.emplace_back(record.text);
       counting = true;
       return SinkReply::Count;
     }
     void Counted(std::uint64_t records) override { counted += records; }
-    std::atomic<bool>& counting;
+    std::atomic<bool> counting = false;
     Lines lines;
     std::uint64_t counted = 0;
-  } sink(counting);
-  int calls = 0;  // of the one worker: its window, its matcher, its first chunk, its second
-  SearchHooks hooks;
-  hooks.bufferTaking = [&](unsigned) {
-    if (++calls < 4) return;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!counting && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    throw std::bad_alloc();
   };
-  testing::ShapedSource source(bytes);
-  ASSERT_NO_THROW(SearchSource("4", source, "velmorin.tel", sink, InRanges(1, bytes.size(), BlockSize, 1 << 20), hooks));
-  EXPECT_EQ(calls, 4);
-  ASSERT_EQ(sink.lines.size(), 1u);
-  EXPECT_EQ(sink.lines.front(), expected.front());
-  EXPECT_EQ(sink.counted, expected.size() - 1);
+  bool givenBack = false;
+  for (int run = 0; run < 100 && !givenBack; ++run) {
+    TakesOne sink;
+    int calls = 0;  // of the one worker: its window, its matcher, its first chunk, its second
+    SearchHooks hooks;
+    hooks.bufferTaking = [&](unsigned) {
+      if (++calls < 4) return;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!sink.counting && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      throw std::bad_alloc();
+    };
+    testing::ShapedSource source(bytes);
+    ASSERT_NO_THROW(SearchSource("4", source, "velmorin.tel", sink, InRanges(1, bytes.size(), BlockSize, 1 << 20), hooks));
+    givenBack = calls == 4;
+    ASSERT_EQ(sink.lines.size(), 1u) << "run " << run;
+    EXPECT_EQ(sink.lines.front(), expected.front()) << "run " << run;
+    ASSERT_EQ(sink.counted, expected.size() - 1) << "run " << run << (givenBack ? ", given back" : "");
+  }
+  EXPECT_TRUE(givenBack);
 }
 
 // Counts the reads that begin after a stop, which comes with one read: the sink answers Stop
