@@ -56,9 +56,10 @@ class ResultSink {
 
   /// Records found and counted, not delivered, since the last call, once the sink answered
   /// Count: in file order, on the calling thread, as the search goes (in sequence before each
-  /// read and at the pass's end; in ranges as each range is done), so the records delivered and
-  /// those counted so far are always those of a first part of the file, as if delivered. Never
-  /// with 0, never after a Stop or Finished. It has no answer; a throw ends the search like any
+  /// read and at the pass's end; in ranges as each range is done; before an error the search
+  /// raises, those found before it), so the records delivered and those counted so far are
+  /// always those of a first part of the file, as if delivered. Never with 0, never after a
+  /// Stop or Finished. It has no answer; a throw ends the search like any
   /// other. Does nothing by default.
   virtual void Counted(std::uint64_t /*records*/) {}
 
