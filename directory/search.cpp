@@ -74,27 +74,74 @@ RecordKind KindOf(const SimilarWords& words) {
 }
 RecordKind KindOf(const TypoWords&) { return RecordKind::Typo; }
 
-// One read of the window, after the sink's Progress, as the contract has it: false, nothing
-// read, when that answered Stop.
-bool Fill(RollingWindow& window, ResultSink& sink, std::uint64_t keepFrom) {
-  if (sink.Progress() == SinkReply::Stop) return false;
-  window.Fill(keepFrom);
-  return true;
+// One read of the window, after the sink's Progress, as the contract has it: its answer, and
+// nothing read when that was Stop.
+SinkReply Fill(RollingWindow& window, ResultSink& sink, std::uint64_t keepFrom) {
+  const SinkReply reply = sink.Progress();
+  if (reply != SinkReply::Stop) window.Fill(keepFrom);
+  return reply;
 }
 
 // Reports, through the matcher, every record the window's source holds, until it ends or
 // the sink answers Stop (to a record or to the progress before a read): then Stop. A read that
-// failed before the scan began (pending) is raised where the scan would read next.
+// failed before the scan began (pending) is raised where the scan would read next. Once the
+// sink answers Count the matcher only counts, and what it counted goes to the sink before each
+// read, at the end, and before an error.
 template <class Matcher>
 SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, ResultSink& sink, std::exception_ptr pending = nullptr) {
-  while (matcher.ScanTaken(window) == SinkReply::GoOn) {
-    if (window.ended()) return SinkReply::GoOn;
-    if (pending) std::rethrow_exception(pending);
-    matcher.Settle(window);
-    if (!Fill(window, sink, matcher.keepFrom())) break;
+  const auto tell = [&] {
+    if (const std::uint64_t counted = matcher.TakeCounted()) sink.Counted(counted);
+  };
+  try {
+    while (matcher.ScanTaken(window) == SinkReply::GoOn) {
+      if (window.ended()) {
+        tell();
+        return SinkReply::GoOn;
+      }
+      if (pending) std::rethrow_exception(pending);
+      matcher.Settle(window);
+      tell();
+      const SinkReply reply = Fill(window, sink, matcher.keepFrom());
+      if (reply == SinkReply::Stop) break;
+      if (reply == SinkReply::Count) matcher.CountRest();
+    }
+  } catch (...) {
+    tell();
+    throw;
   }
   return SinkReply::Stop;
 }
+
+// Passes a search's events on to its sink and holds the sink's Count: once it answered Count
+// to any call, every later answer but Stop is Count, so a scan that starts after, or that hears
+// the sink next, counts. A record that still comes (one a worker decoded before it heard) is
+// counted here, not passed on.
+class CountingGate final : public ResultSink {
+ public:
+  // counting: set once the sink answered Count, for the scans made after.
+  CountingGate(ResultSink& sink, bool& counting) : sink_(sink), counting_(counting) {}
+  SinkReply Record(const FoundRecord& record) override {
+    if (counting_) {
+      sink_.Counted(1);
+      return SinkReply::Count;
+    }
+    return Hold(sink_.Record(record));
+  }
+  SinkReply Progress() override { return Hold(sink_.Progress()); }
+  void Counted(std::uint64_t records) override { sink_.Counted(records); }
+  bool TakesSimilar() const override { return sink_.TakesSimilar(); }
+  void BeginSimilar() override { sink_.BeginSimilar(); }
+  void ShiftUntold(unsigned char used) override { sink_.ShiftUntold(used); }
+  LineRoom* Room() override { return sink_.Room(); }
+
+ private:
+  SinkReply Hold(SinkReply reply) {
+    counting_ = counting_ || reply == SinkReply::Count;
+    return counting_ && reply != SinkReply::Stop ? SinkReply::Count : reply;
+  }
+  ResultSink& sink_;
+  bool& counting_;
+};
 
 // How the passes of one search ended: whether the sink answered Stop, and where a pass's
 // source ended before the size the search started with (the least such end), with the
@@ -103,6 +150,7 @@ struct PassEnds {
   std::optional<std::uint64_t> size;  // the source's size when the search started; none for a pipe
   std::optional<std::uint64_t> cutAt;
   bool stopped = false;
+  bool counting = false;  // the sink answered Count: the scans made from then on count from the start
   SearchSummary summary;
 
   // What a pass read and found.
@@ -141,7 +189,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
     ends.Count(window.dataEnd(), 0, 0);
     return ends.Stopped();
   };
-  if (!Fill(window, sink, window.origin())) return ends.Stopped();
+  if (Fill(window, sink, window.origin()) == SinkReply::Stop) return ends.Stopped();
   std::exception_ptr pending;
   if (!shift) {
     // The first read may bring less than the head. A file is read there at offsets, so the
@@ -158,7 +206,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
       } else {
         try {
           while (!window.ended() && window.dataEnd() - window.origin() < head) {
-            if (!Fill(window, sink, window.origin())) return stopped();
+            if (Fill(window, sink, window.origin()) == SinkReply::Stop) return stopped();
           }
         } catch (const DirectoryError&) {
           pending = std::current_exception();  // raised after the records before it
@@ -174,11 +222,13 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   const RecordKind kind = KindOf(match);
   BasicRecordMatcher matcher(std::move(match), window.origin(), RecordDecoder(*shift), sink, options.maxRecordSize,
                              path, kind, &spans);
+  if (ends.counting) matcher.CountRest();
   const SinkReply reply = ScanWindow(window, matcher, sink, pending);
-  ends.Count(window.dataEnd(), matcher.tested(), matcher.reported());
+  const std::uint64_t found = matcher.reported() + matcher.counted();
+  ends.Count(window.dataEnd(), matcher.tested(), found);
   if (reply == SinkReply::Stop) return ends.Stopped();
   ends.Ended(window.dataEnd());
-  return matcher.reported() > 0;
+  return found > 0;
 }
 
 // What a search in ranges reads of the file's start, once, in its first pass: its first read
@@ -242,11 +292,13 @@ void ReadStart(FileStart& start, const RangePlan& plan, ByteSource& source, Resu
 
 // The match of a pass in ranges with its shift, made on the calling thread while the scans
 // make their first reads; each scan waits for it after its first read, then copies it. Empty
-// when none was made: the scans then end with nothing.
+// when none was made: the scans then end with nothing. counting: the sink answered Count by
+// then, so the scans count from their first record.
 template <class Match>
 struct ShiftedMatch {
   unsigned char shift;
   Match match;
+  bool counting;
 };
 template <class Match>
 using MatchPromise = std::promise<std::optional<ShiftedMatch<Match>>>;
@@ -265,9 +317,11 @@ class WindowScanner final : public RangeScanner {
 
   void Scan(std::uint64_t windowStart, std::uint64_t recordStart) override {
     window_.Restart(windowStart);
-    if (!Fill(window_, sink_, window_.origin())) return;
-    if (!MakeMatcher()) return;
+    const SinkReply first = Fill(window_, sink_, window_.origin());
+    if (first == SinkReply::Stop || !MakeMatcher()) return;
     matcher_->Restart(recordStart);
+    matcher_->TakeCounted();  // left untold by a scan that stopped: not this range's
+    if (first == SinkReply::Count) matcher_->CountRest();
     // The records it tested, for the summary, however the scan ends.
     struct Tally {
       BasicRecordMatcher<Match>& matcher;
@@ -286,6 +340,7 @@ class WindowScanner final : public RangeScanner {
     if (!match) return false;
     matcher_.emplace(match->match, 0, RecordDecoder(match->shift), sink_, options_.maxRecordSize, path_,
                      KindOf(match->match), &spans_);
+    if (match->counting) matcher_->CountRest();
     return true;
   }
 
@@ -338,7 +393,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       return false;
     }
     const std::string_view sample = std::string_view(start.first).substr(0, LeadSample);
-    promise.set_value(ShiftedMatch<Match>{*start.shift, makeMatch(*start.shift, sample)});
+    promise.set_value(ShiftedMatch<Match>{*start.shift, makeMatch(*start.shift, sample), ends.counting});
     set = true;
     return true;
   };
@@ -348,28 +403,36 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
         return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match, tested, spans);
       },
       meanwhile, hooks, &spans);
-  ends.Count(end.bytesRead, tested.load(), end.delivered);
+  ends.Count(end.bytesRead, tested.load(), end.delivered + end.counted);
   if (end.stopped || start.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
-  return end.delivered > 0;
+  return end.delivered + end.counted > 0;
 }
 
-// Passes the similar pass's events on, with BeginSimilar before the first record.
+// Passes the similar pass's events on, with BeginSimilar before the first record, delivered
+// or counted.
 class SimilarSink final : public ResultSink {
  public:
   explicit SimilarSink(ResultSink& sink) : sink_(sink) {}
   // Whether a similar entry was found.
   bool begun() const { return begun_; }
   SinkReply Record(const FoundRecord& record) override {
-    if (!begun_) {
-      begun_ = true;
-      sink_.BeginSimilar();
-    }
+    Begin();
     return sink_.Record(record);
+  }
+  void Counted(std::uint64_t records) override {
+    Begin();
+    sink_.Counted(records);
   }
   SinkReply Progress() override { return sink_.Progress(); }
 
  private:
+  void Begin() {
+    if (!begun_) {
+      begun_ = true;
+      sink_.BeginSimilar();
+    }
+  }
   ResultSink& sink_;
   bool begun_ = false;
 };
@@ -458,7 +521,8 @@ void Run(const PreparedQuery& query, ByteSource& source, const std::string& path
   // was cut meanwhile.
   if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
   const QuerySpans spans(query);  // reads nothing of the query unless a sink asks
-  Passes(query, source, path, sink, options, hooks, spans, ends);
+  CountingGate gate(sink, ends.counting);
+  Passes(query, source, path, gate, options, hooks, spans, ends);
   sink.Finished(ends.Summary());
 }
 

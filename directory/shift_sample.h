@@ -19,9 +19,9 @@ namespace velmorin {
 /// Asked before each read the sample makes: false stops it there, and nothing more is read.
 using SampleGoOn = std::function<bool()>;
 
-/// The sample's reads asked of a sink: GoOn to its Progress goes on.
+/// The sample's reads asked of a sink: any answer to its Progress but Stop goes on.
 inline SampleGoOn ProgressOf(ResultSink& sink) {
-  return [&sink] { return sink.Progress() == SinkReply::GoOn; };
+  return [&sink] { return sink.Progress() != SinkReply::Stop; };
 }
 
 /// What a file's shift is told from: its head, its first bytes (up to ShiftHeadSize; AddHead),

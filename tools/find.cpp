@@ -144,9 +144,14 @@ class Printer final : public ResultSink {
 
   std::size_t found() const { return found_; }
 
+  // With --count it takes no text: the search counts the entries, decoding none, from its
+  // first read on.
+  SinkReply Progress() override { return options_.count ? SinkReply::Count : SinkReply::GoOn; }
+  void Counted(std::uint64_t records) override { found_ += records; }
+
   SinkReply Record(const FoundRecord& record) override {
     ++found_;
-    if (options_.count) return SinkReply::GoOn;
+    if (options_.count) return SinkReply::Count;
     const std::string_view line = record.text;
     if (options_.byteOffset) {
       char offset[24];

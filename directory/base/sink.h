@@ -14,7 +14,12 @@
 namespace velmorin {
 
 /// What a sink answers to a record or to the search's progress.
-enum class SinkReply { GoOn, Stop };
+enum class SinkReply {
+  GoOn,
+  Stop,
+  /// The sink takes no more text, only the number of the records: see "Counting" below.
+  Count,
+};
 
 /// Takes one search's events, in file order.
 ///
@@ -29,6 +34,16 @@ enum class SinkReply { GoOn, Stop };
 /// with no error. A throw from any call ends the search in the same way but for its last
 /// step: the exception leaves the search, unchanged. SearchDirectory closes its file on either
 /// way out.
+///
+/// Counting: Count lets the search go on, but hands over no more records: it counts the ones
+/// that match in their stored form, decoding none, and in ranges only each range's total comes
+/// to the calling thread. No Record comes again in the search (its later passes included); the
+/// records counted come in Counted, and the summary's found holds them all. Once given, the
+/// answer holds for the rest of the search: a later GoOn or Count goes on counting, a Stop ends
+/// the search as above. A sink that only counts answers Count to the first Progress, which
+/// comes before the search's first read, and so gets no record at all; one that stops taking
+/// lines partway answers it to the last record it takes (that record counts as delivered).
+/// Order, Progress, BeginSimilar, the notes and the summary keep their meaning.
 class LineRoom;
 
 class ResultSink {
@@ -39,11 +54,20 @@ class ResultSink {
   /// sequence, each before the next read of the file.
   virtual SinkReply Record(const FoundRecord& record) = 0;
 
+  /// Records found and counted, not delivered, since the last call, once the sink answered
+  /// Count: in file order, on the calling thread, as the search goes (in sequence before each
+  /// read and at the pass's end; in ranges as each range is done; before an error the search
+  /// raises, those found before it), so the records delivered and those counted so far are
+  /// always those of a first part of the file, as if delivered. Never with 0, never after a
+  /// Stop or Finished. It has no answer; a throw ends the search like any
+  /// other. Does nothing by default.
+  virtual void Counted(std::uint64_t /*records*/) {}
+
   /// Whether the sink takes similar entries. Asked once, when the exact pass found nothing.
   virtual bool TakesSimilar() const { return true; }
 
   /// Nothing exact was found: the records after this call are similar entries, not exact ones.
-  /// Called before the first of them, so never when there are none.
+  /// Called before the first of them (delivered or Counted), so never when there are none.
   virtual void BeginSimilar() {}
 
   /// The file's shift could not be told from what the search samples of it (its readings with
@@ -75,7 +99,8 @@ class ResultSink {
   /// - handing over: the sink of a range's thread passes the lines it holds on to the calling
   ///   thread now and then, and answers GoOn;
   /// - cancelling: a sink that wants nothing more answers Stop (as a range's sink does once
-  ///   its range is not wanted), and the search ends there, quietly.
+  ///   its range is not wanted), and the search ends there, quietly;
+  /// - counting: a sink that wants no more text answers Count (above), and the search counts on.
   /// GoOn by default.
   virtual SinkReply Progress() { return SinkReply::GoOn; }
 

@@ -40,7 +40,9 @@ struct SearchSummary {
   /// Bytes the passes' scans read of the source, every pass counted (the shift's sample
   /// pieces read apart from them are not).
   std::uint64_t bytesRead = 0;
-  /// Records delivered to the sink, the one it answered Stop to included.
+  /// Records found: those delivered to the sink (the one it answered Stop or Count to
+  /// included) and those counted after a Count (ResultSink::Counted): as many as a sink that
+  /// takes every record would have been handed.
   std::uint64_t found = 0;
   ShiftVerdict shift = ShiftVerdict::None;
   /// The shift the file was read with; none when ShiftVerdict::None.

@@ -150,6 +150,8 @@ struct RangeState {
   std::uint64_t taken = 0;
   // Its worker could not have the memory to go on: the calling thread scans it.
   bool givenBack = false;
+  // Records its scan counted once the sink answered Count, told with done: after its chunks'.
+  std::uint64_t counted = 0;
 };
 
 // What the workers and the calling thread share; every field but the atomics under mutex.
@@ -177,6 +179,8 @@ struct Hub {
   // Ranges after the first that failed, or in which the file ended early, are not wanted.
   std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
+  // The sink answered Count: the scans count the records and hand none over.
+  std::atomic<bool> counting{false};
   // By the scans, for the summary: on a line of its own, as each read adds to it while the
   // scans look at the fields above for every record.
   alignas(64) std::atomic<std::uint64_t> bytesRead{0};
@@ -219,15 +223,17 @@ struct Hub {
     }
     return Chunk{};
   }
-  // Takes the mutex: marks range k scanned, failed with error when there is one, or ended where
+  // Takes the mutex: marks range k scanned (its scan counted `counted` records, after its
+  // chunks' lines), failed with error when there is one, or ended where
   // a read returned nothing (endedAt: the file's end, or before its size said, cut). Nothing
   // after the first failed or ended range is ever delivered: as in sequence, the search ends
   // where the file does, so no later range, read before the file shrank (or past a spurious
   // empty read), leaves a gap.
-  void Done(std::size_t k, std::exception_ptr error, std::optional<std::uint64_t> endedAt) {
+  void Done(std::size_t k, std::exception_ptr error, std::optional<std::uint64_t> endedAt, std::uint64_t counted) {
     std::lock_guard lock(mutex);
     RangeState& range = ranges[k];
     range.done = true;
+    range.counted = counted;
     range.error = error;
     range.endedAt = endedAt;
     if (error || endedAt) {
@@ -383,8 +389,11 @@ class RangeSink final : public ResultSink, public LineRoom {
   void Begin(std::size_t k) {
     k_ = k;
     chunk_.Clear();
+    counted_ = 0;
     OfferRoom();
   }
+  // Records of the range its scan counted (Counted), not handed over.
+  std::uint64_t counted() const { return counted_; }
 
   // Mostly the scan decodes the line in the room offered, the chunk's free bytes: it only
   // needs its entry. In line, with the rest apart, so this path saves no registers.
@@ -393,11 +402,12 @@ class RangeSink final : public ResultSink, public LineRoom {
       if (hub_.Unwanted(k_)) return SinkReply::Stop;
       chunk_.Add(record);
       OfferRoom();
-      return SinkReply::GoOn;
+      return Counting();
     }
     return Copy(record);
   }
   LineRoom* Room() override { return this; }
+  void Counted(std::uint64_t records) override { counted_ += records; }
 
   // Between reads: the scan ends here once its results are not wanted, and the range being
   // delivered hands over what it has, so a line waits for no more than HandOverInterval.
@@ -410,7 +420,7 @@ class RangeSink final : public ResultSink, public LineRoom {
         if (!Publish()) return SinkReply::Stop;
       }
     }
-    return SinkReply::GoOn;
+    return Counting();
   }
 
   // The range is scanned: its last lines go out, if they are still wanted.
@@ -436,7 +446,12 @@ class RangeSink final : public ResultSink, public LineRoom {
     }
     chunk_.Add(record);
     OfferRoom();
-    return SinkReply::GoOn;
+    return Counting();
+  }
+
+  // Once the calling thread's sink counts, the scan counts on: its count goes with the range's end.
+  SinkReply Counting() const {
+    return hub_.counting.load(std::memory_order_relaxed) ? SinkReply::Count : SinkReply::GoOn;
   }
 
   // Hands the chunk's lines to the calling thread, waiting for room; false, with nothing
@@ -487,6 +502,7 @@ class RangeSink final : public ResultSink, public LineRoom {
   const std::function<void()> taking_;
   std::size_t k_ = 0;
   Chunk chunk_;
+  std::uint64_t counted_ = 0;
   std::chrono::steady_clock::time_point handedOver_{};
 };
 
@@ -540,7 +556,7 @@ class Worker {
     } catch (...) {
       if (!error) error = std::current_exception();
     }
-    hub_.Done(k, error, endedAt);
+    hub_.Done(k, error, endedAt, sink_.counted());
     return true;
   }
 
@@ -676,8 +692,9 @@ class Workers {
   std::vector<pthread_t> threads_;
 };
 
-// Hands a chunk's lines to the sink; false when it answered Stop.
-bool Deliver(const Chunk& chunk, ResultSink& sink, const RecordSpans* spans, std::uint64_t& delivered) {
+// Hands a chunk's lines to the sink, counting them in delivered; the answer it ended at, Stop or
+// Count (the lines after that one are the sink's to count), else GoOn.
+SinkReply Deliver(const Chunk& chunk, ResultSink& sink, const RecordSpans* spans, std::uint64_t& delivered) {
   const char* line = chunk.bytes.get();
   std::uint64_t end = 0;
   std::size_t w = 0;
@@ -693,14 +710,14 @@ bool Deliver(const Chunk& chunk, ResultSink& sink, const RecordSpans* spans, std
     record.offset = end + gap;
     end = record.offset + length;
     ++count;
-    if (sink.Record(record) == SinkReply::Stop) {
+    if (const SinkReply reply = sink.Record(record); reply != SinkReply::GoOn) {
       delivered = count;
-      return false;
+      return reply;
     }
     line += length;
   }
   delivered = count;
-  return true;
+  return SinkReply::GoOn;
 }
 
 // Passes a scan's events on to the sink, counting its records and noting a Stop, after
@@ -724,7 +741,17 @@ class CallerSink final : public ResultSink, public LineRoom {
   }
   SinkReply Progress() override { return Note(sink_.Progress()); }
   LineRoom* Room() override { return this; }
+  // Records counted by the scan: those it already delivered of the range are skipped here too.
+  void Counted(std::uint64_t records) override {
+    const std::uint64_t skipped = std::min(records, skip_);
+    skip_ -= skipped;
+    Offer();
+    if (records == skipped) return;
+    counted_ += records - skipped;
+    sink_.Counted(records - skipped);
+  }
   std::uint64_t delivered() const { return delivered_; }
+  std::uint64_t counted() const { return counted_; }
   bool stopped() const { return stopped_; }
 
  private:
@@ -742,6 +769,7 @@ class CallerSink final : public ResultSink, public LineRoom {
   LineRoom* const room_;  // the sink's own, if it offers one
   std::uint64_t skip_ = 0;
   std::uint64_t delivered_ = 0;
+  std::uint64_t counted_ = 0;
   bool stopped_ = false;
 };
 
@@ -784,6 +812,7 @@ class CallerScan {
     }
   }
   std::uint64_t delivered() const { return sink_.delivered(); }
+  std::uint64_t counted() const { return sink_.counted(); }
   bool stopped() const { return sink_.stopped(); }
 
  private:
@@ -826,10 +855,16 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
   const auto owned = std::make_unique<Hub>(plan.ranges, std::max<std::size_t>(1, plan.threads * LookaheadPerThread),
                                            threads, options.aheadBytes != 0 ? options.aheadBytes : AheadBytes, hooks);
   Hub& hub = *owned;
-  std::uint64_t delivered = 0;
+  std::uint64_t delivered = 0, counted = 0;
   CallerScan caller(plan, options, sink, makeScanner, hub.bytesRead);
   const auto end = [&](bool stopped, std::optional<std::uint64_t> cutAt) {
-    return RangesEnd{delivered + caller.delivered(), stopped, cutAt, hub.bytesRead.load()};
+    return RangesEnd{delivered + caller.delivered(), counted + caller.counted(), stopped, cutAt, hub.bytesRead.load()};
+  };
+  // Records counted, not delivered, go to the sink as a number, in file order.
+  const auto tell = [&](std::uint64_t records) {
+    if (records == 0) return;
+    counted += records;
+    sink.Counted(records);
   };
   // Declared after the hub, so the threads are joined before it goes.
   std::optional<Workers> workers(std::in_place, hub, threads, plan, options, makeScanner);
@@ -890,7 +925,11 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
         if (range.ready.empty() && !range.done) continue;  // given back, or no worker left: see above
       }
       if (range.ready.empty()) {
-        if (range.error) std::rethrow_exception(range.error);
+        const std::exception_ptr error = range.error;
+        const std::uint64_t rangeCounted = range.counted;
+        lock.unlock();
+        tell(rangeCounted);  // the records of its blocks before an error too, as delivered ones
+        if (error) std::rethrow_exception(error);
         break;
       }
       Chunk chunk = std::move(range.ready.front());
@@ -900,7 +939,15 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       // Room for the worker of this range, once half its room is free.
       if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
       lock.unlock();
-      if (!Deliver(chunk, sink, spans, delivered) || sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
+      // Once the sink counts, a chunk's lines (handed over before the workers heard) are counted.
+      const std::uint64_t before = delivered;
+      const SinkReply reply = hub.counting.load() ? SinkReply::Count : Deliver(chunk, sink, spans, delivered);
+      if (reply == SinkReply::Stop) return end(true, std::nullopt);
+      if (reply == SinkReply::Count) {
+        hub.counting = true;
+        tell(chunk.lines - (delivered - before));
+      }
+      if (sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
       lock.lock();
       hub.Recycle(std::move(chunk));
     }

@@ -50,6 +50,7 @@ using MakeRangeScanner = std::function<std::unique_ptr<RangeScanner>(ByteSource&
 /// How a search in ranges ended, when it raised nothing.
 struct RangesEnd {
   std::uint64_t delivered;  // records handed to the sink
+  std::uint64_t counted;    // records counted once the sink answered Count (told by Counted)
   bool stopped;             // the sink answered Stop, to a record or to its progress
   // Where a read returned nothing before the size planned: the file became shorter, and the
   // records delivered are those before it. Empty when it ended at its size, or stopped.
@@ -76,6 +77,9 @@ struct RangesEnd {
 /// first free any scan waiting on it. After it, sink.Progress is asked once, so a stop told
 /// meanwhile ends the search there. hooks: the tests' seams for a thread or a buffer that
 /// cannot be had. spans: what the records handed over from the threads find their spans with.
+/// Counting: once sink answers Count to a record, the scans' sinks answer Count too, and a
+/// scanner may count from its first record (its sink's Counted, not Record); each range's count
+/// comes to sink's Counted once the range is done, in file order, as its lines would.
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {},
                      const SearchHooks& hooks = {}, const RecordSpans* spans = nullptr);

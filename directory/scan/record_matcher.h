@@ -71,7 +71,9 @@ class ExactWords {
 };
 
 /// Finds, in the bytes a RollingWindow takes, the records that Match accepts, and hands each
-/// one to the sink: its display text, its offset (its first stored byte's) and the kind given.
+/// one to the sink: its display text, its offset (its first stored byte's) and the kind given;
+/// once counting (the sink answered Count to a record, or CountRest), it only counts them, in
+/// their stored form, and decodes none.
 /// Match gives the lead (HasLead, Find, HitSize, Overlap, Restart) and the record test (Holds), as ExactWords does; it is a template parameter, so the scan's
 /// inner loop calls it directly. Below, "the lead word" is Match's lead and "the word's length
 /// less one" its Overlap: SimilarWords leads with several needles (each byte searched once
@@ -117,6 +119,14 @@ class BasicRecordMatcher {
   std::uint64_t keepFrom() const { return at_.recStart; }
   /// Records that went to the sink.
   std::uint64_t reported() const { return at_.reported; }
+  /// Records counted, not handed over (after a scan that raised too, those before the error).
+  std::uint64_t counted() const { return counted_; }
+  /// Those counted since the last call.
+  std::uint64_t TakeCounted() { return counted_ - std::exchange(told_, counted_); }
+  /// From here on it counts the records it finds and hands none over (the sink answered Count
+  /// elsewhere: to its progress); for good, restarts included.
+  void CountRest() { at_.counting = true; }
+  bool counting() const { return at_.counting; }
   /// Records tested against every word (those around the lead's hits), for the summary.
   std::uint64_t tested() const { return at_.tested; }
   /// The same, counted anew from here.
@@ -133,6 +143,7 @@ class BasicRecordMatcher {
     std::uint64_t clearTo;
     std::uint64_t searchFrom;
     bool hitOpen;
+    bool counting;  // records are counted, not handed over
     // Counted here, not in the matcher's fields, so they stay in registers too.
     std::uint64_t tested;    // records tested against every word
     std::uint64_t reported;  // records that went to the sink
@@ -158,6 +169,8 @@ class BasicRecordMatcher {
   std::unique_ptr<char[]> line_;  // the decoded record handed to the sink, where it offers no room
 
   Cursor at_;
+  std::uint64_t counted_ = 0;  // records counted while counting
+  std::uint64_t told_ = 0;     // of them, given by TakeCounted
 };
 
 }  // namespace velmorin

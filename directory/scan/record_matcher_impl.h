@@ -21,12 +21,12 @@ BasicRecordMatcher<Match>::BasicRecordMatcher(Match match, std::uint64_t start, 
                                               const RecordSpans* spans)
     : match_(std::move(match)), decode_(decode), sink_(sink), room_(sink.Room()), found_{{}, 0, kind, spans},
       maxRecordSize_(maxRecordSize), path_(path),
-      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false, 0, 0} {}
+      line_(std::make_unique_for_overwrite<char[]>(maxRecordSize)), at_{start, start, start, false, false, 0, 0} {}
 
 template <class Match>
 void BasicRecordMatcher<Match>::Restart(std::uint64_t start) {
   match_.Restart();
-  at_ = Cursor{start, start, start, false, at_.tested, at_.reported};
+  at_ = Cursor{start, start, start, false, at_.counting, at_.tested, at_.reported};
 }
 
 // In line in the scan: every candidate record passes here.
@@ -36,6 +36,10 @@ template <class Match>
   ++at.tested;
   if (!match_.Holds(record)) return SinkReply::GoOn;
   assert(record.size() <= maxRecordSize_);
+  if (at.counting) {
+    ++counted_;  // in memory, not in the cursor: what was counted before an error is told too
+    return SinkReply::GoOn;
+  }
   ++at.reported;
   // DecodeRecord(record, shift), vectorised: into the sink's room when it fits, else our own.
   char* line = line_.get();
@@ -46,7 +50,12 @@ template <class Match>
   decode_(record.data(), record.size(), line);
   found_.text = std::string_view(line, record.size());
   found_.offset = offset;
-  return sink_.Record(found_);
+  const SinkReply reply = sink_.Record(found_);
+  if (reply != SinkReply::Count) [[likely]] {
+    return reply;
+  }
+  at.counting = true;  // the records after this one are only counted
+  return SinkReply::GoOn;
 }
 
 template <class Match>
@@ -67,7 +76,7 @@ SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
       CheckBound(window, end, at);  // raises if this record is the one too long
       const std::uint64_t recordAt = at.recStart;
       const std::string_view record(held.At(recordAt), end - recordAt);
-      at = {end + 1, end + 1, end + 1, false, at.tested, at.reported};
+      at = {end + 1, end + 1, end + 1, false, at.counting, at.tested, at.reported};
       if (Report(record, recordAt, at) == SinkReply::Stop) {
         at_ = at;
         return SinkReply::Stop;

@@ -545,32 +545,86 @@ TEST(Ranges, ABufferThatCannotBeHadLeavesFewerThreadsAndTheAnswerWhole) {
   const Lines expected = OracleSearch("4", bytes);
   constexpr unsigned Threads = 3;
   const unsigned all = Threads;  // fails every worker
-  for (const unsigned failing : {0u, 1u, 2u, all}) {
-    for (const int at : {0, 1, 2, 3, 6}) {
-      const std::string label = (failing == all ? std::string("every worker") : "worker " + std::to_string(failing)) +
-                                ", buffer " + std::to_string(at);
-      std::atomic<int> calls[Threads] = {};
-      std::atomic<int> thrown = 0;
-      const SearchOptions options = InRanges(Threads, 128 << 10, BlockSize, 64 << 10);
-      SearchHooks hooks;
-      hooks.bufferTaking = [&](unsigned worker) {
-        ASSERT_LT(worker, Threads);
-        if ((failing == all || worker == failing) && calls[worker]++ == at) {
-          ++thrown;
-          throw std::bad_alloc();
+  // The sink takes every line, none (it counts from the start), or a third and counts the rest:
+  // a range scanned again on the calling thread neither delivers nor counts twice what its
+  // worker handed over.
+  for (const std::size_t taking : {SIZE_MAX, std::size_t{0}, expected.size() / 3})
+    for (const unsigned failing : {0u, 1u, 2u, all}) {
+      for (const int at : {0, 1, 2, 3, 6}) {
+        const std::string label = (failing == all ? std::string("every worker") : "worker " + std::to_string(failing)) +
+                                  ", buffer " + std::to_string(at) + ", taking " + std::to_string(taking);
+        std::atomic<int> calls[Threads] = {};
+        std::atomic<int> thrown = 0;
+        const SearchOptions options = InRanges(Threads, 128 << 10, BlockSize, 64 << 10);
+        SearchHooks hooks;
+        hooks.bufferTaking = [&](unsigned worker) {
+          ASSERT_LT(worker, Threads);
+          if ((failing == all || worker == failing) && calls[worker]++ == at) {
+            ++thrown;
+            throw std::bad_alloc();
+          }
+        };
+        testing::ShapedSource source(bytes);
+        testing::Tally tally;
+        if (taking == SIZE_MAX) {
+          ASSERT_NO_THROW(testing::SearchInto("4", source, tally.lines, options, hooks)) << label;
+        } else {
+          ASSERT_NO_THROW(testing::CountInto(tally, taking, "4", source, options, hooks)) << label;
         }
-      };
-      testing::ShapedSource source(bytes);
-      Lines lines;
-      ASSERT_NO_THROW(testing::SearchInto("4", source, lines, options, hooks)) << label;
-      // Every worker that started takes its window: that one is always asked for.
-      if (at == 0) {
-        EXPECT_GE(thrown.load(), 1) << label;
+        // Every worker that started takes its window: that one is always asked for.
+        if (at == 0) {
+          EXPECT_GE(thrown.load(), 1) << label;
+        }
+        const std::size_t taken = std::min(taking, expected.size());
+        ASSERT_EQ(tally.lines.size(), taken) << label;
+        EXPECT_TRUE(std::equal(tally.lines.begin(), tally.lines.end(), expected.begin())) << label;
+        EXPECT_EQ(tally.counted, expected.size() - taken) << label;
+        EXPECT_FALSE(tally.wrongCall) << label;
       }
-      ASSERT_EQ(lines.size(), expected.size()) << label;
-      EXPECT_TRUE(lines == expected) << label;
     }
+}
+
+// A range given back after the calling thread took some of its lines and the sink switched to
+// counting: the calling thread's scan of it counts from its start, and what it had taken is
+// not counted again. The worker's second chunk of lines cannot be had, and it asks for it only
+// once the sink has counted. Whether it asks at all depends on timing (a chunk handed over
+// half full at a progress comes back as a spare before the worker needs another), so the
+// search runs until it did, and every run must count right.
+TEST(Ranges, ARangeGivenBackAfterTheSinkBeganCountingIsCountedOnce) {
+  const std::string bytes = testing::StoredFile(testing::Demo(30000));
+  const Lines expected = OracleSearch("4", bytes);
+  struct TakesOne final : ResultSink {
+    SinkReply Record(const FoundRecord& record) override {
+      lines.emplace_back(record.text);
+      counting = true;
+      return SinkReply::Count;
+    }
+    void Counted(std::uint64_t records) override { counted += records; }
+    std::atomic<bool> counting = false;
+    Lines lines;
+    std::uint64_t counted = 0;
+  };
+  bool givenBack = false;
+  for (int run = 0; run < 100 && !givenBack; ++run) {
+    TakesOne sink;
+    int calls = 0;  // of the one worker: its window, its matcher, its first chunk, its second
+    SearchHooks hooks;
+    hooks.bufferTaking = [&](unsigned) {
+      if (++calls < 4) return;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!sink.counting && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      throw std::bad_alloc();
+    };
+    testing::ShapedSource source(bytes);
+    ASSERT_NO_THROW(SearchSource("4", source, "velmorin.tel", sink, InRanges(1, bytes.size(), BlockSize, 1 << 20), hooks));
+    givenBack = calls == 4;
+    ASSERT_EQ(sink.lines.size(), 1u) << "run " << run;
+    EXPECT_EQ(sink.lines.front(), expected.front()) << "run " << run;
+    ASSERT_EQ(sink.counted, expected.size() - 1) << "run " << run << (givenBack ? ", given back" : "");
   }
+  EXPECT_TRUE(givenBack);
 }
 
 // Counts the reads that begin after a stop, which comes with one read: the sink answers Stop

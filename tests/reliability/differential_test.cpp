@@ -54,6 +54,20 @@ SearchOptions InRanges(SearchOptions options, int round, int q) {
   return options;
 }
 
+// A sink that takes the first records' text and then counts (none, when taking is 0): it
+// takes the oracle's first ones, and counts the rest exactly, so the summary's found is the
+// oracle's number.
+void ExpectCountOf(const std::vector<std::string>& expected, std::size_t taking, std::string_view query,
+                   const std::string& path, const SearchOptions& options, const std::string& label) {
+  const testing::Tally tally = testing::CountAfter(taking, query, path, options);
+  const std::size_t taken = std::min(taking, expected.size());
+  ASSERT_EQ(tally.lines, std::vector<std::string>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(taken)))
+      << label << ", counting after " << taking;
+  ASSERT_EQ(tally.counted, expected.size() - taken) << label << ", counting after " << taking;
+  ASSERT_EQ(tally.found, expected.size()) << label << ", counting after " << taking;
+  ASSERT_FALSE(tally.wrongCall) << label << ", counting after " << taking;
+}
+
 TEST(Differential, RandomFilesAndQueriesMatchTheOracle) {
   TempDir dir;
   const std::string path = dir / "velmorin.tel";
@@ -70,14 +84,20 @@ TEST(Differential, RandomFilesAndQueriesMatchTheOracle) {
                                   .readSize = 1 + random() % 50,
                                   .maxRecordSize = MaxRecordSize,
                                   .shift = CodecShift};
-      ASSERT_EQ(testing::Collect(query, path, options), expected)
-          << "round " << round << " query [" << query << "] block " << options.blockSize << " read "
-          << options.readSize;
+      const std::string label = "round " + std::to_string(round) + " query [" + query + "] block " +
+                                std::to_string(options.blockSize) + " read " + std::to_string(options.readSize);
+      ASSERT_EQ(testing::Collect(query, path, options), expected) << label;
       // The same through ranges of the file on 1 to 8 threads.
       const SearchOptions ranges = InRanges(options, round, q);
-      ASSERT_EQ(testing::Collect(query, path, ranges), expected)
-          << "round " << round << " query [" << query << "] block " << options.blockSize << " read " << options.readSize
-          << " threads " << ranges.threads << " range " << ranges.rangeSize;
+      const std::string rangesLabel =
+          label + " threads " + std::to_string(ranges.threads) + " range " + std::to_string(ranges.rangeSize);
+      ASSERT_EQ(testing::Collect(query, path, ranges), expected) << rangesLabel;
+      // Counted from the start, and after some records taken, from the round and query.
+      const std::size_t taking = static_cast<std::size_t>(round + q) % (expected.size() + 2);
+      for (const std::size_t from : {std::size_t{0}, taking}) {
+        ExpectCountOf(expected, from, query, path, options, label);
+        ExpectCountOf(expected, from, query, path, ranges, rangesLabel);
+      }
     }
   }
 }

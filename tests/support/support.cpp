@@ -107,7 +107,53 @@ auto Appender(std::vector<std::string>& lines) {
   });
 }
 
+// Takes the first records' text, then counts; notes any call the contract rules out then.
+class TallySink final : public ResultSink {
+ public:
+  TallySink(Tally& tally, std::size_t taking) : tally_(tally), taking_(taking) {}
+  SinkReply Record(const FoundRecord& record) override {
+    tally_.wrongCall = tally_.wrongCall || counting_ || finished_;
+    tally_.lines.emplace_back(record.text);
+    if (tally_.lines.size() < taking_) return SinkReply::GoOn;
+    counting_ = true;
+    return SinkReply::Count;
+  }
+  SinkReply Progress() override {
+    if (taking_ > 0) return SinkReply::GoOn;
+    counting_ = true;
+    return SinkReply::Count;
+  }
+  void Counted(std::uint64_t records) override {
+    tally_.wrongCall = tally_.wrongCall || records == 0 || !counting_ || finished_;
+    tally_.counted += records;
+  }
+  bool TakesSimilar() const override { return false; }
+  void Finished(const SearchSummary& summary) override {
+    finished_ = true;
+    tally_.found = summary.found;
+  }
+
+ private:
+  Tally& tally_;
+  const std::size_t taking_;
+  bool counting_ = false;
+  bool finished_ = false;
+};
+
 }  // namespace
+
+Tally CountAfter(std::size_t taking, std::string_view query, const std::string& fileName,
+                 const SearchOptions& options) {
+  Tally tally;
+  SearchDirectory(query, fileName, TallySink(tally, taking), options);
+  return tally;
+}
+
+void CountInto(Tally& tally, std::size_t taking, std::string_view query, ByteSource& source,
+               const SearchOptions& options, const SearchHooks& hooks) {
+  TallySink sink(tally, taking);
+  SearchSource(query, source, "velmorin.tel", sink, options, hooks);
+}
 
 std::vector<std::string> Collect(std::string_view query, const std::string& fileName, const SearchOptions& options) {
   std::vector<std::string> lines;

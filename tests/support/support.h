@@ -60,6 +60,21 @@ void SearchInto(std::string_view query, ByteSource& source, std::vector<std::str
 void SearchInto(std::string_view query, ByteSource& source, std::vector<std::string>& lines,
                 const SearchOptions& options, const SearchHooks& hooks);
 
+/// What a sink heard that takes the text of the first `taking` records and only counts the
+/// rest: it answers Count to the last one it takes, or with 0 to its first Progress, before any.
+struct Tally {
+  std::vector<std::string> lines;  // the records it took
+  std::uint64_t counted = 0;       // the records Counted told it of
+  std::uint64_t found = 0;         // the summary's
+  bool wrongCall = false;          // a record after its Count, Counted with 0 or after Finished
+};
+Tally CountAfter(std::size_t taking, std::string_view query, const std::string& fileName,
+                 const SearchOptions& options = {});
+/// The same over source, with the tests' failure seams; what it heard before an error is kept
+/// in tally, and the error rethrown.
+void CountInto(Tally& tally, std::size_t taking, std::string_view query, ByteSource& source,
+               const SearchOptions& options = {}, const SearchHooks& hooks = {});
+
 /// Whether this build runs under the address sanitizer, which reserves and holds memory of its own.
 #if defined(__SANITIZE_ADDRESS__)  // GCC's word for it
 inline constexpr bool AddressSanitized = true;

@@ -237,7 +237,7 @@ TEST(ResultFeedHighlight, TheLastEntryKeepsItsMarksWhenTheBoundCutsTheResult) {
     ResultFeed feed(list, {marks}, 8);
     ASSERT_EQ(feed.Record({"ABCD", 0, RecordKind::Exact, &exact}), SinkReply::GoOn);
     ASSERT_EQ(feed.Record({"EFGH", 5, RecordKind::Exact, &exact}), SinkReply::GoOn);
-    ASSERT_EQ(feed.Record({"IJKL", 10, RecordKind::Exact, &exact}), SinkReply::GoOn);  // counted, not shown
+    ASSERT_EQ(feed.Record({"IJKL", 10, RecordKind::Exact, &exact}), SinkReply::Count);  // counted, not shown
     feed.Finish();
   }
   QTextDocument& document = *list.document();

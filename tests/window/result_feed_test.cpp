@@ -125,9 +125,12 @@ TEST_F(ResultFeedTest, BoundEndsTheListBeforeTheLineThatWouldPassItAndCountingGo
   feed.Take();
   EXPECT_FALSE(feed.Cut());
   EXPECT_EQ(feed.Found(), 3u);
-  EXPECT_EQ(feed.Record({"KLM"}), SinkReply::GoOn);  // past it: counted only
-  EXPECT_EQ(feed.Record({""}), SinkReply::GoOn);     // would fit, but the list shows a run of the first
-  EXPECT_EQ(feed.Record({"N"}), SinkReply::GoOn);
+  // Past it: counted only, and the search counts the rest (an empty line would fit, but the
+  // list shows a run of the first).
+  EXPECT_EQ(feed.Record({"KLM"}), SinkReply::Count);
+  feed.Counted(2);
+  feed.Take();
+  EXPECT_EQ(feed.Found(), 6u);
   feed.Finish();
   EXPECT_TRUE(feed.Cut());
   const QStringList listed = Listed();
@@ -143,8 +146,8 @@ TEST_F(ResultFeedTest, SimilarEntriesPastTheBoundAreCountedOn) {
   ResultFeed feed(list_, {}, 4);
   feed.BeginSimilar();
   EXPECT_EQ(feed.Record({"ABCD"}), SinkReply::GoOn);
-  EXPECT_EQ(feed.Record({"E"}), SinkReply::GoOn);
-  EXPECT_EQ(feed.Record({"FGHIJ"}), SinkReply::GoOn);
+  EXPECT_EQ(feed.Record({"E"}), SinkReply::Count);
+  feed.Counted(1);
   feed.Finish();
   EXPECT_TRUE(feed.Cut());
   EXPECT_TRUE(feed.Similar());

@@ -105,7 +105,11 @@ TEST(Outcome, StatusAndCaptionSayWhatWasFound) {
     QPlainTextEdit list;
     ResultFeed feed(list, {}, c.bound);
     if (c.similar) feed.BeginSimilar();
-    for (int i = 0; i < c.records && feed.Record({"ABC YO'L 1"}) == SinkReply::GoOn; ++i) {
+    // Past the bound the feed answers Count, and the search counts the rest.
+    for (int i = 0; i < c.records; ++i) {
+      if (feed.Record({"ABC YO'L 1"}) != SinkReply::Count) continue;
+      if (c.records > i + 1) feed.Counted(static_cast<std::uint64_t>(c.records - i - 1));
+      break;
     }
     feed.Finish();
     EXPECT_EQ(feed.Similar(), c.similar);

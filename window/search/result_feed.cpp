@@ -106,9 +106,9 @@ SinkReply ResultQueue::Record(const FoundRecord& record) {
       const std::lock_guard lock(mutex_);
       cutSeen_ = true;
     }
-    // No lock for the count: a broad query brings millions of records here, one at a time.
+    // No lock for the count. The search counts the rest itself, decoding none (Counted).
     beyondSeen_.store(beyondSeen_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    return SinkReply::GoOn;
+    return SinkReply::Count;
   }
   chars_ += line.size();
   // The highlights are found here, off the window's thread, before the lock.
@@ -128,6 +128,10 @@ SinkReply ResultQueue::Record(const FoundRecord& record) {
   lock.unlock();
   wake_();
   return SinkReply::GoOn;
+}
+
+void ResultQueue::Counted(std::uint64_t records) {
+  beyondSeen_.store(beyondSeen_.load(std::memory_order_relaxed) + records, std::memory_order_relaxed);
 }
 
 void ResultQueue::BeginSimilar() {

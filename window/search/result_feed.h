@@ -73,9 +73,12 @@ class ResultQueue final : public ResultSink, public BatchSource {
   }
 
   // The searching thread's side.
-  /// Keeps the line; past the bound, exact and similar entries alike, only counts it. Answers
+  /// Keeps the line; past the bound, exact and similar entries alike, only counts it and
+  /// answers Count, so the search counts the rest (Counted) without handing them over. Answers
   /// Stop once the feed is stopped.
   SinkReply Record(const FoundRecord& record) override;
+  /// The records the search counted past the bound.
+  void Counted(std::uint64_t records) override;
   /// The lines after it are similar entries: counted and highlighted as such.
   void BeginSimilar() override;
   /// Kept for Notes: the shift's note as it comes, before the records; the others from the
@@ -136,6 +139,7 @@ class ResultFeed {
   // The search's side: ResultQueue's.
   void WakeWhenReady(std::function<void()> wake, std::size_t lines) { queue_.WakeWhenReady(std::move(wake), lines); }
   SinkReply Record(const FoundRecord& record) { return queue_.Record(record); }
+  void Counted(std::uint64_t records) { queue_.Counted(records); }
   void BeginSimilar() { queue_.BeginSimilar(); }
   void ShiftUntold(unsigned char used) { queue_.ShiftUntold(used); }
   void Finished(const SearchSummary& summary) { queue_.Finished(summary); }

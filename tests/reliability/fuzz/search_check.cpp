@@ -32,6 +32,9 @@ struct Plan {
   bool sinkThrows = false;            // ... by throwing rather than answering Stop
   bool similar = false;               // the sink takes similar entries
   unsigned char shift = CodecShift;   // the file was written with it
+  // The sink takes the text of this many records, then only counts (Count); 0: none, it counts
+  // from its first Progress. Empty: it takes every record's text.
+  std::optional<std::size_t> countAfter;
 };
 
 // Where the sink heard that similar entries follow, among its lines.
@@ -42,9 +45,11 @@ struct SinkQuit {};
 
 struct Outcome {
   std::vector<std::string> lines;
+  std::uint64_t counted = 0;  // records the sink was told of by Counted, once it counted
   int code = 0;  // 0: no error; -1: the sink's own exception
   std::string message;
   bool heardAfterEnd = false;  // the sink was called after it ended the search: never right
+  bool misheard = false;       // a record after Count, the summary's found not what came: never right
 
   bool operator==(const Outcome&) const = default;
 };
@@ -68,6 +73,20 @@ std::vector<std::pair<std::size_t, std::string>> Matches(std::string_view query,
 // every record of the blocks taken whole was delivered, and perhaps those of the part of a
 // block that arrived before the failure: each such outcome is accepted.
 std::vector<Outcome> Acceptable(std::string_view query, std::string_view file, const Plan& plan) {
+  if (plan.countAfter) {
+    // A sink that counts gets the same records, the first ones as lines (after the similar
+    // mark, which is no record) and the rest as a number.
+    Plan taking = plan;
+    taking.countAfter.reset();
+    std::vector<Outcome> outcomes = Acceptable(query, file, taking);
+    for (Outcome& out : outcomes) {
+      const std::size_t keep = *plan.countAfter + (!out.lines.empty() && out.lines.front() == SimilarMark);
+      if (out.lines.size() <= keep) continue;
+      out.counted = out.lines.size() - keep;
+      out.lines.resize(keep);
+    }
+    return outcomes;
+  }
   if (plan.atProgress && plan.stopAfter != 0) {
     // Which lines come before the planned call depends on the reads (in ranges, on timing
     // too), which the model does not follow: the search ends as it would without that end, or
@@ -147,17 +166,36 @@ class PlannedSink final : public ResultSink {
   SinkReply Record(const FoundRecord& found) override {
     const std::string_view line = found.text;
     Heard();
+    out_.misheard = out_.misheard || counting_;
     out_.lines.emplace_back(line);
+    if (plan_.countAfter && ++taken_ == *plan_.countAfter) {
+      counting_ = true;
+      return SinkReply::Count;
+    }
     return plan_.atProgress ? SinkReply::GoOn : Planned();
   }
   SinkReply Progress() override {
     Heard();
-    return plan_.atProgress ? Planned() : SinkReply::GoOn;
+    const SinkReply planned = plan_.atProgress ? Planned() : SinkReply::GoOn;
+    if (planned == SinkReply::Stop || plan_.countAfter != 0u) return planned;
+    counting_ = true;
+    return SinkReply::Count;
+  }
+  void Counted(std::uint64_t records) override {
+    Heard();
+    out_.misheard = out_.misheard || !counting_ || records == 0;
+    out_.counted += records;
   }
   bool TakesSimilar() const override { return plan_.similar; }
   void BeginSimilar() override {
     Heard();
+    out_.misheard = out_.misheard || out_.counted > 0;  // it comes before the first similar one
     out_.lines.emplace_back(SimilarMark);
+  }
+  // The one call that comes after a stop.
+  void Finished(const SearchSummary& summary) override {
+    const auto marks = static_cast<std::size_t>(std::count(out_.lines.begin(), out_.lines.end(), SimilarMark));
+    out_.misheard = out_.misheard || summary.found != out_.lines.size() - marks + out_.counted;
   }
 
  private:
@@ -172,7 +210,9 @@ class PlannedSink final : public ResultSink {
   Outcome& out_;
   const Plan& plan_;
   std::size_t count_ = 0;
+  std::size_t taken_ = 0;
   bool ended_ = false;
+  bool counting_ = false;
 };
 
 Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) {
@@ -194,8 +234,9 @@ Outcome Actual(std::string_view query, std::string_view file, const Plan& plan) 
 
 std::string Describe(const Outcome& o) {
   std::ostringstream s;
-  s << o.lines.size() << " lines, code " << o.code << " [" << o.message << "]"
-    << (o.heardAfterEnd ? ", the sink called after it ended the search" : "");
+  s << o.lines.size() << " lines, " << o.counted << " counted, code " << o.code << " [" << o.message << "]"
+    << (o.heardAfterEnd ? ", the sink called after it ended the search" : "")
+    << (o.misheard ? ", a call out of the contract's order or a wrong summary" : "");
   return s.str();
 }
 
@@ -256,11 +297,29 @@ std::string CheckSearchInput(std::string_view input) {
   Plan progressInRanges = ranges;
   progressInRanges.atProgress = true;
 
+  // The same with a sink that counts: from the start, in sequence, in ranges, and stopped at a
+  // call of Progress; after some lines taken, in sequence and in ranges (no stop at a line:
+  // no line comes after the Count).
+  const auto counting = [](Plan plan, std::size_t after) {
+    plan.countAfter = after;
+    if (!plan.atProgress) plan.stopAfter = 0;
+    return plan;
+  };
+  const std::size_t after = 1 + byte(4) % 8;
+  const Plan counted = counting(small, 0), countedInRanges = counting(ranges, 0),
+             countedToProgress = counting(progressInRanges, 0), countedAfter = counting(small, after),
+             countedAfterInRanges = counting(ranges, after);
+
   const struct {
     const char* label;
     const Plan& plan;
     std::string_view file;
   } runs[] = {{"small", small, file},
+              {"counted", counted, file},
+              {"counted in ranges", countedInRanges, file},
+              {"counted, stopped at a progress", countedToProgress, file},
+              {"counted after lines", countedAfter, file},
+              {"counted after lines in ranges", countedAfterInRanges, file},
               {"progress", progress, file},
               {"progress in ranges", progressInRanges, file},
               {"normal", normal, file},
