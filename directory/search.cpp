@@ -452,11 +452,13 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
   // first read, and the shift and the lead decided from it, come once, from the file's start,
   // in the first pass; every pass uses them. In sequence, the exact pass sets the shift from
   // the file's head; the similar pass reuses it.
-  const std::optional<RangePlan> plan = PlanRanges(source, options);
+  std::optional<RangePlan> plan = PlanRanges(source, options);
   if (plan && sink.Progress() == SinkReply::Stop) {  // as before the first read in sequence
     ends.Stopped();
     return;
   }
+  // A sink that counts from the start leaves the calling thread idle: a worker takes its core.
+  if (plan && ends.counting) plan = PlanRanges(source, options, false);
   FileStart start;
   std::optional<unsigned char>& shift = start.shift;
   const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {

@@ -19,7 +19,10 @@ inline constexpr std::size_t MaxRecordSize = 1 << 20;
 //   - the count by cost: the largest t with t * t * WorkerStartBytes <= size, at least 2;
 //   - the cores but one (the calling thread's, which hands the lines to the sink: on 8 cores,
 //     8 workers took the one letter of 2 GiB 1.14 to 1.46 times as long as 7), and on two
-//     cores both (one worker alone is slower than the sequence);
+//     cores both (one worker alone is slower than the sequence); every core when the sink
+//     counts from the start, which leaves the calling thread idle (on 4 cores, 4 workers
+//     counted the one letter of 2 GiB in 0.77 times the time of 3, of 256 MiB in 0.85, the
+//     rare word of 2 GiB in 0.88; at 64 and 128 MiB the same time);
 //   - MaxSearchThreads.
 // Measured with bench/thread_crossover.py on 15 cores, pinned to 1 to 14 (bench/README.md,
 // "The thread rule", has the table).

@@ -831,12 +831,12 @@ std::optional<std::uint64_t> CutAt(const RangePlan& plan, std::optional<std::uin
 
 }  // namespace
 
-std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options) {
+std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options, bool callerHandsLines) {
   PositionalSource* const file = source.Positional();
   if (file == nullptr) return std::nullopt;
   const std::uint64_t size = file->SizeHint();
   if (size < options.parallelFrom) return std::nullopt;
-  const unsigned threads = options.threads != 0 ? options.threads : SearchThreadsFor(size, UsableCores());
+  const unsigned threads = options.threads != 0 ? options.threads : SearchThreadsFor(size, UsableCores(), callerHandsLines);
   if (threads == 0) return std::nullopt;
   const std::uint64_t rangeSize =
       options.rangeSize != 0

@@ -28,8 +28,9 @@ struct RangePlan {
 /// The plan for a source, or empty when it is scanned in sequence: it cannot read at an
 /// offset or has no known size, it is smaller than options.parallelFrom, or (with
 /// options.threads 0) the thread rule (SearchThreadsFor, ranges/thread_count.h) gives it no
-/// workers on the cores this process may run on.
-std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options);
+/// workers on the cores this process may run on. callerHandsLines: as for the rule; false
+/// when the sink counts from the start.
+std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& options, bool callerHandsLines = true);
 
 /// One worker's scan, moved from range to range over the same source and sink objects (so
 /// its buffers are made once): Scan reads the source (its first byte is file offset

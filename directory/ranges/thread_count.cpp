@@ -20,13 +20,13 @@ unsigned UsableCores() {
   return std::max(cores, 1u);
 }
 
-unsigned SearchThreadsFor(std::uint64_t size, unsigned cores) {
+unsigned SearchThreadsFor(std::uint64_t size, unsigned cores, bool callerHandsLines) {
   if (cores < 2 || size < (cores == 2 ? ParallelFromOnTwoCores : ParallelFrom)) return 0;
   // The cheapest count by cost: t workers cost t starts and scan size / t bytes each, least
   // where t * t = size / WorkerStartBytes.
   unsigned bySize = 2;
   while (bySize < MaxSearchThreads && std::uint64_t{bySize + 1} * (bySize + 1) * WorkerStartBytes <= size) ++bySize;
-  const unsigned byCores = cores == 2 ? 2 : cores - 1;
+  const unsigned byCores = cores == 2 || !callerHandsLines ? cores : cores - 1;
   return std::min(bySize, byCores);
 }
 

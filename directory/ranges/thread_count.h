@@ -10,7 +10,9 @@ namespace velmorin {
 unsigned UsableCores();
 
 /// Workers for a search in ranges of a file of size bytes on cores cores, by the rule beside
-/// the constants in options.h; 0: the file is scanned in sequence.
-unsigned SearchThreadsFor(std::uint64_t size, unsigned cores);
+/// the constants in options.h; 0: the file is scanned in sequence. callerHandsLines: the calling
+/// thread hands lines to the sink; false for a sink that counts from the start, which leaves it
+/// idle, so a worker takes its core.
+unsigned SearchThreadsFor(std::uint64_t size, unsigned cores, bool callerHandsLines = true);
 
 }  // namespace velmorin

@@ -7,10 +7,12 @@
 #include <optional>
 #include <sched.h>
 
+#include "directory/base/hooks.h"
 #include "directory/base/options.h"
 #include "directory/ranges/parallel_search.h"
 #include "directory/ranges/thread_count.h"
 #include "tests/support/sources.h"
+#include "tests/support/support.h"
 
 namespace velmorin {
 namespace {
@@ -23,6 +25,7 @@ TEST(ThreadCount, BySizeAndCores) {
     std::uint64_t size;
     unsigned cores;
     unsigned threads;  // 0: in sequence
+    bool callerHandsLines = true;
   };
   const Case cases[] = {
       // The demo and every file below 32 MiB: in sequence, whatever the cores.
@@ -41,9 +44,16 @@ TEST(ThreadCount, BySizeAndCores) {
       {256 * MiB, 4, 3}, {256 * MiB, 8, 7}, {256 * MiB, 14, 8},
       {2048 * MiB, 4, 3}, {2048 * MiB, 8, 7}, {2048 * MiB, 9, 8}, {2048 * MiB, 14, 8}, {2048 * MiB, 64, 8},
       {UINT64_MAX, 256, 8},
+      // A sink that counts from the start: every core, as the calling thread is idle; the rest
+      // of the rule holds.
+      {Demo, 4, 0, false}, {32 * MiB - 1, 14, 0, false}, {2048 * MiB, 1, 0, false},
+      {64 * MiB, 2, 0, false}, {256 * MiB, 2, 2, false}, {32 * MiB, 3, 2, false},
+      {64 * MiB, 3, 3, false}, {64 * MiB, 4, 4, false}, {64 * MiB, 8, 4, false},
+      {256 * MiB, 4, 4, false}, {256 * MiB, 8, 8, false}, {2048 * MiB, 7, 7, false}, {2048 * MiB, 14, 8, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SearchThreadsFor(c.size, c.cores), c.threads) << c.size << " bytes on " << c.cores << " cores";
+    EXPECT_EQ(SearchThreadsFor(c.size, c.cores, c.callerHandsLines), c.threads)
+        << c.size << " bytes on " << c.cores << " cores" << (c.callerHandsLines ? "" : ", counting");
   }
 }
 
@@ -89,6 +99,25 @@ TEST(ThreadCount, PlanTakesTheCoresOfTheAffinity) {
     ASSERT_EQ(plan.has_value(), cores > 1) << cores << " cores";
     if (plan) {
       EXPECT_EQ(plan->threads, SearchThreadsFor(big, cores)) << cores << " cores";
+    }
+  }
+
+  // A sink that counts from the start leaves the calling thread idle: its core gets a worker.
+  {
+    const PinnedTo pin(4);
+    if (pin.pinned()) {
+      EXPECT_EQ(PlanRanges(large, automatic, false)->threads, 4u);
+      // The search asks it so: records of 5 bytes over 64 MiB, a word in none.
+      for (const std::size_t taking : {std::size_t{0}, std::size_t{1} << 30}) {
+        testing::PatternSource file(std::string("WXYZ\0", 5), 64 * MiB);
+        unsigned started = 0;
+        SearchHooks hooks;
+        hooks.threadStarting = [&](unsigned) { ++started; };
+        testing::Tally tally;
+        testing::CountInto(tally, taking, "НОРБОЕВ", file, automatic, hooks);
+        EXPECT_EQ(started, taking == 0 ? SearchThreadsFor(64 * MiB, 4, false) : SearchThreadsFor(64 * MiB, 4))
+            << (taking == 0 ? "counting" : "taking lines");
+      }
     }
   }
 
