@@ -56,6 +56,9 @@ class ExactWords {
   void Restart() {}
   /// The lead word; only when HasLead.
   const Finder& lead() const { return *lead_; }
+  /// Whether the query is one word of one stored byte, which every record holding it
+  /// matches: such a count tells records apart by masks (dense_count.h), not hit by hit.
+  bool LoneByte() const { return lead_ && lead_->size() == 1 && others_.empty(); }
   /// Whether a candidate record (stored form) holds every other word. In line in the scan:
   /// every candidate record passes here.
   [[gnu::always_inline]] bool Holds(std::string_view record) const {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "directory/base/error.h"
+#include "directory/scan/dense_count.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/separators.h"
 #include "directory/text/codec.h"
@@ -63,6 +64,26 @@ SinkReply BasicRecordMatcher<Match>::ScanTaken(const RollingWindow& window) {
   const std::uint64_t taken = window.taken();
   const RollingWindow::Map held = window.map();
   Cursor at = at_;
+  if constexpr (requires(const Match& match) { match.LoneByte(); }) {
+    if (at.counting && match_.LoneByte()) {
+      // [record start, clear-to) holds no separator, and the byte when a hit is open; from
+      // clear-to on nothing is known of separators, and none is tested twice after this.
+      const DenseRun run = CountHolding(*match_.lead().needle().data(), held.At(at.recStart), held.At(at.clearTo),
+                                        held.At(taken), maxRecordSize_, at.hitOpen);
+      counted_ += run.records;
+      at.tested += run.records;
+      const std::uint64_t open = held.OffsetOf(run.recordStart);
+      if (!run.overlong) {
+        at = {open, taken, taken, run.holds, true, at.tested, at.reported};
+        CheckBound(window, taken, at);  // raises if the open record is already too long
+        at_ = at;
+        AssertOrder(window);
+        return SinkReply::GoOn;
+      }
+      // The record too long: the scan below comes to it and raises, as for any other.
+      at = {open, open, open, false, true, at.tested, at.reported};
+    }
+  }
   while (true) {
     if (at.hitOpen) {
       const char* const sep = NextSeparator(held.At(at.clearTo), held.At(taken));

@@ -67,16 +67,22 @@ TEST(SearchErrors, OverlongRecordEndsTheSearchWithItsOffset) {
   EXPECT_EQ(e.path(), path);
   EXPECT_EQ(lines, (Lines{"AB", "CAB"}));
   // A sink that counts hears of the same records before the error, in sequence and in ranges,
-  // also when they are counted in the scan that raises (a first read past the bound).
-  const std::string bytes = testing::ReadFile(path);
-  for (const SearchOptions& counting : {options, SearchOptions{.blockSize = 100, .readSize = 4096, .maxRecordSize = 1000},
-                                        testing::InRanges(3, 50, 100, 4096, 1000)}) {
-    testing::ShapedSource source(bytes);
-    testing::Tally tally;
-    const DirectoryError c = FailureOf([&] { testing::CountInto(tally, 0, "AB", source, counting); });
-    EXPECT_STREQ(c.what(), "Record at byte 7 is longer than 1000 bytes: not a directory file");
-    EXPECT_EQ(tally.counted, 2u) << counting.threads << " threads";
-    EXPECT_TRUE(tally.lines.empty());
+  // also when they are counted in the scan that raises (a first read past the bound): for a
+  // word, and for one letter, which is counted by masks; the long record open at the end, or
+  // ended, not much longer than the bound, with records after it.
+  for (const std::string& bytes : {testing::ReadFile(path), before + std::string(1500, 'x') + '\0' + StoredFile({"AB", "A"})}) {
+    for (const char* query : {"AB", "A"}) {
+      for (const SearchOptions& counting :
+           {options, SearchOptions{.blockSize = 100, .readSize = 4096, .maxRecordSize = 1000},
+            testing::InRanges(3, 50, 100, 4096, 1000)}) {
+        testing::ShapedSource source(bytes);
+        testing::Tally tally;
+        const DirectoryError c = FailureOf([&] { testing::CountInto(tally, 0, query, source, counting); });
+        EXPECT_STREQ(c.what(), "Record at byte 7 is longer than 1000 bytes: not a directory file");
+        EXPECT_EQ(tally.counted, 2u) << counting.threads << " threads, " << query << ", " << bytes.size() << " bytes";
+        EXPECT_TRUE(tally.lines.empty());
+      }
+    }
   }
 }
 
