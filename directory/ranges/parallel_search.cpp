@@ -34,12 +34,14 @@ constexpr std::size_t AheadBytes = 16 << 20;
 // workers waiting whatever the room, so more room would only hold more lines (the one letter
 // printed peaked at 31 MB with 16 MiB, 15 MB with this); it doubles when the calling thread
 // has waited GrowAfterWaits times in one range for the range being delivered while a worker
-// ahead waited for room: then the sink is faster than the scan, and the room is what keeps the
-// other workers from scanning on (a counting sink took the one letter of 256 MiB in 81 ms with
-// 4 MiB of room, 48 ms with 16 MiB). Not at the first wait: a worker woken late on a busy
-// machine makes the caller wait once at a range's start, whatever the sink.
+// ahead waited for room, and for at least every other chunk it took there: then the sink is
+// faster than the scan, and the room is what keeps the other workers from scanning on (a
+// counting sink took the one letter of 256 MiB in 81 ms with 4 MiB of room, 48 ms with 16
+// MiB). Not at the first waits: a worker woken late on a busy machine makes the caller wait at
+// a range's start, whatever the sink; nor at a few in a long range: the console printing the
+// one letter of 2 GiB (ranges of 4 MiB) waited so, grew the room to 16 MiB, and took as long.
 constexpr std::size_t AheadStart = 1 << 20;
-constexpr unsigned GrowAfterWaits = 3;
+constexpr std::size_t GrowAfterWaits = 3;
 // Bytes of chunks the range being delivered may hold ready, in chunks: its worker runs just
 // ahead of the sink, and waits until half is taken, so the two do not wake each other for
 // every chunk.
@@ -195,7 +197,9 @@ struct Hub {
   // Bytes of chunks the ranges after head may hold ready now (HasRoom): from AheadStart (or
   // less) up to aheadBytes, grown as the caller finds it too small (Starved).
   std::size_t allowance;
-  unsigned starved = 0;  // the caller's waits in range head that GrowAfterWaits counts
+  // The caller's waits in range head that GrowAfterWaits counts, and the chunks it took there.
+  std::size_t starved = 0;
+  std::size_t headTaken = 0;
   // What the scans read between their reads, apart from the mutex's line, which every lock
   // writes.
   alignas(64) std::atomic<std::size_t> head{0};  // the range being delivered
@@ -252,15 +256,19 @@ struct Hub {
   void HeadMoved(std::size_t k) {
     head = k + 1;
     starved = 0;
+    headTaken = 0;
     if (k + 1 < ranges.size()) queuedAhead -= ranges[k + 1].readyBytes;
     WakeWithRoom();
   }
   // Under mutex, the calling thread about to wait for range head: when a worker ahead waits
-  // for room, and did so at the caller's last waits in this range, the room doubles (up to
-  // aheadBytes) and those it lets on are woken.
+  // for room, and did so at GrowAfterWaits of the caller's waits in this range, and at least
+  // for every other chunk it took of it, the room doubles (up to aheadBytes) and those it lets
+  // on are woken.
   void Starved() {
-    if (aheadWaiters == 0 || allowance >= aheadBytes || ++starved < GrowAfterWaits) return;
+    if (aheadWaiters == 0 || allowance >= aheadBytes) return;
+    if (++starved < GrowAfterWaits || starved * 2 < headTaken) return;
     starved = 0;
+    headTaken = 0;
     allowance = std::min(aheadBytes, allowance * 2);
     WakeWithRoom();
   }
@@ -982,6 +990,7 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       range.ready.pop_front();
       range.readyBytes -= chunk.capacity;
       range.taken += chunk.lines;
+      ++hub.headTaken;
       // Room for the worker of this range, once half its room is free.
       if (range.waiter != nullptr && range.readyBytes <= hub.headBytes / 2) range.waiter->notify_one();
       lock.unlock();
