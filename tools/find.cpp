@@ -161,11 +161,14 @@ class Printer final : public ResultSink {
     }
     if (options_.raw) {
       std::fwrite(line.data(), 1, line.size(), out_);
+      std::fputc('\n', out_);
     } else {
+      // With its line end, in one call: each call takes the stream's lock, and the two took a
+      // third of the calling thread printing every line of a broad search.
       Cp1251ToUtf8Into(line, shown_, Controls::Pictured);
+      shown_ += '\n';
       std::fwrite(shown_.data(), 1, shown_.size(), out_);
     }
-    std::fputc('\n', out_);
     if (flushEachLine_) std::fflush(out_);
     return SinkReply::GoOn;
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace velmorin {
 namespace {
@@ -50,18 +51,45 @@ constexpr std::array<std::pair<char32_t, char32_t>, 8> UzbekFolds = {{
     // clang-format on
 }};
 
-void AppendUtf8(char32_t ch, std::string& out) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
+// A byte's UTF-8, for converting a line with one look-up a byte: its bytes, then how many.
+struct Utf8Bytes {
+  std::array<char, 3> bytes;
+  unsigned char size;
+};
+static_assert(sizeof(Utf8Bytes) == 4);
+
+constexpr char32_t UnicodeOfByte(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
+  return HighHalf[byte - 0x80];
 }
+
+constexpr char32_t ShownOfByte(unsigned char byte, Controls controls) {
+  if (controls == Controls::AsIs || byte == '\t' || (byte >= 0x20 && byte != 0x7F)) return UnicodeOfByte(byte);
+  return byte == 0x7F ? U'\u2421' : char32_t{0x2400} + byte;  // SYMBOL FOR DELETE, FOR NULL and on
+}
+
+// Every character of the code page lies below U+10000: three bytes at most.
+constexpr std::array<Utf8Bytes, 256> MakeUtf8Table(Controls controls) {
+  std::array<Utf8Bytes, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const char32_t ch = ShownOfByte(static_cast<unsigned char>(b), controls);
+    Utf8Bytes& e = table[b];
+    if (ch < 0x80) {
+      e = {{static_cast<char>(ch), 0, 0}, 1};
+    } else if (ch < 0x800) {
+      e = {{static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F)), 0}, 2};
+    } else {
+      e = {{static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (ch & 0x3F))},
+           3};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<Utf8Bytes, 256> Utf8AsIs = MakeUtf8Table(Controls::AsIs);
+constexpr std::array<Utf8Bytes, 256> Utf8Pictured = MakeUtf8Table(Controls::Pictured);
 
 }  // namespace
 
@@ -106,11 +134,7 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-char32_t UnicodeOf(unsigned char byte) {
-  if (byte < 0x80) return byte;
-  if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
-  return HighHalf[byte - 0x80];
-}
+char32_t UnicodeOf(unsigned char byte) { return UnicodeOfByte(byte); }
 
 std::optional<unsigned char> ByteOf(char32_t ch) {
   for (auto [uzbek, written] : UzbekFolds) {
@@ -125,15 +149,20 @@ std::optional<unsigned char> ByteOf(char32_t ch) {
   return std::nullopt;
 }
 
-char32_t ShownOf(unsigned char byte, Controls controls) {
-  if (controls == Controls::AsIs || byte == '\t' || (byte >= 0x20 && byte != 0x7F)) return UnicodeOf(byte);
-  return byte == 0x7F ? U'\u2421' : char32_t{0x2400} + byte;  // SYMBOL FOR DELETE, FOR NULL and on
-}
+char32_t ShownOf(unsigned char byte, Controls controls) { return ShownOfByte(byte, controls); }
 
+// One look-up and one store of four bytes a byte, into room for three each and the fourth
+// of the last: a console printing every line of a broad search spends most of its time here.
 void Cp1251ToUtf8Into(std::string_view text, std::string& out, Controls controls) {
-  out.clear();
-  out.reserve(text.size() * 3);
-  for (char c : text) AppendUtf8(ShownOf(static_cast<unsigned char>(c), controls), out);
+  const std::array<Utf8Bytes, 256>& table = controls == Controls::Pictured ? Utf8Pictured : Utf8AsIs;
+  out.resize(text.size() * 3 + 1);
+  char* to = out.data();
+  for (const char c : text) {
+    const Utf8Bytes& e = table[static_cast<unsigned char>(c)];
+    std::memcpy(to, &e, sizeof e);
+    to += e.size;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::string Cp1251ToUtf8(std::string_view text) {

@@ -45,12 +45,15 @@ std::string RandomFile(std::mt19937& random, unsigned char shift = CodecShift, s
   return bytes;
 }
 
-// The same sizes through ranges of the file: 1 to 8 threads, ranges of 1 to 50 bytes, from
-// the round and query so the random stream stays as it is.
+// The same sizes through ranges of the file: 1 to 8 threads, ranges of 1 to 50 bytes, and
+// mostly a room ahead of 1 to 400 bytes (chunks of a few lines, or of one grown for it, that
+// fill exactly or not, workers far ahead waiting for it, a room that grows), else the
+// default; from the round and query so the random stream stays as it is.
 SearchOptions InRanges(SearchOptions options, int round, int q) {
   options.threads = 1 + static_cast<unsigned>(q) % 8;
   options.rangeSize = 1 + static_cast<unsigned>(round * 3 + q) % 50;
   options.parallelFrom = 0;
+  options.aheadBytes = (round + q) % 4 == 0 ? 0 : 1 + static_cast<std::size_t>(round * 7 + q) % 400;
   return options;
 }
 
@@ -89,8 +92,8 @@ TEST(Differential, RandomFilesAndQueriesMatchTheOracle) {
       ASSERT_EQ(testing::Collect(query, path, options), expected) << label;
       // The same through ranges of the file on 1 to 8 threads.
       const SearchOptions ranges = InRanges(options, round, q);
-      const std::string rangesLabel =
-          label + " threads " + std::to_string(ranges.threads) + " range " + std::to_string(ranges.rangeSize);
+      const std::string rangesLabel = label + " threads " + std::to_string(ranges.threads) + " range " +
+                                      std::to_string(ranges.rangeSize) + " ahead " + std::to_string(ranges.aheadBytes);
       ASSERT_EQ(testing::Collect(query, path, ranges), expected) << rangesLabel;
       // Counted from the start, and after some records taken, from the round and query.
       const std::size_t taking = static_cast<std::size_t>(round + q) % (expected.size() + 2);
@@ -130,7 +133,8 @@ TEST(Differential, FilesOfAnyShiftMatchTheOracleWithThatShift) {
       const SearchOptions ranges = InRanges(options, round, q);
       ASSERT_EQ(testing::Collect(query, path, ranges), expected)
           << "round " << round << " shift " << int(shift) << " query [" << query << "] block " << options.blockSize
-          << " read " << options.readSize << " threads " << ranges.threads << " range " << ranges.rangeSize;
+          << " read " << options.readSize << " threads " << ranges.threads << " range " << ranges.rangeSize << " ahead "
+          << ranges.aheadBytes;
     }
   }
 }

@@ -75,6 +75,37 @@ TEST(CodePage, Trim) {
   for (const auto& c : cases) EXPECT_EQ(Trim(c.in), c.out) << '[' << c.in << ']';
 }
 
+// Every byte, alone and in one line of them all, against glibc's converter to UTF-8; a
+// control shown as its picture (but a tab), else as it is.
+TEST(CodePage, EveryByteToUtf8MatchesGlibc) {
+  std::string all, expected;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    const char in[] = {static_cast<char>(byte), 0};
+    char out[8] = {};
+    iconv_t cd = iconv_open("UTF-8", "CP1251");
+    char* inp = const_cast<char*>(in);
+    char* outp = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    const bool converted = iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    const std::string utf8 = converted ? std::string(out, outp) : "\xEF\xBF\xBD";
+    EXPECT_EQ(Cp1251ToUtf8(std::string(1, in[0])), utf8) << "byte 0x" << std::hex << b;
+    all += in[0];
+    expected += utf8;
+    std::string shown;
+    Cp1251ToUtf8Into(std::string(1, in[0]), shown, Controls::Pictured);
+    const bool control = (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    // U+2400 + byte, U+2421 for DELETE: E2 90 80+byte, E2 90 A1.
+    const std::string picture = {'\xE2', '\x90', static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte)};
+    EXPECT_EQ(shown, control ? picture : utf8) << "byte 0x" << std::hex << b;
+  }
+  EXPECT_EQ(Cp1251ToUtf8(all), expected);
+  std::string reused = "left over from a longer line before";
+  Cp1251ToUtf8Into("\xC0", reused);
+  EXPECT_EQ(reused, "А");
+}
+
 TEST(CodePage, Utf8Conversions) {
   EXPECT_EQ(Cp1251ToUtf8("\xCA\xE8\xE4\xE8\xF0\xE8\xF8"), "Кидириш");
   EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");  // undefined byte shows as U+FFFD
