@@ -24,6 +24,7 @@
 #include "directory/search.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/similar_words.h"
+#include "directory/scan/stored_query.h"
 #include "directory/scan/typo_words.h"
 #include "tests/support/similar_oracle.h"
 #include "tests/support/sources.h"
@@ -77,6 +78,15 @@ std::vector<std::string> Events(std::string_view query, ByteSource& source, cons
   SearchSource(query, source, "velmorin.tel", sink, options);
   return sink.events;
 }
+
+// A query in stored form for a matcher made alone, owning the prepared query it borrows: from
+// the typed query, or from its readings (read, or pending as the search leaves them).
+struct Stored {
+  explicit Stored(Readings readings, unsigned char shift = CodecShift)
+      : prepared(std::move(readings)), stored(prepared, shift) {}
+  PreparedQuery prepared;
+  StoredQuery stored;  // after prepared, which it borrows
+};
 
 // Pieces of entries and queries: letters that read as others (Е Ё У Ў Й, Latin that reads
 // as Cyrillic, keys of the Latin layout), digits and what stands between them in a number,
@@ -537,7 +547,8 @@ TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
       {"Norboev yangi", 0}, {"yangi Norboev", 1}, {"8985049 yangi", 1}, {"yangi 8985049 norboev", 2}, {"8985049", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SearchHooks::LeadWord(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize)), c.lead) << c.query;
+    const Stored query(QueryReadings(c.query));
+    EXPECT_EQ(SearchHooks::LeadWord(SimilarWords(query.stored, file, MaxRecordSize)), c.lead) << c.query;
   }
 }
 
@@ -547,26 +558,28 @@ TEST(SimilarLead, OnlyTheFirstSampledWordsAreCountedForTheLead) {
   static_assert(SampledWords == 8);
   const std::string file = testing::StoredFile(
       std::vector<std::string>(2000, Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК")));
-  const Readings query = QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ"));
-  EXPECT_LT(SearchHooks::LeadWord(SimilarWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
-  EXPECT_LT(SearchHooks::LeadWord(TypoWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
+  const Stored query(QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ")));
+  EXPECT_LT(SearchHooks::LeadWord(SimilarWords(query.stored, file, MaxRecordSize)), SampledWords);
+  EXPECT_LT(SearchHooks::LeadWord(TypoWords(query.stored, file, MaxRecordSize)), SampledWords);
 }
 
-// Every matcher takes the prepared query by reference, and matches with it as with the query's
-// own words and readings, a copy (as each thread of a search in ranges has) too.
+// Every matcher takes the prepared query by reference (the similar and the typo ones through its
+// stored form), and matches with it as with the query's own words and readings, a copy (as each
+// thread of a search in ranges has) too.
 static_assert(std::is_constructible_v<ExactWords, const PreparedQuery&, unsigned char, std::string_view>);
-static_assert(std::is_constructible_v<SimilarWords, const PreparedQuery&, unsigned char, std::string_view, std::size_t>);
-static_assert(std::is_constructible_v<TypoWords, const PreparedQuery&, unsigned char, std::string_view, std::size_t>);
+static_assert(std::is_constructible_v<SimilarWords, const StoredQuery&, std::string_view, std::size_t>);
+static_assert(std::is_constructible_v<TypoWords, const StoredQuery&, std::string_view, std::size_t>);
 TEST(SimilarLead, ThePreparedQueryMatchesAsTheReadingsDo) {
   const std::vector<std::string> entries = {Cp("НОРБОЕВ ЖАСУР ЯНГИ ШАХАР 8985049"), Cp("ТОШЁРОВ НОРБОЙ 71-212-34-56"),
                                             Cp("НОРБОЕВА ЯНГИ"), Cp("ИВАНОВ ПЁТР")};
   const std::string file = testing::StoredFile(entries);
   for (const char* query : {"Norboev yangi", "yangi 8985049 norboev", "norbaev jasur", "ПЕТР ИВАНОВ", "a b c d e f g h i j"}) {
     const PreparedQuery prepared(query);
-    const Readings readings = QueryReadings(query, Deferred::Yes);
+    const StoredQuery stored(prepared, CodecShift);
+    const Stored readings(QueryReadings(query, Deferred::Yes));
     ExactWords exact(prepared, CodecShift, file), bare(SearchWords(query), file);
-    SimilarWords similar(prepared, CodecShift, file, MaxRecordSize), alone(readings, CodecShift, file, MaxRecordSize);
-    TypoWords typo(prepared, CodecShift, file, MaxRecordSize), typoAlone(readings, CodecShift, file, MaxRecordSize);
+    SimilarWords similar(stored, file, MaxRecordSize), alone(readings.stored, file, MaxRecordSize);
+    TypoWords typo(stored, file, MaxRecordSize), typoAlone(readings.stored, file, MaxRecordSize);
     SimilarWords similarCopy(similar);
     TypoWords typoCopy(typo);
     ASSERT_EQ(exact.HasLead(), bare.HasLead()) << query;
@@ -617,8 +630,9 @@ TEST(SimilarLead, AQueryOfManyWordsReadsOnlyWhatItNeeds) {
   EXPECT_TRUE(HasOtherReadings(readings, CodecShift));
   EXPECT_TRUE(MayHaveTypo(readings, CodecShift));
 
-  SimilarWords similar(readings, CodecShift, file, MaxRecordSize);
-  TypoWords typo(readings, CodecShift, file, MaxRecordSize);
+  const Stored stored(readings);
+  SimilarWords similar(stored.stored, file, MaxRecordSize);
+  TypoWords typo(stored.stored, file, MaxRecordSize);
   EXPECT_EQ(similar.readWords(), SampledWords);
   EXPECT_EQ(typo.readWords(), SampledWords);
   EXPECT_EQ(typo.weighed(), SampledWords);
@@ -666,8 +680,9 @@ TEST(Similar, ManyWordQueriesMatchTheOracle) {
       ASSERT_EQ(Events(query, source, options), expected) << "round " << round << " query [" << query << "]";
       // Each record test alone, its words pending as the search leaves them, against the rule.
       const Readings read = QueryReadings(query), pending = QueryReadings(query, Deferred::Yes);
-      SimilarWords similar(pending, CodecShift, file, MaxRecordSize);
-      TypoWords typo(pending, CodecShift, file, MaxRecordSize);
+      const Stored stored(pending);
+      SimilarWords similar(stored.stored, file, MaxRecordSize);
+      TypoWords typo(stored.stored, file, MaxRecordSize);
       for (const std::string& entry : entries) {
         const std::string stored = EncodeWord(entry, CodecShift);
         if (similar.HasLead()) {
