@@ -201,47 +201,60 @@ std::string Mistyped(std::mt19937& random, const std::string& entry) {
   return piece;
 }
 
+// A random file of up to 29 records written with shift, some of them noise (bytes that need not
+// decode to an entry); the entries among them, in order, go to entries.
+std::string RandomFile(std::mt19937& random, unsigned char shift, std::vector<std::string>& entries) {
+  std::string file;
+  for (int n = static_cast<int>(random() % 30); n > 0; --n) {
+    if (random() % 12 == 0) {
+      for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
+    } else {
+      entries.push_back(RandomEntry(random, shift));
+      file += EncodeWord(entries.back(), shift);
+    }
+    file += RecordSeparator;
+  }
+  return file;
+}
+
+// A query of one word: a number, pieces, or a piece of one of the entries mistyped or misspelt.
+std::string RandomQuery(std::mt19937& random, const std::vector<std::string>& entries) {
+  const std::size_t way = random() % 5;
+  const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
+  return way == 0   ? RandomNumber(random)
+         : way == 1 ? RandomPieces(random, 4)
+         : way == 2 ? Mistyped(random, entry)
+                    : Misspelt(random, entry);
+}
+
+// Every other query of a round through ranges of the file on 1 to 8 threads, every pass.
+void InRangesEveryOther(SearchOptions& options, int round, int q) {
+  if (q % 2 == 1) {
+    options.threads = 1 + static_cast<unsigned>(round + q) % 8;
+    options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
+    options.parallelFrom = 0;
+  }
+}
+
 TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
   std::mt19937 random(20261221);
   int similar = 0, found = 0, typos = 0;
   for (int round = 0; round < 2000; ++round) {
     // Mostly the program's shift, sometimes another, forced as a file from elsewhere needs.
     const auto shift = static_cast<unsigned char>(round % 4 == 3 ? 1 + random() % 31 : CodecShift);
-    std::string file;
     std::vector<std::string> entries;
-    for (int n = static_cast<int>(random() % 30); n > 0; --n) {
-      if (random() % 12 == 0) {
-        for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
-      } else {
-        entries.push_back(RandomEntry(random, shift));
-        file += EncodeWord(entries.back(), shift);
-      }
-      file += RecordSeparator;
-    }
+    std::string file = RandomFile(random, shift, entries);
     if (random() % 3 == 0) file += EncodeWord(RandomEntry(random, shift), shift);  // unterminated tail
     for (int q = 0; q < 8; ++q) {
-      const auto some = [&] {
-        const std::size_t way = random() % 5;
-        const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
-        return way == 0   ? RandomNumber(random)
-               : way == 1 ? RandomPieces(random, 4)
-               : way == 2 ? Mistyped(random, entry)
-                          : Misspelt(random, entry);
-      };
-      std::string query = some();
-      if (random() % 3 == 0) query += " " + some();
+      std::string query = RandomQuery(random, entries);
+      if (random() % 3 == 0) query += " " + RandomQuery(random, entries);
       // Tiny blocks and reads cut records and hits everywhere; large ones let the vector kernels run.
       const bool large = q % 4 == 0;
       SearchOptions options{.blockSize = 1 + random() % (large ? 5000 : 40),
                             .readSize = 1 + random() % (large ? 1 << 16 : 50),
                             .maxRecordSize = MaxRecordSize,
                             .shift = shift};
-      // Every other one through ranges of the file on 1 to 8 threads, both passes.
-      if (q % 2 == 1) {
-        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
-        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
-        options.parallelFrom = 0;
-      }
+      InRangesEveryOther(options, round, q);
       testing::ShapedSource source(file);
       const auto expected = Oracle(query, file, shift);
       similar += expected.empty() && HasOtherReadings(QueryReadings(query), shift);
@@ -316,33 +329,15 @@ TEST(Similar, FoundRecordsCarryTheirOffsetAndKind) {
   std::map<RecordKind, int> kinds;
   for (int round = 0; round < 600; ++round) {
     const auto shift = static_cast<unsigned char>(round % 4 == 3 ? 1 + random() % 31 : CodecShift);
-    std::string file;
     std::vector<std::string> entries;
-    for (int n = static_cast<int>(random() % 30); n > 0; --n) {
-      if (random() % 12 == 0) {
-        for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
-      } else {
-        entries.push_back(RandomEntry(random, shift));
-        file += EncodeWord(entries.back(), shift);
-      }
-      file += RecordSeparator;
-    }
+    std::string file = RandomFile(random, shift, entries);
     for (int q = 0; q < 8; ++q) {
-      const std::size_t way = random() % 5;
-      const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
-      const std::string query = way == 0   ? RandomNumber(random)
-                                : way == 1 ? RandomPieces(random, 4)
-                                : way == 2 ? Mistyped(random, entry)
-                                           : Misspelt(random, entry);
+      const std::string query = RandomQuery(random, entries);
       SearchOptions options{.blockSize = 1 + random() % 40,
                             .readSize = 1 + random() % 50,
                             .maxRecordSize = MaxRecordSize,
                             .shift = shift};
-      if (q % 2 == 1) {
-        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
-        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
-        options.parallelFrom = 0;
-      }
+      InRangesEveryOther(options, round, q);
       // The spans: of an exact record, every place each word (upper-cased, as typed) stands
       // in the upper-cased text, found here naively; of a similar one, at least one, each
       // inside the text.
@@ -669,11 +664,7 @@ TEST(Similar, ManyWordQueriesMatchTheOracle) {
         query += (random() % 3 == 0 ? Mistyped(random, entry) : Misspelt(random, entry)) + " ";
       }
       SearchOptions options{.blockSize = 1 + random() % 40, .readSize = 1 + random() % 50, .shift = CodecShift};
-      if (q % 2 == 1) {
-        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
-        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
-        options.parallelFrom = 0;
-      }
+      InRangesEveryOther(options, round, q);
       testing::ShapedSource source(file);
       const auto expected = Oracle(query, file, CodecShift);
       found += !expected.empty() && expected.front() == SimilarMark;
@@ -698,59 +689,59 @@ TEST(Similar, ManyWordQueriesMatchTheOracle) {
 }
 
 TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
-  // A sink that takes no similar entries: the file is read once.
-  struct Refusing : EventSink {
+  // A sink that answers one way, counting the reads it is told of.
+  enum class Answer { TakesNoSimilar, ThrowsAtTheMark, StopsAfterOne, ThrowsAtARecord };
+  struct Answering : EventSink {
+    explicit Answering(Answer a) : answer(a) {}
+    Answer answer;
     int reads = 0;
-    bool TakesSimilar() const override { return false; }
+    bool TakesSimilar() const override { return answer != Answer::TakesNoSimilar; }
     SinkReply Progress() override {
       ++reads;
       return SinkReply::GoOn;
     }
-  };
-  {
-    testing::ShapedSource source(file_);
-    Refusing sink;
-    SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
-    EXPECT_EQ(sink.events, std::vector<std::string>{});
-    // The exact pass's reads only, and the head's read at an offset that the shift is told from.
-    EXPECT_EQ(sink.reads, static_cast<int>(file_.size() / 8) + 2);
-  }
-  // A throw from BeginSimilar leaves the search with it, before any similar entry.
-  struct ThrowingAtTheMark : EventSink {
-    void BeginSimilar() override { throw std::runtime_error("no similar entries here"); }
-  };
-  {
-    testing::ShapedSource source(file_);
-    ThrowingAtTheMark sink;
-    EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink), std::runtime_error);
-    EXPECT_EQ(sink.events, std::vector<std::string>{});
-  }
-  // Stop after the first similar entry: no second one.
-  struct StopAfterOne : EventSink {
+    void BeginSimilar() override {
+      if (answer == Answer::ThrowsAtTheMark) throw std::runtime_error("no similar entries here");
+      EventSink::BeginSimilar();
+    }
     SinkReply Record(const FoundRecord& found) override {
       EventSink::Record(found);
-      return SinkReply::Stop;
+      if (answer == Answer::ThrowsAtARecord) throw std::runtime_error("sink failed");
+      return answer == Answer::StopsAfterOne ? SinkReply::Stop : SinkReply::GoOn;
     }
   };
-  {
-    testing::ShapedSource source(file_);
-    StopAfterOne sink;
-    SearchSource("Yo'l", source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
-    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
-  }
-  // A throw from the sink during the second pass leaves the search with it.
-  struct Throwing : EventSink {
-    SinkReply Record(const FoundRecord& found) override {
-      EventSink::Record(found);
-      throw std::runtime_error("sink failed");
-    }
+  const std::string mark(SimilarMark);
+  const SearchOptions small{.blockSize = 8, .readSize = 8};
+  const struct {
+    Answer answer;
+    std::string query;
+    SearchOptions options;
+    bool throws;
+    std::vector<std::string> events;
+    int reads;  // the reads the sink is told of, or -1 for any
+  } cases[] = {
+      // No similar entries taken: the exact pass's reads only, and the head's read at an
+      // offset that the shift is told from.
+      {Answer::TakesNoSimilar, Cp("тошеров"), small, false, {}, static_cast<int>(file_.size() / 8) + 2},
+      // A throw from BeginSimilar leaves the search with it, before any similar entry.
+      {Answer::ThrowsAtTheMark, Cp("тошеров"), {}, true, {}, -1},
+      // Stop after the first similar entry: no second one.
+      {Answer::StopsAfterOne, "Yo'l", small, false, {mark, entries_[0]}, -1},
+      // A throw from the sink during the second pass leaves the search with it.
+      {Answer::ThrowsAtARecord, Cp("тошеров"), small, true, {mark, entries_[0]}, -1},
   };
-  {
+  for (const auto& c : cases) {
     testing::ShapedSource source(file_);
-    Throwing sink;
-    EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8}),
-                 std::runtime_error);
-    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
+    Answering sink(c.answer);
+    if (c.throws) {
+      EXPECT_THROW(SearchSource(c.query, source, "velmorin.tel", sink, c.options), std::runtime_error) << c.query;
+    } else {
+      SearchSource(c.query, source, "velmorin.tel", sink, c.options);
+    }
+    EXPECT_EQ(sink.events, c.events) << c.query;
+    if (c.reads >= 0) {
+      EXPECT_EQ(sink.reads, c.reads) << c.query;
+    }
   }
 }
 
