@@ -641,6 +641,52 @@ TEST(SimilarLead, AQueryOfManyWordsReadsOnlyWhatItNeeds) {
   EXPECT_EQ(typo.readWords(), 11u);
 }
 
+// The copies a search in ranges gives its threads borrow one stored query: the pending words
+// each reaches are made once, whichever thread comes first, and every copy matches as a match
+// made alone on one thread.
+TEST(SimilarLead, CopiesOnThreadsShareTheStoredWords) {
+  std::mt19937 random(20270105);
+  std::vector<std::string> entries;
+  const std::string file = RandomFile(random, CodecShift, entries);
+  // The first SampledWords words lead; the rest wait until a record reaches them.
+  static_assert(SampledWords == 8);
+  const std::string words = Cp("АА ББ ВВ ГГ ДД ЕЕ ЖЖ ЗЗ");
+  const Readings pending = QueryReadings(words + Cp(" тошёров норбоев жасур 8985049 бахтхнов"), Deferred::Yes);
+  ASSERT_TRUE(pending.back().pending);
+  const Stored alone(pending), shared(pending);
+  SimilarWords similarAlone(alone.stored, file, MaxRecordSize);
+  TypoWords typoAlone(alone.stored, file, MaxRecordSize);
+  std::vector<std::string> stored;
+  std::vector<char> similarHolds, typoHolds;
+  for (int i = 0; i < 50; ++i) {
+    // In its readings; only with a typo; and the random ones, which hold none of it.
+    for (const std::string& entry : {Cp("898-50-49 ТОШЁРОВ НОРБОЕВ ЖАСУР БАХТХНОВ ") + words,
+                                     Cp("898-50-49 ТОШЁРОВ НОРБОЕВ ЖАСУР БАХТХОНОВ ") + words,
+                                     entries.empty() ? std::string() : entries[i % entries.size()]}) {
+      stored.push_back(EncodeWord(entry));
+      similarHolds.push_back(similarAlone.Holds(stored.back(), false));
+      typoHolds.push_back(typoAlone.Holds(stored.back()));
+    }
+  }
+  ASSERT_TRUE(similarHolds[0] && !similarHolds[1] && typoHolds[1]);
+  const SimilarWords similar(shared.stored, file, MaxRecordSize);
+  const TypoWords typo(shared.stored, file, MaxRecordSize);
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (std::size_t t = 0; t < wrong.size(); ++t) {
+    threads.emplace_back([&, t] {
+      SimilarWords similarCopy(similar);
+      TypoWords typoCopy(typo);
+      for (std::size_t i = 0; i < stored.size(); ++i) {
+        wrong[t] += similarCopy.Holds(stored[i], false) != static_cast<bool>(similarHolds[i]);
+        wrong[t] += typoCopy.Holds(stored[i]) != static_cast<bool>(typoHolds[i]);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
 // Queries of more words than the lead weighs, pieces of one entry, so that the pending words
 // are read when the candidates reach them, on threads too: the same as the oracle.
 TEST(Similar, ManyWordQueriesMatchTheOracle) {
