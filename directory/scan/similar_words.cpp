@@ -179,23 +179,26 @@ SimilarWords::SimilarWords(const StoredQuery& stored, std::string_view sample, s
   if (stored.size() == 0) return;
 
   // The lead: the word whose needles cost least over the sample; a number only when no word
-  // is there, since nearly every entry holds each of its digits.
-  std::size_t best = SIZE_MAX;
-  std::vector<std::string> leadNeedles;
+  // is there, since nearly every entry holds each of its digits. Chosen once for a sample.
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
-  for (const auto& [i, read] : mayLead) {
-    bool whole = true;
-    std::vector<std::string> needles = LeadNeedles(*read, shift, sample, whole);
-    const std::size_t cost = Cost(std::vector<Finder>(needles.begin(), needles.end()), sample);
-    if (cost < best) {
-      best = cost;
-      leadWord_ = i;
-      leadWhole_ = whole;
-      leadNeedles = std::move(needles);
+  const StoredQuery::SimilarLead lead = stored.LeadFor(sample, [&] {
+    StoredQuery::SimilarLead best;
+    std::size_t bestCost = SIZE_MAX;
+    for (const auto& [i, read] : mayLead) {
+      bool whole = true;
+      std::vector<std::string> needles = LeadNeedles(*read, shift, sample, whole);
+      const std::size_t cost = Cost(std::vector<Finder>(needles.begin(), needles.end()), sample);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = {i, whole, std::move(needles)};
+      }
     }
-  }
-  if (best != SIZE_MAX) {
-    set_ = NeedleSetLead(leadNeedles);
+    return best;
+  });
+  if (!lead.needles.empty()) {
+    leadWord_ = lead.word;
+    leadWhole_ = lead.whole;
+    set_ = NeedleSetLead(lead.needles);
     lead_ = Lead::Readings;
     return;
   }

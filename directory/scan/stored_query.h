@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,25 @@ class StoredQuery {
   /// typo is forgiven split around its middle letter. Not for a number.
   const TypoWord& Typo(std::size_t i) const;
 
+  /// The similar lead chosen over a sample: the word, its needles in stored form, and whether
+  /// they are its readings whole.
+  struct SimilarLead {
+    std::size_t word = 0;
+    bool whole = false;
+    std::vector<std::string> needles;
+  };
+  /// The similar lead chosen over the same sample before (the exact pass seeks the readings
+  /// with the lead the similar pass then takes), or choose() chosen now and kept.
+  template <class Choose>
+  SimilarLead LeadFor(std::string_view sample, const Choose& choose) const {
+    const std::lock_guard lock(leadMutex_);
+    if (!lead_ || leadSample_ != sample) {
+      lead_ = choose();
+      leadSample_.assign(sample);
+    }
+    return *lead_;
+  }
+
  private:
   struct Word {
     std::once_flag similarOnce, typoOnce;
@@ -61,6 +81,9 @@ class StoredQuery {
   const PreparedQuery& query_;
   unsigned char shift_;
   std::unique_ptr<Word[]> words_;  // by word, in one allocation
+  mutable std::mutex leadMutex_;
+  mutable std::optional<SimilarLead> lead_;  // the last lead chosen, over leadSample_
+  mutable std::string leadSample_;
 };
 
 }  // namespace velmorin
