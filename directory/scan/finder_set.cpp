@@ -89,7 +89,8 @@ std::shared_ptr<const FinderSet::Needles> FinderSet::Build(std::vector<Finder> f
   };
   constexpr std::size_t ApartFrom = 5;
   test(true);
-  bool shared = offsets.size() <= MostOffsets && (way == Way::AllAtOnce || offsets.size() < set.finders.size()) && share();
+  bool shared = offsets.size() <= MostOffsets && (way == Way::AllAtOnce || offsets.size() < set.finders.size()) &&
+                share();
   if (!shared) {
     if (way == Way::Best && (shortest < ApartFrom || set.finders.size() <= 3)) return made;
     test(false);
@@ -126,11 +127,13 @@ std::shared_ptr<const FinderSet::Needles> FinderSet::Build(std::vector<Finder> f
 }
 
 const char* FinderSet::Find(const RollingWindow& window, const char* begin, const char* end) {
-  if (needles_->bucket.empty()) return FindEach(window, begin, end);
+  const Needles& set = *needles_;
+  if (set.bucket.empty()) return FindEach(window, begin, end);
   std::size_t which = 0;
-  const char* const hit = simd::FindAnyAvx2(needles_->tables, needles_->views.data(), needles_->bucket.data(), needles_->finders.size(), begin, end, which);
+  const char* const hit =
+      simd::FindAnyAvx2(set.tables, set.views.data(), set.bucket.data(), set.finders.size(), begin, end, which);
   if (hit != nullptr) {
-    hitSize_ = needles_->finders[which].size();
+    hitSize_ = set.finders[which].size();
     hitIndex_ = which;
   }
   return hit;
@@ -140,15 +143,16 @@ const char* FinderSet::FindEach(const RollingWindow& window, const char* begin, 
   const std::uint64_t from = window.OffsetOf(begin), to = window.OffsetOf(end);
   std::uint64_t best = NoHit;
   std::size_t bestSize = 0, bestIndex = 0;
-  for (std::size_t i = 0; i < needles_->finders.size(); ++i) {
+  const std::vector<Finder>& finders = needles_->finders;
+  for (std::size_t i = 0; i < finders.size(); ++i) {
     Known& k = known_[i];
-    const std::size_t size = needles_->finders[i].size();
+    const std::size_t size = finders[i].size();
     if (k.hit == NoHit || k.hit < from) {
       // Search on from where nothing is known: a hit may begin in the last size - 1 bytes
       // searched, since it did not lie wholly inside.
       const std::uint64_t start = k.hit == NoHit ? std::max(from, k.to - std::min<std::uint64_t>(k.to, size - 1))
                                                  : from;
-      const char* const hit = start < to ? needles_->finders[i].Find(window.At(start), end) : nullptr;
+      const char* const hit = start < to ? finders[i].Find(window.At(start), end) : nullptr;
       k.hit = hit ? window.OffsetOf(hit) : NoHit;
       k.to = to;
     }

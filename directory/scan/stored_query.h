@@ -28,8 +28,8 @@ struct TypoReading {
 
 /// A word as the typo search's record test takes it.
 struct TypoWord {
-  std::vector<Finder> exact;        // readings too short for a typo, in stored form
-  std::vector<TypoReading> typo;    // readings in which one typo is forgiven, split in the middle
+  std::vector<Finder> exact;      // readings too short for a typo, in stored form
+  std::vector<TypoReading> typo;  // readings in which one typo is forgiven, split in the middle
 };
 
 /// One search's query with one file's shift. It borrows the prepared query, and the matchers

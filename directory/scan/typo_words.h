@@ -70,8 +70,8 @@ class TypoWords : public WordsMatch {
   };
   // What the sample chose, shared by the copies: never changed.
   struct Chosen {
-    std::vector<TypoWord> words;          // the words weighed, each split where it costs least
-    std::vector<std::vector<Use>> uses;   // for each of the lead's needles
+    std::vector<TypoWord> words;         // the words weighed, each split where it costs least
+    std::vector<std::vector<Use>> uses;  // for each of the lead's needles
   };
   // Word i, taken the first time a record reaches it if it waits.
   const TypoWord& WordAt(std::size_t i) {

@@ -26,7 +26,8 @@ class WordsMatch {
 
  protected:
   WordsMatch(const StoredQuery& stored, std::size_t maxRecordSize)
-      : stored_(&stored), decode_(stored.shift()), maxRecordSize_(maxRecordSize), line_(NewLine(stored, maxRecordSize)) {}
+      : stored_(&stored), decode_(stored.shift()), maxRecordSize_(maxRecordSize),
+        line_(NewLine(stored, maxRecordSize)) {}
   WordsMatch(const WordsMatch& other)
       : stored_(other.stored_), leadWord_(other.leadWord_), set_(other.set_), read_(other.read_),
         decode_(other.decode_), maxRecordSize_(other.maxRecordSize_),
