@@ -64,7 +64,7 @@ class SimilarWords : public WordsMatch {
   }
 
  private:
-  friend struct SearchHooks;  // the lead word, for tests
+  friend struct SearchHooks;  // the lead word and the words read, for tests
   // The stored readings of word i, taken the first time a record reaches it if they wait.
   const std::vector<Finder>& ReadingsOf(std::size_t i) {
     const std::vector<Finder>*& readings = readings_[i];

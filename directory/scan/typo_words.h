@@ -57,11 +57,11 @@ class TypoWords : public WordsMatch {
   std::size_t Overlap() const { return set_.Overlap(); }
   /// Whether a candidate record (stored form) holds every word.
   bool Holds(std::string_view record);
-  /// How many words' needles were weighed over the sample (at most SampledWords); for tests.
-  std::size_t weighed() const { return chosen_ ? chosen_->words.size() : 0; }
 
  private:
-  friend struct SearchHooks;  // the lead word, for tests
+  friend struct SearchHooks;  // the lead word, the words read and weighed, for tests
+  // How many words' needles were weighed over the sample (at most SampledWords).
+  std::size_t weighed() const { return chosen_ ? chosen_->words.size() : 0; }
   // What a hit of one of the lead's needles may be: the start or the end of one of the lead
   // word's typo readings, or one of its short readings whole.
   struct Use {

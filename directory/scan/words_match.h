@@ -20,9 +20,6 @@ class WordsMatch {
  public:
   /// Forgets where the lead's search stands, for a scan that starts anew elsewhere.
   void Restart() { set_.Restart(); }
-  /// How many words' readings this match has taken so far (the pending ones as records reached
-  /// them); for tests.
-  std::size_t readWords() const { return read_; }
 
  protected:
   WordsMatch(const StoredQuery& stored, std::size_t maxRecordSize)
@@ -53,7 +50,7 @@ class WordsMatch {
   const StoredQuery* stored_;
   std::size_t leadWord_ = 0;  // the word whose needles lead
   NeedleSetLead set_;
-  std::size_t read_ = 0;  // words whose readings were taken
+  std::size_t read_ = 0;  // words whose readings were taken (SearchHooks::ReadWords)
 
  private:
   // A line for a candidate's numbers, when the query has one.

@@ -628,17 +628,17 @@ TEST(SimilarLead, AQueryOfManyWordsReadsOnlyWhatItNeeds) {
   const Stored stored(readings);
   SimilarWords similar(stored.stored, file, MaxRecordSize);
   TypoWords typo(stored.stored, file, MaxRecordSize);
-  EXPECT_EQ(similar.readWords(), SampledWords);
-  EXPECT_EQ(typo.readWords(), SampledWords);
-  EXPECT_EQ(typo.weighed(), SampledWords);
+  EXPECT_EQ(SearchHooks::ReadWords(similar), SampledWords);
+  EXPECT_EQ(SearchHooks::ReadWords(typo), SampledWords);
+  EXPECT_EQ(SearchHooks::Weighed(typo), SampledWords);
   // Each candidate holds the first 9 words and fails at the 10th or the 11th: no further word is read.
   for (const std::string& entry : entries) {
     const std::string stored = EncodeWord(entry);
     EXPECT_FALSE(similar.Holds(stored, false));
     EXPECT_FALSE(typo.Holds(stored));
   }
-  EXPECT_EQ(similar.readWords(), 11u);
-  EXPECT_EQ(typo.readWords(), 11u);
+  EXPECT_EQ(SearchHooks::ReadWords(similar), 11u);
+  EXPECT_EQ(SearchHooks::ReadWords(typo), 11u);
 }
 
 // The copies a search in ranges gives its threads borrow one stored query: the pending words
