@@ -475,12 +475,19 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
     pass(sink, exactWords);
     return;
   }
+  // The query in the file's stored form, made once the shift is known: every pass and thread
+  // borrows it (one shift for the search, so it is made once).
+  std::optional<StoredQuery> stored;
+  const auto storedWith = [&](unsigned char fileShift) -> const StoredQuery& {
+    if (!stored || stored->shift() != fileShift) stored.emplace(query, fileShift);
+    return *stored;
+  };
   // When the query has other readings, the exact pass also learns whether a record holds the
   // words in one: when none does, the similar pass is left out, and the file read once less.
   ReadingsFound found;
   const auto exact = [&](unsigned char fileShift, std::string_view sample) {
     std::optional<SimilarWords> similar;
-    if (HasOtherReadings(query, fileShift)) similar.emplace(query, fileShift, sample, options.maxRecordSize);
+    if (HasOtherReadings(query, fileShift)) similar.emplace(storedWith(fileShift), sample, options.maxRecordSize);
     return ExactAndReadings(exactWords(fileShift, sample), std::move(similar), found);
   };
   if (pass(sink, exact)) return;
@@ -499,13 +506,13 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
     if (similarSink.begun()) ends.summary.similar = SimilarEnd::Found;
   };
   const auto similar = [&](unsigned char fileShift, std::string_view sample) {
-    return SimilarWords(query, fileShift, sample, options.maxRecordSize);
+    return SimilarWords(storedWith(fileShift), sample, options.maxRecordSize);
   };
   const bool readingsPass = other && found.readings.load();
   if (readingsPass && pass(similarSink, similar)) return similarEnded();
   // Nothing in any reading either: the words with one typo, as a last pass.
   const auto typos = [&](unsigned char fileShift, std::string_view sample) {
-    return TypoWords(query, fileShift, sample, options.maxRecordSize);
+    return TypoWords(storedWith(fileShift), sample, options.maxRecordSize);
   };
   if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return similarEnded();
   ends.summary.similar = SimilarEnd::NoneFound;

@@ -27,6 +27,17 @@ struct SearchHooks {
   static std::size_t LeadWord(const Match& match) {
     return match.leadWord_;
   }
+  /// How many words' readings a similar or a typo match has taken so far: the words read to
+  /// choose the lead, and the pending ones as its records reached them.
+  template <class Match>
+  static std::size_t ReadWords(const Match& match) {
+    return match.read_;
+  }
+  /// How many words' needles a typo match weighed over the sample (at most SampledWords).
+  template <class Match>
+  static std::size_t Weighed(const Match& match) {
+    return match.weighed();
+  }
 };
 
 }  // namespace velmorin

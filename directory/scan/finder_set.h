@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ class FinderSet {
   enum class Way { Best, EachOnItsOwn, AllAtOnce };
   explicit FinderSet(const std::vector<std::string>& needles, Way way = Way::Best);
   explicit FinderSet(std::vector<Finder> finders, Way way = Way::Best);
-  FinderSet(const FinderSet& other);
+  /// A copy seeks the same needles, sharing what was made of them, with hits of its own.
+  FinderSet(const FinderSet&) = default;
+  FinderSet(FinderSet&&) = default;
   FinderSet& operator=(const FinderSet&) = delete;
+  FinderSet& operator=(FinderSet&&) = default;
   /// The first hit of any word wholly inside [begin, end), or nullptr; the longest at a tie.
   /// Each call's begin and end lie at or after the last call's.
   const char* Find(const RollingWindow& window, const char* begin, const char* end);
@@ -35,17 +39,26 @@ class FinderSet {
   /// The index, among the words given, of the word the last hit is of.
   std::size_t hitIndex() const { return hitIndex_; }
   /// The longest word's length.
-  std::size_t maxSize() const { return maxSize_; }
-  std::size_t size() const { return finders_.size(); }
-  const Finder& finder(std::size_t i) const { return finders_[i]; }
+  std::size_t maxSize() const { return needles_->maxSize; }
+  std::size_t size() const { return needles_->finders.size(); }
+  const Finder& finder(std::size_t i) const { return needles_->finders[i]; }
   /// Forgets every hit and how far each word looked: the next call may begin anywhere.
-  void Restart() { known_.assign(finders_.size(), Known{NoHit, 0}); }
+  void Restart() { known_.assign(size(), Known{NoHit, 0}); }
   /// Whether the needles are sought in one pass.
-  bool allAtOnce() const { return !bucket_.empty(); }
+  bool allAtOnce() const { return !needles_->bucket.empty(); }
 
  private:
-  void Build(Way way);
-  void View();
+  // The needles and how they are sought: made once, shared by the copies, never changed.
+  struct Needles {
+    std::vector<Finder> finders;
+    std::size_t maxSize = 0;  // the longest needle's length
+    // The one pass's tables, each needle's bucket and its bytes as the kernel reads them;
+    // empty when each is sought on its own.
+    simd::NibbleTables tables{};
+    std::vector<std::uint8_t> bucket;
+    std::vector<simd::NeedleBytes> views;
+  };
+  static std::shared_ptr<const Needles> Build(std::vector<Finder> finders, Way way);
   const char* FindEach(const RollingWindow& window, const char* begin, const char* end);
   // What one word's search knows: no hit starts in [.., to - size] but possibly at hit.
   struct Known {
@@ -53,15 +66,10 @@ class FinderSet {
     std::uint64_t to;   // the end it was searched to
   };
   static constexpr std::uint64_t NoHit = UINT64_MAX;
-  std::vector<Finder> finders_;
+  std::shared_ptr<const Needles> needles_;
   std::vector<Known> known_;
   std::size_t hitSize_ = 0;
   std::size_t hitIndex_ = 0;
-  std::size_t maxSize_ = 0;
-  // The one pass's tables and each needle's bucket; empty when each is sought on its own.
-  simd::NibbleTables tables_{};
-  std::vector<std::uint8_t> bucket_;
-  std::vector<simd::NeedleBytes> views_;
 };
 
 }  // namespace velmorin

@@ -3,7 +3,7 @@
 // the match (one per thread of a search in ranges) with a search of its own.
 
 #include <cstddef>
-#include <memory>
+#include <optional>
 #include <utility>
 
 #include "directory/scan/finder_set.h"
@@ -18,16 +18,14 @@ class NeedleSetLead {
   NeedleSetLead() = default;
   /// Seeks the needles (stored form, or finders) with the set's best way.
   template <class Needles>
-  explicit NeedleSetLead(const Needles& needles) : set_(std::make_unique<FinderSet>(needles)) {}
-  NeedleSetLead(const NeedleSetLead& other) : set_(other.set_ ? std::make_unique<FinderSet>(*other.set_) : nullptr) {
-    Restart();
-  }
+  explicit NeedleSetLead(const Needles& needles) : set_(std::in_place, needles) {}
+  NeedleSetLead(const NeedleSetLead& other) : set_(other.set_) { Restart(); }
   NeedleSetLead(NeedleSetLead&&) = default;
   NeedleSetLead& operator=(const NeedleSetLead&) = delete;
   NeedleSetLead& operator=(NeedleSetLead&&) = default;
 
   /// Whether there are needles to seek.
-  bool HasNeedles() const { return set_ != nullptr; }
+  bool HasNeedles() const { return set_.has_value(); }
   /// Forgets where the search stands, for a scan that starts anew elsewhere.
   void Restart() {
     if (set_) set_->Restart();
@@ -45,7 +43,7 @@ class NeedleSetLead {
   const FinderSet& set() const { return *set_; }
 
  private:
-  std::unique_ptr<FinderSet> set_;
+  std::optional<FinderSet> set_;  // its needles shared with the copies
 };
 
 }  // namespace velmorin

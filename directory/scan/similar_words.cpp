@@ -159,100 +159,55 @@ const char* NumberLead::Find(const char* begin, const char* end) const {
   return nullptr;
 }
 
-SimilarWords::SimilarWords(const SimilarWords& other)
-    : query_(other.query_), words_(other.words_), lead_(other.lead_), leadWord_(other.leadWord_),
-      leadWhole_(other.leadWhole_),
-      set_(other.set_),
-      number_(other.number_ ? std::make_unique<NumberLead>(*other.number_) : nullptr), decode_(other.decode_),
-      shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
-      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {}
-
-SimilarWords::SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample,
-                           std::size_t maxRecordSize)
-    : SimilarWords(std::make_shared<const PreparedQuery>(readings), shift, sample, maxRecordSize) {}
-
-SimilarWords::SimilarWords(const PreparedQuery& query, unsigned char shift, std::string_view sample,
-                           std::size_t maxRecordSize)
-    : SimilarWords(std::shared_ptr<const PreparedQuery>(std::shared_ptr<const PreparedQuery>(), &query), shift, sample,
-                   maxRecordSize) {}
-
-SimilarWords::SimilarWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
-                           std::size_t maxRecordSize)
-    : query_(std::move(query)), decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
-  const Readings& readings = query_->readings();
-  // Built once; the copies the search in ranges makes for its threads share it.
-  const auto built = std::make_shared<std::vector<Word>>();
-  words_ = built;
-  std::vector<Word>& words = *built;
-  words.reserve(readings.size());
-  bool numbers = false;
+SimilarWords::SimilarWords(const StoredQuery& stored, std::string_view sample, std::size_t maxRecordSize)
+    : WordsMatch(stored, maxRecordSize), readings_(stored.size(), nullptr) {
+  const unsigned char shift = stored.shift();
   // The first SampledWords words may lead: read now. A pending word after them is read when a
   // record reaches it, so a query of many words costs what its lead finds.
-  std::vector<std::pair<std::size_t, WordReadings>> mayLead;
-  for (std::size_t i = 0; i < readings.size(); ++i) {
-    const WordReadings& r = readings[i];
-    Word& w = words.emplace_back();
-    if (!r.digits.empty()) {
-      w.word = r;
-      numbers = true;
-      continue;
-    }
+  std::vector<std::pair<std::size_t, const WordReadings*>> mayLead;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const WordReadings& r = stored.word(i);
+    if (!r.digits.empty()) continue;
     if (r.pending && mayLead.size() == SampledWords) {
       // Every reading keeps the literal's control bytes: the shift stores as a separator.
       if (r.texts.front().find(static_cast<char>(shift)) != std::string::npos) return;  // in no record
-      w.word = r;
       continue;
     }
-    WordReadings read = query_->Read(i);
-    for (std::string& s : StoredReadings(read, shift)) w.readings.emplace_back(std::move(s));
-    ++read_;
-    if (w.readings.empty()) return;  // this word is in no record, so neither is the query
-    if (mayLead.size() < SampledWords) mayLead.emplace_back(i, std::move(read));
+    if (ReadingsOf(i).empty()) return;  // this word is in no record, so neither is the query
+    if (mayLead.size() < SampledWords) mayLead.emplace_back(i, &stored.query().Read(i));
   }
-  if (words.empty()) return;
-  if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
+  if (stored.size() == 0) return;
 
   // The lead: the word whose needles cost least over the sample; a number only when no word
-  // is there, since nearly every entry holds each of its digits.
-  std::size_t best = SIZE_MAX;
-  std::vector<std::string> leadNeedles;
+  // is there, since nearly every entry holds each of its digits. Chosen once for a sample.
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
-  for (const auto& [i, read] : mayLead) {
-    bool whole = true;
-    std::vector<std::string> needles = LeadNeedles(read, shift, sample, whole);
-    const std::size_t cost = Cost(std::vector<Finder>(needles.begin(), needles.end()), sample);
-    if (cost < best) {
-      best = cost;
-      leadWord_ = i;
-      leadWhole_ = whole;
-      leadNeedles = std::move(needles);
+  const StoredQuery::SimilarLead lead = stored.LeadFor(sample, [&] {
+    StoredQuery::SimilarLead best;
+    std::size_t bestCost = SIZE_MAX;
+    for (const auto& [i, read] : mayLead) {
+      bool whole = true;
+      std::vector<std::string> needles = LeadNeedles(*read, shift, sample, whole);
+      const std::size_t cost = Cost(std::vector<Finder>(needles.begin(), needles.end()), sample);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = {i, whole, std::move(needles)};
+      }
     }
-  }
-  if (best != SIZE_MAX) {
-    set_ = NeedleSetLead(leadNeedles);
+    return best;
+  });
+  if (!lead.needles.empty()) {
+    leadWord_ = lead.word;
+    leadWhole_ = lead.whole;
+    set_ = NeedleSetLead(lead.needles);
     lead_ = Lead::Readings;
     return;
   }
   // Only numbers: the longest leads, its last digit being the rarest start of a match.
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].word.digits.size() > words[leadWord_].word.digits.size()) leadWord_ = i;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (stored.word(i).digits.size() > stored.word(leadWord_).digits.size()) leadWord_ = i;
   }
-  number_ = std::make_unique<NumberLead>(words[leadWord_].word, shift);
+  number_.emplace(stored.word(leadWord_), shift);
   lead_ = Lead::Number;
-}
-
-const std::vector<Finder>& SimilarWords::ReadingsOf(std::size_t i) {
-  const Word& w = (*words_)[i];
-  if (!w.word.pending) return w.readings;
-  // Read once in this copy, the first time a record reaches the word.
-  if (later_.empty()) later_.resize(words_->size());
-  std::unique_ptr<std::vector<Finder>>& slot = later_[i];
-  if (!slot) {
-    slot = std::make_unique<std::vector<Finder>>();
-    for (std::string& s : StoredReadings(query_->Read(i), shift_)) slot->emplace_back(std::move(s));
-    ++read_;
-  }
-  return *slot;
 }
 
 bool SimilarWords::LeadSeeks(const Finder& needle) const {
@@ -264,18 +219,14 @@ bool SimilarWords::LeadSeeks(const Finder& needle) const {
 }
 
 bool SimilarWords::Holds(std::string_view record, bool leadHit) {
-  for (std::size_t i = 0; i < words_->size(); ++i) {
-    const Word& w = (*words_)[i];
-    if (w.word.digits.empty()) {
-      // The lead's hit is one of its readings, inside the record, unless it is a part.
-      if (leadHit && i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
-      const std::vector<Finder>& readings = ReadingsOf(i);
-      if (std::none_of(readings.begin(), readings.end(), [&](const Finder& f) { return f.In(record); })) {
-        return false;
-      }
-    }
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    if (!stored_->word(i).digits.empty()) continue;
+    // The lead's hit is one of its readings, inside the record, unless it is a part.
+    if (leadHit && i == leadWord_ && lead_ == Lead::Readings && leadWhole_) continue;
+    const std::vector<Finder>& readings = ReadingsOf(i);
+    if (std::none_of(readings.begin(), readings.end(), [&](const Finder& f) { return f.In(record); })) return false;
   }
-  return NumbersIn(*words_, record, decode_, line_.get());
+  return NumbersIn(record);
 }
 
 template class BasicRecordMatcher<SimilarWords>;

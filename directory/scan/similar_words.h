@@ -6,20 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "directory/scan/finder.h"
-#include "directory/scan/finder_set.h"
-#include "directory/scan/needle_set_lead.h"
 #include "directory/base/hooks.h"
-#include "directory/query/prepared_query.h"
 #include "directory/query/readings.h"
-#include "directory/query/telephone_numbers.h"
-#include "directory/text/record_decoder.h"
-#include "directory/scan/rolling_window.h"
 #include "directory/scan/anchor_avx2.h"
+#include "directory/scan/finder.h"
+#include "directory/scan/rolling_window.h"
+#include "directory/scan/stored_query.h"
+#include "directory/scan/words_match.h"
 
 namespace velmorin {
 
@@ -39,41 +37,14 @@ class NumberLead {
   bool avx2_;
 };
 
-/// Whether the record (stored form) holds every number among words (each with a `word`),
-/// decoding it into line, once, only when there is a number to seek: the last step of the
-/// similar and the typo passes' record test.
-template <class Words>
-bool NumbersIn(const Words& words, std::string_view record, const RecordDecoder& decode, char* line) {
-  bool decoded = false;
-  for (const auto& w : words) {
-    if (w.word.digits.empty()) continue;
-    if (!decoded) {
-      decode(record.data(), record.size(), line);
-      decoded = true;
-    }
-    if (!FindNumber(std::string_view(line, record.size()), w.word)) return false;
-  }
-  return true;
-}
-
 /// What the similar search looks for: one word's readings (or a number) lead, and a
 /// candidate record must hold every word in one of its readings, every number by its digits.
-class SimilarWords {
+class SimilarWords : public WordsMatch {
  public:
-  /// readings of the query; shift, the file's; sample, the first bytes read, chooses the lead.
-  SimilarWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
-  /// The same for the prepared query, which must outlive the match and its copies: a word's
-  /// readings are read there, once for all of them.
-  SimilarWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize);
-  /// The same lead and words, with a search of its own: the search in ranges chooses the lead
-  /// once and gives each thread a copy.
-  SimilarWords(const SimilarWords& other);
-  SimilarWords(SimilarWords&&) = default;
-  SimilarWords& operator=(const SimilarWords&) = delete;
-  SimilarWords& operator=(SimilarWords&&) = default;
-
-  /// Forgets where the lead's search stands, for a scan that starts anew elsewhere.
-  void Restart() { set_.Restart(); }
+  /// The stored query, which must outlive the match and its copies; sample, the first bytes
+  /// read, chooses the lead. The search in ranges chooses the lead once and gives each thread a
+  /// copy, with a search of its own.
+  SimilarWords(const StoredQuery& stored, std::string_view sample, std::size_t maxRecordSize);
 
   bool HasLead() const { return lead_ != Lead::None; }
   /// Whether a telephone number's digits lead: the records found are found by that number.
@@ -86,8 +57,6 @@ class SimilarWords {
   /// Whether a candidate record (stored form) holds every word not already proved by its hit
   /// (leadHit false: the record was found otherwise, so nothing is proved).
   bool Holds(std::string_view record, bool leadHit = true);
-  /// How many words' readings were read so far (the pending ones as records reached them); for tests.
-  std::size_t readWords() const { return read_; }
   /// Whether the lead seeks needle among its own, and whether its last hit is of it.
   bool LeadSeeks(const Finder& needle) const;
   bool LastHitIs(const Finder& needle) const {
@@ -95,31 +64,24 @@ class SimilarWords {
   }
 
  private:
-  friend struct SearchHooks;  // the lead word, for tests
-  struct Word {
-    std::vector<Finder> readings;  // stored readings, none inside another; empty for a number
-    WordReadings word;             // the word, when it is a number (digits) or read once a record reaches it (pending)
-  };
-  SimilarWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
-               std::size_t maxRecordSize);
-  // The stored readings of word i, read the first time a record reaches it if they wait.
-  const std::vector<Finder>& ReadingsOf(std::size_t i);
+  friend struct SearchHooks;  // the lead word and the words read, for tests
+  // The stored readings of word i, taken the first time a record reaches it if they wait.
+  const std::vector<Finder>& ReadingsOf(std::size_t i) {
+    const std::vector<Finder>*& readings = readings_[i];
+    if (readings == nullptr) {
+      readings = &stored_->SimilarReadings(i);
+      ++read_;
+    }
+    return *readings;
+  }
   enum class Lead { None, Readings, Number };
 
-  std::shared_ptr<const PreparedQuery> query_;       // owned only when made from bare readings
-  std::shared_ptr<const std::vector<Word>> words_;  // shared by the copies: never changed
+  // Each word's stored readings, as this copy took them from the stored query; null for a
+  // number and for a word no record reached yet.
+  std::vector<const std::vector<Finder>*> readings_;
   Lead lead_ = Lead::None;
-  std::size_t leadWord_ = 0;
   bool leadWhole_ = false;  // the lead's needles are whole readings, so a hit proves its word
-  NeedleSetLead set_;
-  std::unique_ptr<NumberLead> number_;
-  RecordDecoder decode_;
-  unsigned char shift_;
-  std::size_t maxRecordSize_;
-  std::unique_ptr<char[]> line_;  // a candidate decoded, for its numbers
-  // The readings of the pending words this copy has read, by word; empty until one is.
-  std::vector<std::unique_ptr<std::vector<Finder>>> later_;
-  std::size_t read_ = 0;  // words whose readings were read
+  std::optional<NumberLead> number_;
 };
 
 /// What the lead searches for a word, in stored form: each group of readings of one length that

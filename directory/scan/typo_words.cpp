@@ -102,73 +102,50 @@ void ChooseNeedles(const std::string& stored, std::string_view sample, bool shar
 
 }  // namespace
 
-TypoWords::TypoWords(const TypoWords& other)
-    : query_(other.query_), words_(other.words_), leadWord_(other.leadWord_), weighed_(other.weighed_), uses_(other.uses_),
-      set_(other.set_), decode_(other.decode_),
-      shift_(other.shift_), maxRecordSize_(other.maxRecordSize_),
-      line_(other.line_ ? std::make_unique_for_overwrite<char[]>(maxRecordSize_) : nullptr), read_(other.read_) {}
-
-TypoWords::TypoWords(const Readings& readings, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
-    : TypoWords(std::make_shared<const PreparedQuery>(readings), shift, sample, maxRecordSize) {}
-
-TypoWords::TypoWords(const PreparedQuery& query, unsigned char shift, std::string_view sample, std::size_t maxRecordSize)
-    : TypoWords(std::shared_ptr<const PreparedQuery>(std::shared_ptr<const PreparedQuery>(), &query), shift, sample,
-                maxRecordSize) {}
-
-TypoWords::TypoWords(std::shared_ptr<const PreparedQuery> query, unsigned char shift, std::string_view sample,
-                     std::size_t maxRecordSize)
-    : query_(std::move(query)), decode_(shift), shift_(shift), maxRecordSize_(maxRecordSize) {
-  const Readings& readings = query_->readings();
-  // Built once; the copies the search in ranges makes for its threads share it.
-  const auto built = std::make_shared<std::vector<Word>>();
-  words_ = built;
-  std::vector<Word>& words = *built;
-  words.reserve(readings.size());
+TypoWords::TypoWords(const StoredQuery& stored, std::string_view sample, std::size_t maxRecordSize)
+    : WordsMatch(stored, maxRecordSize), words_(stored.size(), nullptr) {
+  const unsigned char shift = stored.shift();
+  // Made once; the copies the search in ranges makes for its threads share it.
+  const auto chosen = std::make_shared<Chosen>();
+  chosen_ = chosen;
+  // Reserved, so that words_ may point into it as it grows.
+  chosen->words.reserve(std::min(stored.size(), SampledWords));
   sample = sample.substr(0, std::min(sample.size(), LeadSample));
-  bool numbers = false;
   std::vector<std::vector<Finder>> needles;  // each word's that may lead, in stored form
-  needles.reserve(readings.size());
-  std::size_t mayLead = 0;  // words so far that may lead
-  for (std::size_t i = 0; i < readings.size(); ++i) {
-    const WordReadings& r = readings[i];
-    Word& w = words.emplace_back();
+  needles.reserve(stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const WordReadings& r = stored.word(i);
     std::vector<Finder>& mine = needles.emplace_back();
-    if (!r.digits.empty()) {
-      w.word = r;
-      numbers = true;
-      continue;
-    }
+    if (!r.digits.empty()) continue;
     if (r.texts.front().find(UnmappableMark) != std::string::npos) return;  // in no record
     // Only the first SampledWords words may lead, so only theirs are weighed over the sample:
     // the others split in the middle, and a pending one is read when a record reaches it, so
     // a query of many words costs the sample and the setup no more.
-    if (mayLead == SampledWords) {
+    if (chosen->words.size() == SampledWords) {
       if (r.pending) {
         // Every reading keeps the literal's control bytes: the shift stores as a separator.
         if (r.texts.front().find(static_cast<char>(shift)) != std::string::npos) return;  // in no record
-        w.word = r;
         continue;
       }
-      ReadInto(query_->Read(i), shift, w);
-      ++read_;
+      const TypoWord& w = WordAt(i);
       if (w.exact.empty() && w.typo.empty()) return;  // this word is in no record, so neither is the query
       continue;
     }
-    ReadInto(query_->Read(i), shift, w);
+    TypoWord& w = chosen->words.emplace_back(stored.Typo(i));
+    words_[i] = &w;
     ++read_;
     mine = w.exact;
     // Readings share pieces, searched once: the word's needles split only around a letter, or
     // each reading's cheapest, whichever costs less over the sample all together.
     constexpr std::size_t SplitSample = 64 << 10;
     const std::string_view splitSample = sample.substr(0, std::min(sample.size(), SplitSample));
-    weighed_ = ++mayLead;
-    std::vector<Reading> chosen;
-    std::vector<Finder> chosenNeedles;  // the chosen readings' starts and ends, each once
-    std::size_t chosenCost = SIZE_MAX;
+    std::vector<TypoReading> best;
+    std::vector<Finder> bestNeedles;  // the chosen readings' starts and ends, each once
+    std::size_t bestCost = SIZE_MAX;
     for (const bool shared : {false, true}) {
-      std::vector<Reading> typo = w.typo;
+      std::vector<TypoReading> typo = w.typo;
       std::vector<Finder> all;
-      for (Reading& reading : typo) {
+      for (TypoReading& reading : typo) {
         ChooseNeedles(reading.stored, splitSample, shared, reading.starts, reading.ends);
         for (const std::vector<Finder>* fs : {&reading.starts, &reading.ends}) {
           for (const Finder& f : *fs) {
@@ -177,42 +154,41 @@ TypoWords::TypoWords(std::shared_ptr<const PreparedQuery> query, unsigned char s
         }
       }
       const std::size_t cost = Cost(all, splitSample);
-      if (cost < chosenCost) {
-        chosenCost = cost;
-        chosen = std::move(typo);
-        chosenNeedles = std::move(all);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = std::move(typo);
+        bestNeedles = std::move(all);
       }
     }
-    w.typo = std::move(chosen);
-    for (Finder& f : chosenNeedles) {
+    w.typo = std::move(best);
+    for (Finder& f : bestNeedles) {
       if (std::find(mine.begin(), mine.end(), f) == mine.end()) mine.push_back(std::move(f));
     }
     if (mine.empty()) return;  // this word is in no record, so neither is the query
   }
-  if (numbers) line_ = std::make_unique_for_overwrite<char[]>(maxRecordSize);
   // The lead: the word whose needles cost least over the sample; numbers never lead.
-  std::size_t best = SIZE_MAX;
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  std::size_t leastCost = SIZE_MAX;
+  for (std::size_t i = 0; i < needles.size(); ++i) {
     if (needles[i].empty()) continue;
     const std::size_t cost = Cost(needles[i], sample);
-    if (cost < best) {
-      best = cost;
+    if (cost < leastCost) {
+      leastCost = cost;
       leadWord_ = i;
     }
   }
-  if (best == SIZE_MAX) return;
+  if (leastCost == SIZE_MAX) return;
   // The lead searches each piece and short reading of its word once, knowing what each is.
   std::vector<Finder> lead;
   const auto add = [&](const Finder& needle, Use use) {
     const auto at = std::find(lead.begin(), lead.end(), needle);
     if (at == lead.end()) {
       lead.push_back(needle);
-      uses_.push_back({use});
+      chosen->uses.push_back({use});
     } else {
-      uses_[static_cast<std::size_t>(at - lead.begin())].push_back(use);
+      chosen->uses[static_cast<std::size_t>(at - lead.begin())].push_back(use);
     }
   };
-  const Word& w = words[leadWord_];
+  const TypoWord& w = *words_[leadWord_];
   for (const Finder& f : w.exact) add(f, Use{0, Use::Whole});
   for (std::size_t i = 0; i < w.typo.size(); ++i) {
     for (const Finder& f : w.typo[i].starts) add(f, Use{i, Use::Start});
@@ -227,11 +203,12 @@ TypoWords::TypoWords(std::shared_ptr<const PreparedQuery> query, unsigned char s
 // or no longer, leave it to the record test.
 bool TypoWords::MayStandAt(const RollingWindow& window, const char* hit, const char* end) const {
   const char* const held = window.At(window.origin());
-  const Word& w = (*words_)[leadWord_];
+  const TypoWord& w = *words_[leadWord_];
+  const std::vector<std::vector<Use>>& uses = chosen_->uses;
   const auto stands = [&](std::size_t i) {
-    for (const Use& use : uses_[i]) {
+    for (const Use& use : uses[i]) {
       if (use.kind == Use::Whole) return true;
-      const Reading& r = w.typo[use.reading];
+      const TypoReading& r = w.typo[use.reading];
       const std::size_t longest = r.stored.size() + 1;
       if (use.kind == Use::Start) {
         const auto avail = static_cast<std::size_t>(end - hit);
@@ -261,62 +238,15 @@ const char* TypoWords::Find(const RollingWindow& window, const char* begin, cons
   }
 }
 
-// Reversed, a typo is still one typo, so the stored reading is sought in the stored record.
-// A text with one typo from it starts with its start piece or ends with its end piece; so
-// from each place of either, the text of the reading's length, one less or one more.
-bool TypoWords::Reading::Within(std::string_view record) const {
-  const char* const begin = record.data();
-  const char* const end = begin + record.size();
-  for (const Finder& f : starts) {
-    for (const char* p = begin; (p = f.Find(p, end)) != nullptr; ++p) {
-      if (OneEditFrom(stored, p, static_cast<std::size_t>(end - p))) return true;
-    }
-  }
-  for (const Finder& f : ends) {
-    for (const char* p = begin; (p = f.Find(p, end)) != nullptr; ++p) {
-      const char* const to = p + f.size();
-      if (OneEditTo(stored, to, static_cast<std::size_t>(to - begin))) return true;
-    }
-  }
-  return false;
-}
-
-void TypoWords::ReadInto(const WordReadings& read, unsigned char shift, Word& w) {
-  for (const std::string& text : TypoReadings(read)) {
-    const std::string stored = StoredWords({text}, shift).front();
-    if (InNoRecord(stored)) continue;
-    if (!ForgivesTypo(text)) {
-      w.exact.emplace_back(stored);
-      continue;
-    }
-    const std::vector<std::string> pieces = TypoPieces(stored);
-    w.typo.push_back(Reading{stored, {Finder(pieces[0])}, {Finder(pieces[1])}});
-  }
-}
-
-const TypoWords::Word& TypoWords::WordAt(std::size_t i) {
-  const Word& w = (*words_)[i];
-  if (!w.word.pending) return w;
-  // Read once in this copy, the first time a record reaches the word.
-  if (later_.empty()) later_.resize(words_->size());
-  std::unique_ptr<Word>& slot = later_[i];
-  if (!slot) {
-    slot = std::make_unique<Word>();
-    ReadInto(query_->Read(i), shift_, *slot);
-    ++read_;
-  }
-  return *slot;
-}
-
 bool TypoWords::Holds(std::string_view record) {
-  for (std::size_t i = 0; i < words_->size(); ++i) {
-    const Word& w = WordAt(i);
-    if (!w.word.digits.empty()) continue;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (!stored_->word(i).digits.empty()) continue;
+    const TypoWord& w = WordAt(i);
     const bool found = std::any_of(w.exact.begin(), w.exact.end(), [&](const Finder& f) { return f.In(record); }) ||
-                       std::any_of(w.typo.begin(), w.typo.end(), [&](const Reading& r) { return r.Within(record); });
+                       std::any_of(w.typo.begin(), w.typo.end(), [&](const TypoReading& r) { return r.Within(record); });
     if (!found) return false;
   }
-  return NumbersIn(*words_, record, decode_, line_.get());
+  return NumbersIn(record);
 }
 
 template class BasicRecordMatcher<TypoWords>;

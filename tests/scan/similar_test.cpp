@@ -24,6 +24,7 @@
 #include "directory/search.h"
 #include "directory/scan/record_matcher.h"
 #include "directory/scan/similar_words.h"
+#include "directory/scan/stored_query.h"
 #include "directory/scan/typo_words.h"
 #include "tests/support/similar_oracle.h"
 #include "tests/support/sources.h"
@@ -77,6 +78,15 @@ std::vector<std::string> Events(std::string_view query, ByteSource& source, cons
   SearchSource(query, source, "velmorin.tel", sink, options);
   return sink.events;
 }
+
+// A query in stored form for a matcher made alone, owning the prepared query it borrows: from
+// the typed query, or from its readings (read, or pending as the search leaves them).
+struct Stored {
+  explicit Stored(Readings readings, unsigned char shift = CodecShift)
+      : prepared(std::move(readings)), stored(prepared, shift) {}
+  PreparedQuery prepared;
+  StoredQuery stored;  // after prepared, which it borrows
+};
 
 // Pieces of entries and queries: letters that read as others (Е Ё У Ў Й, Latin that reads
 // as Cyrillic, keys of the Latin layout), digits and what stands between them in a number,
@@ -191,47 +201,60 @@ std::string Mistyped(std::mt19937& random, const std::string& entry) {
   return piece;
 }
 
+// A random file of up to 29 records written with shift, some of them noise (bytes that need not
+// decode to an entry); the entries among them, in order, go to entries.
+std::string RandomFile(std::mt19937& random, unsigned char shift, std::vector<std::string>& entries) {
+  std::string file;
+  for (int n = static_cast<int>(random() % 30); n > 0; --n) {
+    if (random() % 12 == 0) {
+      for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
+    } else {
+      entries.push_back(RandomEntry(random, shift));
+      file += EncodeWord(entries.back(), shift);
+    }
+    file += RecordSeparator;
+  }
+  return file;
+}
+
+// A query of one word: a number, pieces, or a piece of one of the entries mistyped or misspelt.
+std::string RandomQuery(std::mt19937& random, const std::vector<std::string>& entries) {
+  const std::size_t way = random() % 5;
+  const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
+  return way == 0   ? RandomNumber(random)
+         : way == 1 ? RandomPieces(random, 4)
+         : way == 2 ? Mistyped(random, entry)
+                    : Misspelt(random, entry);
+}
+
+// Every other query of a round through ranges of the file on 1 to 8 threads, every pass.
+void InRangesEveryOther(SearchOptions& options, int round, int q) {
+  if (q % 2 == 1) {
+    options.threads = 1 + static_cast<unsigned>(round + q) % 8;
+    options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
+    options.parallelFrom = 0;
+  }
+}
+
 TEST(Similar, RandomFilesAndQueriesMatchTheOracle) {
   std::mt19937 random(20261221);
   int similar = 0, found = 0, typos = 0;
   for (int round = 0; round < 2000; ++round) {
     // Mostly the program's shift, sometimes another, forced as a file from elsewhere needs.
     const auto shift = static_cast<unsigned char>(round % 4 == 3 ? 1 + random() % 31 : CodecShift);
-    std::string file;
     std::vector<std::string> entries;
-    for (int n = static_cast<int>(random() % 30); n > 0; --n) {
-      if (random() % 12 == 0) {
-        for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
-      } else {
-        entries.push_back(RandomEntry(random, shift));
-        file += EncodeWord(entries.back(), shift);
-      }
-      file += RecordSeparator;
-    }
+    std::string file = RandomFile(random, shift, entries);
     if (random() % 3 == 0) file += EncodeWord(RandomEntry(random, shift), shift);  // unterminated tail
     for (int q = 0; q < 8; ++q) {
-      const auto some = [&] {
-        const std::size_t way = random() % 5;
-        const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
-        return way == 0   ? RandomNumber(random)
-               : way == 1 ? RandomPieces(random, 4)
-               : way == 2 ? Mistyped(random, entry)
-                          : Misspelt(random, entry);
-      };
-      std::string query = some();
-      if (random() % 3 == 0) query += " " + some();
+      std::string query = RandomQuery(random, entries);
+      if (random() % 3 == 0) query += " " + RandomQuery(random, entries);
       // Tiny blocks and reads cut records and hits everywhere; large ones let the vector kernels run.
       const bool large = q % 4 == 0;
       SearchOptions options{.blockSize = 1 + random() % (large ? 5000 : 40),
                             .readSize = 1 + random() % (large ? 1 << 16 : 50),
                             .maxRecordSize = MaxRecordSize,
                             .shift = shift};
-      // Every other one through ranges of the file on 1 to 8 threads, both passes.
-      if (q % 2 == 1) {
-        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
-        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
-        options.parallelFrom = 0;
-      }
+      InRangesEveryOther(options, round, q);
       testing::ShapedSource source(file);
       const auto expected = Oracle(query, file, shift);
       similar += expected.empty() && HasOtherReadings(QueryReadings(query), shift);
@@ -306,33 +329,15 @@ TEST(Similar, FoundRecordsCarryTheirOffsetAndKind) {
   std::map<RecordKind, int> kinds;
   for (int round = 0; round < 600; ++round) {
     const auto shift = static_cast<unsigned char>(round % 4 == 3 ? 1 + random() % 31 : CodecShift);
-    std::string file;
     std::vector<std::string> entries;
-    for (int n = static_cast<int>(random() % 30); n > 0; --n) {
-      if (random() % 12 == 0) {
-        for (std::size_t k = random() % 20; k > 0; --k) file += static_cast<char>(random());  // noise
-      } else {
-        entries.push_back(RandomEntry(random, shift));
-        file += EncodeWord(entries.back(), shift);
-      }
-      file += RecordSeparator;
-    }
+    std::string file = RandomFile(random, shift, entries);
     for (int q = 0; q < 8; ++q) {
-      const std::size_t way = random() % 5;
-      const std::string entry = entries.empty() ? std::string() : entries[random() % entries.size()];
-      const std::string query = way == 0   ? RandomNumber(random)
-                                : way == 1 ? RandomPieces(random, 4)
-                                : way == 2 ? Mistyped(random, entry)
-                                           : Misspelt(random, entry);
+      const std::string query = RandomQuery(random, entries);
       SearchOptions options{.blockSize = 1 + random() % 40,
                             .readSize = 1 + random() % 50,
                             .maxRecordSize = MaxRecordSize,
                             .shift = shift};
-      if (q % 2 == 1) {
-        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
-        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
-        options.parallelFrom = 0;
-      }
+      InRangesEveryOther(options, round, q);
       // The spans: of an exact record, every place each word (upper-cased, as typed) stands
       // in the upper-cased text, found here naively; of a similar one, at least one, each
       // inside the text.
@@ -537,7 +542,8 @@ TEST(SimilarLead, AWordLeadsBeforeANumberAndTheRarerWordFirst) {
       {"Norboev yangi", 0}, {"yangi Norboev", 1}, {"8985049 yangi", 1}, {"yangi 8985049 norboev", 2}, {"8985049", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SearchHooks::LeadWord(SimilarWords(QueryReadings(c.query), CodecShift, file, MaxRecordSize)), c.lead) << c.query;
+    const Stored query(QueryReadings(c.query));
+    EXPECT_EQ(SearchHooks::LeadWord(SimilarWords(query.stored, file, MaxRecordSize)), c.lead) << c.query;
   }
 }
 
@@ -547,26 +553,28 @@ TEST(SimilarLead, OnlyTheFirstSampledWordsAreCountedForTheLead) {
   static_assert(SampledWords == 8);
   const std::string file = testing::StoredFile(
       std::vector<std::string>(2000, Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК")));
-  const Readings query = QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ"));
-  EXPECT_LT(SearchHooks::LeadWord(SimilarWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
-  EXPECT_LT(SearchHooks::LeadWord(TypoWords(query, CodecShift, file, MaxRecordSize)), SampledWords);
+  const Stored query(QueryReadings(Cp("ААААА БББББ ВВВВВ ГГГГГ ДДДДД ЖЖЖЖЖ ЗЗЗЗЗ ККККК ЛЛЛЛЛ МММММ")));
+  EXPECT_LT(SearchHooks::LeadWord(SimilarWords(query.stored, file, MaxRecordSize)), SampledWords);
+  EXPECT_LT(SearchHooks::LeadWord(TypoWords(query.stored, file, MaxRecordSize)), SampledWords);
 }
 
-// Every matcher takes the prepared query by reference, and matches with it as with the query's
-// own words and readings, a copy (as each thread of a search in ranges has) too.
+// Every matcher takes the prepared query by reference (the similar and the typo ones through its
+// stored form), and matches with it as with the query's own words and readings, a copy (as each
+// thread of a search in ranges has) too.
 static_assert(std::is_constructible_v<ExactWords, const PreparedQuery&, unsigned char, std::string_view>);
-static_assert(std::is_constructible_v<SimilarWords, const PreparedQuery&, unsigned char, std::string_view, std::size_t>);
-static_assert(std::is_constructible_v<TypoWords, const PreparedQuery&, unsigned char, std::string_view, std::size_t>);
+static_assert(std::is_constructible_v<SimilarWords, const StoredQuery&, std::string_view, std::size_t>);
+static_assert(std::is_constructible_v<TypoWords, const StoredQuery&, std::string_view, std::size_t>);
 TEST(SimilarLead, ThePreparedQueryMatchesAsTheReadingsDo) {
   const std::vector<std::string> entries = {Cp("НОРБОЕВ ЖАСУР ЯНГИ ШАХАР 8985049"), Cp("ТОШЁРОВ НОРБОЙ 71-212-34-56"),
                                             Cp("НОРБОЕВА ЯНГИ"), Cp("ИВАНОВ ПЁТР")};
   const std::string file = testing::StoredFile(entries);
   for (const char* query : {"Norboev yangi", "yangi 8985049 norboev", "norbaev jasur", "ПЕТР ИВАНОВ", "a b c d e f g h i j"}) {
     const PreparedQuery prepared(query);
-    const Readings readings = QueryReadings(query, Deferred::Yes);
+    const StoredQuery stored(prepared, CodecShift);
+    const Stored readings(QueryReadings(query, Deferred::Yes));
     ExactWords exact(prepared, CodecShift, file), bare(SearchWords(query), file);
-    SimilarWords similar(prepared, CodecShift, file, MaxRecordSize), alone(readings, CodecShift, file, MaxRecordSize);
-    TypoWords typo(prepared, CodecShift, file, MaxRecordSize), typoAlone(readings, CodecShift, file, MaxRecordSize);
+    SimilarWords similar(stored, file, MaxRecordSize), alone(readings.stored, file, MaxRecordSize);
+    TypoWords typo(stored, file, MaxRecordSize), typoAlone(readings.stored, file, MaxRecordSize);
     SimilarWords similarCopy(similar);
     TypoWords typoCopy(typo);
     ASSERT_EQ(exact.HasLead(), bare.HasLead()) << query;
@@ -617,19 +625,66 @@ TEST(SimilarLead, AQueryOfManyWordsReadsOnlyWhatItNeeds) {
   EXPECT_TRUE(HasOtherReadings(readings, CodecShift));
   EXPECT_TRUE(MayHaveTypo(readings, CodecShift));
 
-  SimilarWords similar(readings, CodecShift, file, MaxRecordSize);
-  TypoWords typo(readings, CodecShift, file, MaxRecordSize);
-  EXPECT_EQ(similar.readWords(), SampledWords);
-  EXPECT_EQ(typo.readWords(), SampledWords);
-  EXPECT_EQ(typo.weighed(), SampledWords);
+  const Stored stored(readings);
+  SimilarWords similar(stored.stored, file, MaxRecordSize);
+  TypoWords typo(stored.stored, file, MaxRecordSize);
+  EXPECT_EQ(SearchHooks::ReadWords(similar), SampledWords);
+  EXPECT_EQ(SearchHooks::ReadWords(typo), SampledWords);
+  EXPECT_EQ(SearchHooks::Weighed(typo), SampledWords);
   // Each candidate holds the first 9 words and fails at the 10th or the 11th: no further word is read.
   for (const std::string& entry : entries) {
     const std::string stored = EncodeWord(entry);
     EXPECT_FALSE(similar.Holds(stored, false));
     EXPECT_FALSE(typo.Holds(stored));
   }
-  EXPECT_EQ(similar.readWords(), 11u);
-  EXPECT_EQ(typo.readWords(), 11u);
+  EXPECT_EQ(SearchHooks::ReadWords(similar), 11u);
+  EXPECT_EQ(SearchHooks::ReadWords(typo), 11u);
+}
+
+// The copies a search in ranges gives its threads borrow one stored query: the pending words
+// each reaches are made once, whichever thread comes first, and every copy matches as a match
+// made alone on one thread.
+TEST(SimilarLead, CopiesOnThreadsShareTheStoredWords) {
+  std::mt19937 random(20270105);
+  std::vector<std::string> entries;
+  const std::string file = RandomFile(random, CodecShift, entries);
+  // The first SampledWords words lead; the rest wait until a record reaches them.
+  static_assert(SampledWords == 8);
+  const std::string words = Cp("АА ББ ВВ ГГ ДД ЕЕ ЖЖ ЗЗ");
+  const Readings pending = QueryReadings(words + Cp(" тошёров норбоев жасур 8985049 бахтхнов"), Deferred::Yes);
+  ASSERT_TRUE(pending.back().pending);
+  const Stored alone(pending), shared(pending);
+  SimilarWords similarAlone(alone.stored, file, MaxRecordSize);
+  TypoWords typoAlone(alone.stored, file, MaxRecordSize);
+  std::vector<std::string> stored;
+  std::vector<char> similarHolds, typoHolds;
+  for (int i = 0; i < 50; ++i) {
+    // In its readings; only with a typo; and the random ones, which hold none of it.
+    for (const std::string& entry : {Cp("898-50-49 ТОШЁРОВ НОРБОЕВ ЖАСУР БАХТХНОВ ") + words,
+                                     Cp("898-50-49 ТОШЁРОВ НОРБОЕВ ЖАСУР БАХТХОНОВ ") + words,
+                                     entries.empty() ? std::string() : entries[i % entries.size()]}) {
+      stored.push_back(EncodeWord(entry));
+      similarHolds.push_back(similarAlone.Holds(stored.back(), false));
+      typoHolds.push_back(typoAlone.Holds(stored.back()));
+    }
+  }
+  ASSERT_TRUE(similarHolds[0] && !similarHolds[1] && typoHolds[1]);
+  const SimilarWords similar(shared.stored, file, MaxRecordSize);
+  const TypoWords typo(shared.stored, file, MaxRecordSize);
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (std::size_t t = 0; t < wrong.size(); ++t) {
+    threads.emplace_back([&, t] {
+      SimilarWords similarCopy(similar);
+      TypoWords typoCopy(typo);
+      for (std::size_t i = 0; i < stored.size(); ++i) {
+        wrong[t] += similarCopy.Holds(stored[i], false) != static_cast<bool>(similarHolds[i]);
+        wrong[t] += typoCopy.Holds(stored[i]) != static_cast<bool>(typoHolds[i]);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 // Queries of more words than the lead weighs, pieces of one entry, so that the pending words
@@ -655,19 +710,16 @@ TEST(Similar, ManyWordQueriesMatchTheOracle) {
         query += (random() % 3 == 0 ? Mistyped(random, entry) : Misspelt(random, entry)) + " ";
       }
       SearchOptions options{.blockSize = 1 + random() % 40, .readSize = 1 + random() % 50, .shift = CodecShift};
-      if (q % 2 == 1) {
-        options.threads = 1 + static_cast<unsigned>(round + q) % 8;
-        options.rangeSize = 1 + static_cast<unsigned>(round * 7 + q) % 60;
-        options.parallelFrom = 0;
-      }
+      InRangesEveryOther(options, round, q);
       testing::ShapedSource source(file);
       const auto expected = Oracle(query, file, CodecShift);
       found += !expected.empty() && expected.front() == SimilarMark;
       ASSERT_EQ(Events(query, source, options), expected) << "round " << round << " query [" << query << "]";
       // Each record test alone, its words pending as the search leaves them, against the rule.
       const Readings read = QueryReadings(query), pending = QueryReadings(query, Deferred::Yes);
-      SimilarWords similar(pending, CodecShift, file, MaxRecordSize);
-      TypoWords typo(pending, CodecShift, file, MaxRecordSize);
+      const Stored stored(pending);
+      SimilarWords similar(stored.stored, file, MaxRecordSize);
+      TypoWords typo(stored.stored, file, MaxRecordSize);
       for (const std::string& entry : entries) {
         const std::string stored = EncodeWord(entry, CodecShift);
         if (similar.HasLead()) {
@@ -683,59 +735,59 @@ TEST(Similar, ManyWordQueriesMatchTheOracle) {
 }
 
 TEST_F(SimilarEntries, SinkAnswersHoldDuringTheSecondPass) {
-  // A sink that takes no similar entries: the file is read once.
-  struct Refusing : EventSink {
+  // A sink that answers one way, counting the reads it is told of.
+  enum class Answer { TakesNoSimilar, ThrowsAtTheMark, StopsAfterOne, ThrowsAtARecord };
+  struct Answering : EventSink {
+    explicit Answering(Answer a) : answer(a) {}
+    Answer answer;
     int reads = 0;
-    bool TakesSimilar() const override { return false; }
+    bool TakesSimilar() const override { return answer != Answer::TakesNoSimilar; }
     SinkReply Progress() override {
       ++reads;
       return SinkReply::GoOn;
     }
-  };
-  {
-    testing::ShapedSource source(file_);
-    Refusing sink;
-    SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
-    EXPECT_EQ(sink.events, std::vector<std::string>{});
-    // The exact pass's reads only, and the head's read at an offset that the shift is told from.
-    EXPECT_EQ(sink.reads, static_cast<int>(file_.size() / 8) + 2);
-  }
-  // A throw from BeginSimilar leaves the search with it, before any similar entry.
-  struct ThrowingAtTheMark : EventSink {
-    void BeginSimilar() override { throw std::runtime_error("no similar entries here"); }
-  };
-  {
-    testing::ShapedSource source(file_);
-    ThrowingAtTheMark sink;
-    EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink), std::runtime_error);
-    EXPECT_EQ(sink.events, std::vector<std::string>{});
-  }
-  // Stop after the first similar entry: no second one.
-  struct StopAfterOne : EventSink {
+    void BeginSimilar() override {
+      if (answer == Answer::ThrowsAtTheMark) throw std::runtime_error("no similar entries here");
+      EventSink::BeginSimilar();
+    }
     SinkReply Record(const FoundRecord& found) override {
       EventSink::Record(found);
-      return SinkReply::Stop;
+      if (answer == Answer::ThrowsAtARecord) throw std::runtime_error("sink failed");
+      return answer == Answer::StopsAfterOne ? SinkReply::Stop : SinkReply::GoOn;
     }
   };
-  {
-    testing::ShapedSource source(file_);
-    StopAfterOne sink;
-    SearchSource("Yo'l", source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8});
-    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
-  }
-  // A throw from the sink during the second pass leaves the search with it.
-  struct Throwing : EventSink {
-    SinkReply Record(const FoundRecord& found) override {
-      EventSink::Record(found);
-      throw std::runtime_error("sink failed");
-    }
+  const std::string mark(SimilarMark);
+  const SearchOptions small{.blockSize = 8, .readSize = 8};
+  const struct {
+    Answer answer;
+    std::string query;
+    SearchOptions options;
+    bool throws;
+    std::vector<std::string> events;
+    int reads;  // the reads the sink is told of, or -1 for any
+  } cases[] = {
+      // No similar entries taken: the exact pass's reads only, and the head's read at an
+      // offset that the shift is told from.
+      {Answer::TakesNoSimilar, Cp("тошеров"), small, false, {}, static_cast<int>(file_.size() / 8) + 2},
+      // A throw from BeginSimilar leaves the search with it, before any similar entry.
+      {Answer::ThrowsAtTheMark, Cp("тошеров"), {}, true, {}, -1},
+      // Stop after the first similar entry: no second one.
+      {Answer::StopsAfterOne, "Yo'l", small, false, {mark, entries_[0]}, -1},
+      // A throw from the sink during the second pass leaves the search with it.
+      {Answer::ThrowsAtARecord, Cp("тошеров"), small, true, {mark, entries_[0]}, -1},
   };
-  {
+  for (const auto& c : cases) {
     testing::ShapedSource source(file_);
-    Throwing sink;
-    EXPECT_THROW(SearchSource(Cp("тошеров"), source, "velmorin.tel", sink, {.blockSize = 8, .readSize = 8}),
-                 std::runtime_error);
-    EXPECT_EQ(sink.events, (std::vector<std::string>{std::string(SimilarMark), entries_[0]}));
+    Answering sink(c.answer);
+    if (c.throws) {
+      EXPECT_THROW(SearchSource(c.query, source, "velmorin.tel", sink, c.options), std::runtime_error) << c.query;
+    } else {
+      SearchSource(c.query, source, "velmorin.tel", sink, c.options);
+    }
+    EXPECT_EQ(sink.events, c.events) << c.query;
+    if (c.reads >= 0) {
+      EXPECT_EQ(sink.reads, c.reads) << c.query;
+    }
   }
 }
 
