@@ -181,7 +181,7 @@ struct PassEnds {
 // read; whether the search ends with it: it reported a record, or the sink answered Stop.
 // When shift is empty, it is set to the file's, decided from the file's head.
 template <class MakeMatch>
-bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const SearchOptions& options,
+bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, ResultSink& records, const SearchOptions& options,
           const MakeMatch& makeMatch, std::optional<unsigned char>& shift, const RecordSpans& spans, PassEnds& ends) {
   RollingWindow window(source, options);
   // A stop before the scan: what the window read counts.
@@ -220,7 +220,7 @@ bool Pass(ByteSource& source, const std::string& path, ResultSink& sink, const S
   // The words go into stored form with that shift; the lead is chosen from the first read.
   auto match = makeMatch(*shift, window.Held(LeadSample));
   const RecordKind kind = KindOf(match);
-  BasicRecordMatcher matcher(std::move(match), window.origin(), RecordDecoder(*shift), sink, options.maxRecordSize,
+  BasicRecordMatcher matcher(std::move(match), window.origin(), RecordDecoder(*shift), records, options.maxRecordSize,
                              path, kind, &spans);
   if (ends.counting) matcher.CountRest();
   const SinkReply reply = ScanWindow(window, matcher, sink, pending);
@@ -361,7 +361,7 @@ class WindowScanner final : public RangeScanner {
 // as Pass.
 template <class MakeMatch>
 bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, const std::string& path, ResultSink& sink,
-               const SearchOptions& options, const SearchHooks& hooks, const MakeMatch& makeMatch,
+               ResultSink& records, const SearchOptions& options, const SearchHooks& hooks, const MakeMatch& makeMatch,
                const RecordSpans& spans, PassEnds& ends) {
   using Match = std::remove_cvref_t<std::invoke_result_t<const MakeMatch&, unsigned char, std::string_view>>;
   MatchPromise<Match> promise;
@@ -402,7 +402,7 @@ bool RangePass(const RangePlan& plan, FileStart& start, ByteSource& source, cons
       [&](ByteSource& range, ResultSink& rangeSink) {
         return std::make_unique<WindowScanner<Match>>(range, rangeSink, options, path, match, tested, spans);
       },
-      meanwhile, hooks, &spans);
+      meanwhile, hooks, &spans, RecordsTo{&records, &ends.counting});
   ends.Count(end.bytesRead, tested.load(), end.delivered + end.counted);
   if (end.stopped || start.stopped) return ends.Stopped();
   if (end.cutAt) ends.Ended(*end.cutAt);
@@ -443,7 +443,7 @@ namespace {
 
 // The search's passes: exact, then similar ones when nothing exact was found; how each ended
 // goes into ends.
-void Passes(const PreparedQuery& query, ByteSource& source, const std::string& path, ResultSink& sink,
+void Passes(const PreparedQuery& query, ByteSource& source, const std::string& path, ResultSink& sink, ResultSink& records,
             const SearchOptions& options, const SearchHooks& hooks, const RecordSpans& spans, PassEnds& ends) {
   // A block size of 0 takes no block, so nothing is read.
   if (query.empty() || options.blockSize == 0) return;
@@ -461,9 +461,9 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
   if (plan && ends.counting) plan = PlanRanges(source, options, false);
   FileStart start;
   std::optional<unsigned char>& shift = start.shift;
-  const auto pass = [&](ResultSink& passSink, const auto& makeMatch) {
-    return plan ? RangePass(*plan, start, source, path, passSink, options, hooks, makeMatch, spans, ends)
-                : Pass(source, path, passSink, options, makeMatch, shift, spans, ends);
+  const auto pass = [&](ResultSink& passSink, ResultSink& passRecords, const auto& makeMatch) {
+    return plan ? RangePass(*plan, start, source, path, passSink, passRecords, options, hooks, makeMatch, spans, ends)
+                : Pass(source, path, passSink, passRecords, options, makeMatch, shift, spans, ends);
   };
 
   // The words in stored form with the file's shift, the lead chosen from the first read.
@@ -472,7 +472,7 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
   };
   // A sink that takes no similar entries gets the exact pass alone.
   if (!sink.TakesSimilar()) {
-    pass(sink, exactWords);
+    pass(sink, records, exactWords);
     return;
   }
   // The query in the file's stored form, made once the shift is known: every pass and thread
@@ -490,7 +490,7 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
     if (HasOtherReadings(query, fileShift)) similar.emplace(storedWith(fileShift), sample, options.maxRecordSize);
     return ExactAndReadings(exactWords(fileShift, sample), std::move(similar), found);
   };
-  if (pass(sink, exact)) return;
+  if (pass(sink, records, exact)) return;
 
   // Nothing as typed: similar entries, the query may mean something else and the source can
   // be read again (in ranges it is read at offsets).
@@ -509,12 +509,12 @@ void Passes(const PreparedQuery& query, ByteSource& source, const std::string& p
     return SimilarWords(storedWith(fileShift), sample, options.maxRecordSize);
   };
   const bool readingsPass = other && found.readings.load();
-  if (readingsPass && pass(similarSink, similar)) return similarEnded();
+  if (readingsPass && pass(similarSink, similarSink, similar)) return similarEnded();
   // Nothing in any reading either: the words with one typo, as a last pass.
   const auto typos = [&](unsigned char fileShift, std::string_view sample) {
     return TypoWords(storedWith(fileShift), sample, options.maxRecordSize);
   };
-  if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, typos)) return similarEnded();
+  if (typo && (!readingsPass || plan || source.Rewind()) && pass(similarSink, similarSink, typos)) return similarEnded();
   ends.summary.similar = SimilarEnd::NoneFound;
 }
 
@@ -531,7 +531,10 @@ void Run(const PreparedQuery& query, ByteSource& source, const std::string& path
   if (PositionalSource* file = source.Positional()) ends.size = file->SizeHint();
   const QuerySpans spans(query);  // reads nothing of the query unless a sink asks
   CountingGate gate(sink, ends.counting);
-  Passes(query, source, path, gate, options, hooks, spans, ends);
+  // The records of the exact pass go to the sink itself, not through the gate: a call more
+  // for each record cost the calling thread a quarter of a broad query's time. A Count the
+  // gate holds from a progress stops the scans' records first (CountRest, RecordsTo).
+  Passes(query, source, path, gate, sink, options, hooks, spans, ends);
   sink.Finished(ends.Summary());
 }
 

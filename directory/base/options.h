@@ -64,10 +64,9 @@ struct SearchOptions {
   /// A file below this many bytes, or one that cannot be read at an offset, is scanned in
   /// sequence; at or above it, the threads decide (the rule's may still say sequence).
   std::uint64_t parallelFrom = ParallelFrom;
-  /// The most bytes of found lines a search in ranges may hold ready ahead of the sink: what
-  /// lets its threads scan on while the sink takes lines faster than one thread finds them. It
-  /// starts with less (1 MiB) and grows only while the sink is that fast. A caller that holds
-  /// much memory of its own gives less; 0: 16 MiB.
+  /// Bytes of found lines a search in ranges may hold ready ahead of the sink, and as many
+  /// again kept for reuse: what lets its threads scan on while the sink is slow. A caller that
+  /// holds much memory of its own gives less; 0: 16 MiB.
   std::size_t aheadBytes = 0;
 };
 

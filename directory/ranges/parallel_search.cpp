@@ -23,29 +23,20 @@ namespace velmorin {
 namespace {
 
 // Lines go from a worker to the calling thread in chunks of about this many bytes, so the
-// hand-over costs one lock per chunk, not per line; smaller where the room ahead is small (an
-// eighth of it), so that several chunks fit there.
+// hand-over costs one lock per chunk, not per line.
 constexpr std::size_t ChunkSize = 128 << 10;
-// The most bytes of chunks all ranges ahead of the one being delivered may hold ready together,
-// unless the options say otherwise: the memory that lets workers scan ahead of the sink,
-// whatever matches. A worker that finds it spent waits until the range being delivered moves on.
+// Bytes of chunks all ranges ahead of the one being delivered may hold ready together, unless
+// the options say otherwise: the memory that lets workers scan ahead of a slow sink, whatever
+// matches. A worker that finds it spent waits until the range being delivered moves on.
 constexpr std::size_t AheadBytes = 16 << 20;
-// What of it a search may use at first. A slow sink (a console printing every line) keeps the
-// workers waiting whatever the room, so more room would only hold more lines (the one letter
-// printed peaked at 31 MB with 16 MiB, 15 MB with this); it doubles when the calling thread
-// has waited GrowAfterWaits times in one range for the range being delivered while a worker
-// ahead waited for room, and for at least every other chunk it took there: then the sink is
-// faster than the scan, and the room is what keeps the other workers from scanning on (a
-// counting sink took the one letter of 256 MiB in 81 ms with 4 MiB of room, 48 ms with 16
-// MiB). Not at the first waits: a worker woken late on a busy machine makes the caller wait at
-// a range's start, whatever the sink; nor at a few in a long range: the console printing the
-// one letter of 2 GiB (ranges of 4 MiB) waited so, grew the room to 16 MiB, and took as long.
-constexpr std::size_t AheadStart = 1 << 20;
-constexpr std::size_t GrowAfterWaits = 3;
-// Bytes of chunks the range being delivered may hold ready, in chunks: its worker runs just
-// ahead of the sink, and waits until half is taken, so the two do not wake each other for
-// every chunk.
-constexpr std::size_t HeadChunks = 4;
+// Bytes of chunks the range being delivered may hold ready: its worker runs just ahead of the
+// sink, and waits until half is taken, so the two do not wake each other for every chunk.
+constexpr std::size_t HeadBytes = 4 * ChunkSize;
+// Bytes of spare chunks kept for reuse (chunks grown for a long record among them); more are
+// freed. As many as may be ready at once: a chunk freed and allocated again costs fresh pages,
+// a fault each (the one-letter query faulted 8 000 times with 4 MiB here), and the spares never
+// hold more than was ready before.
+std::size_t SpareBytesFor(std::size_t ahead) { return ahead + HeadBytes; }
 // Ranges of a file per thread, within these sizes: several, so a thread that finishes early
 // takes another and a range's results mostly fit in the room ahead; not so small that the
 // work of starting one (a lookup of its first record, a matcher) counts beside its scan.
@@ -89,8 +80,8 @@ struct Chunk {
   std::size_t capacity = 0;  // a multiple of WordSize, so the entries are aligned
   std::size_t used = 0;      // bytes of lines
   std::size_t lines = 0;
-  std::size_t words = 0;  // of entries, from the back
-  std::uint64_t end = 0;  // one past the last line's bytes in the file (0 before the first)
+  std::size_t words = 0;     // of entries, from the back
+  std::uint64_t end = 0;     // one past the last line's bytes in the file (0 before the first)
   RecordKind kind = RecordKind::Exact;
 
   // Whether the record may join the lines held: of their kind.
@@ -137,7 +128,9 @@ struct Chunk {
   }
 
  private:
-  void Put(std::uint32_t word) { std::memcpy(bytes.get() + capacity - (++words) * WordSize, &word, WordSize); }
+  void Put(std::uint32_t word) {
+    std::memcpy(bytes.get() + capacity - (++words) * WordSize, &word, WordSize);
+  }
   std::uint32_t Word(std::size_t w) const {
     std::uint32_t word;
     std::memcpy(&word, bytes.get() + capacity - (w + 1) * WordSize, WordSize);
@@ -152,9 +145,6 @@ struct RangeState {
   std::exception_ptr error;
   // Where a read returned nothing: the file ended there (at its size, or before, cut).
   std::optional<std::uint64_t> endedAt;
-  // Its worker's, while it waits for room to hand a chunk of waitingFor bytes over.
-  std::condition_variable* waiter = nullptr;
-  std::size_t waitingFor = 0;
   // Lines the calling thread took of it. A scan of the range gives the same lines in the same
   // order, so a range scanned again after its worker gave it back skips as many.
   std::uint64_t taken = 0;
@@ -164,59 +154,39 @@ struct RangeState {
   std::uint64_t counted = 0;
 };
 
-// The chunk size for a room ahead of ahead bytes: ChunkSize, or an eighth of the room, a whole
-// number of entry words (at least one: a chunk that holds no line grows for the first).
-std::size_t ChunkSizeFor(std::size_t ahead) {
-  return std::max(std::min(ChunkSize, ahead / 8) / WordSize, std::size_t{1}) * WordSize;
-}
-
-// The room ahead a search starts with, for a room of at most ahead bytes: AheadStart, a
-// quarter of a smaller room (so that a small one grows too), and at least a chunk.
-std::size_t StartAllowance(std::size_t ahead) {
-  return std::min(ahead, std::max(ChunkSizeFor(ahead), std::min(AheadStart, ahead / 4)));
-}
-
 // What the workers and the calling thread share; every field but the atomics under mutex.
 struct Hub {
   Hub(std::size_t ranges, std::size_t lookahead, std::size_t workers, std::size_t ahead, const SearchHooks& hooks)
-      : ranges(ranges), workers(workers), allowance(StartAllowance(ahead)), threads(workers), lookahead(lookahead),
-        aheadBytes(ahead), chunkSize(ChunkSizeFor(ahead)), headBytes(HeadChunks * chunkSize), hooks(hooks) {}
+      : ranges(ranges), workers(workers), lookahead(lookahead), aheadBytes(ahead), spareBytesMax(SpareBytesFor(ahead)),
+        hooks(hooks) {}
   std::mutex mutex;
   std::condition_variable toWorkers;  // the lookahead moved, a range failed, or cancelled
   std::size_t startWaiters = 0;       // workers waiting on toWorkers
   std::condition_variable toCaller;   // a chunk or an end in the range being delivered
-  std::size_t aheadWaiters = 0;       // workers waiting for room in a range after head
+  std::condition_variable room;       // the range being delivered moved
+  std::condition_variable headRoom;   // the range being delivered has room again
+  std::size_t roomWaiters = 0;        // workers waiting on either
   std::size_t queuedAhead = 0;        // bytes of chunks ready in the ranges after head
   std::vector<RangeState> ranges;
   std::vector<Chunk> spare;
   std::size_t spareBytes = 0;
-  std::size_t chunkBytes = 0;  // the capacity of every chunk made and not freed
-  std::size_t next = 0;        // the next range to start
+  std::size_t next = 0;  // the next range to start
   // Threads that scan or may yet scan: started, less those that could not make their scanner
   // (each such one gave up before taking a range). None while next is 0: nobody will scan.
   std::size_t workers;
-  bool callerWaits = false;  // the calling thread waits on range head
-  // Bytes of chunks the ranges after head may hold ready now (HasRoom): from AheadStart (or
-  // less) up to aheadBytes, grown as the caller finds it too small (Starved).
-  std::size_t allowance;
-  // The caller's waits in range head that GrowAfterWaits counts, and the chunks it took there.
-  std::size_t starved = 0;
-  std::size_t headTaken = 0;
-  // What the scans read between their reads, apart from the mutex's line, which every lock
-  // writes.
-  alignas(64) std::atomic<std::size_t> head{0};  // the range being delivered
+  std::atomic<std::size_t> head{0};  // the range being delivered
+  bool callerWaits = false;          // the calling thread waits on range head
   // Ranges after the first that failed, or in which the file ended early, are not wanted.
   std::atomic<std::size_t> lastWanted{SIZE_MAX};
   std::atomic<bool> cancelled{false};
   // The sink answered Count: the scans count the records and hand none over.
   std::atomic<bool> counting{false};
-  // By the scans, for the summary: on a line of its own, as each read adds to it.
+  // By the scans, for the summary: on a line of its own, as each read adds to it while the
+  // scans look at the fields above for every record.
   alignas(64) std::atomic<std::uint64_t> bytesRead{0};
-  const std::size_t threads;  // started
   const std::size_t lookahead;
   const std::size_t aheadBytes;
-  const std::size_t chunkSize;
-  const std::size_t headBytes;  // the room of the range being delivered
+  const std::size_t spareBytesMax;
   const SearchHooks& hooks;
 
   bool Unwanted(std::size_t k) const {
@@ -226,68 +196,17 @@ struct Hub {
   void TellCaller(std::size_t k) {
     if (callerWaits && head.load(std::memory_order_relaxed) == k) toCaller.notify_one();
   }
-  // Under mutex: whether range k may take a chunk of size bytes now: within the room of range
-  // head, or the room ahead. Either may take one chunk when it holds none, however large (one
-  // grown for a long record). What range head still holds from when it was ahead is no longer
-  // counted ahead: all ranges together hold no more than headBytes and twice the allowance.
-  bool HasRoom(std::size_t k, std::size_t size) const {
-    if (k == head.load(std::memory_order_relaxed)) {
-      const std::size_t held = ranges[k].readyBytes;
-      return held == 0 || held + size <= headBytes;
-    }
-    const std::size_t used = queuedAhead;
-    return used == 0 || used + size <= allowance;
-  }
-  // Under mutex: wakes the workers waiting for room that has come free, and only those it has
-  // room for, nearest range first, so that a wake is not spent on a worker that waits again
-  // (every one that waits when all: each must look again, cancelled, a range failed or was
-  // given back). The waiting ranges lie between head and next.
-  void WakeWithRoom(bool all = false) {
+  // Under mutex: whether range k may take one more chunk now.
+  bool HasRoom(std::size_t k) const {
     const std::size_t h = head.load(std::memory_order_relaxed);
-    std::size_t used = queuedAhead;
-    for (std::size_t j = h; j < next && j < ranges.size(); ++j) {
-      RangeState& range = ranges[j];
-      if (range.waiter == nullptr) continue;
-      if (all || (j == h && HasRoom(j, range.waitingFor))) {
-        range.waiter->notify_one();
-      } else if (j != h && (used == 0 || used + range.waitingFor <= allowance)) {
-        range.waiter->notify_one();
-        used += range.waitingFor;
-      }
-    }
+    return k == h ? ranges[k].readyBytes < HeadBytes : queuedAhead < aheadBytes;
   }
-  // Under mutex: range k + 1 is delivered now: its chunks are no longer ahead.
-  void HeadMoved(std::size_t k) {
-    head = k + 1;
-    starved = 0;
-    headTaken = 0;
-    if (k + 1 < ranges.size()) queuedAhead -= ranges[k + 1].readyBytes;
-    WakeWithRoom();
-  }
-  // Under mutex, the calling thread about to wait for range head: when a worker ahead waits
-  // for room, and did so at GrowAfterWaits of the caller's waits in this range, and at least
-  // for every other chunk it took of it, the room doubles (up to aheadBytes) and those it lets
-  // on are woken.
-  void Starved() {
-    if (aheadWaiters == 0 || allowance >= aheadBytes) return;
-    if (++starved < GrowAfterWaits || starved * 2 < headTaken) return;
-    starved = 0;
-    headTaken = 0;
-    allowance = std::min(aheadBytes, allowance * 2);
-    WakeWithRoom();
-  }
-  // Under mutex: keeps a taken chunk for reuse, or frees it. The spares fill what the chunks in
-  // use leave of their bound (ready in the ranges, one in each worker's hands, one in the
-  // caller's, a chunk over), so no more chunks live than may be used at once; and no fewer: a
-  // chunk freed and allocated again costs fresh pages, a fault each (the one-letter query
-  // faulted 8 000 times with 4 MiB here).
+  // Under mutex: keeps a taken chunk for reuse, or frees it.
   void Recycle(Chunk&& chunk) {
-    if (chunkBytes <= headBytes + 2 * allowance + (threads + 2) * chunkSize) {
+    if (spareBytes + chunk.capacity <= spareBytesMax) {
       chunk.Clear();
       spareBytes += chunk.capacity;
       spare.push_back(std::move(chunk));
-    } else {
-      chunkBytes -= chunk.capacity;
     }
     chunk = Chunk{};
   }
@@ -336,7 +255,6 @@ struct Hub {
   void GiveBack(std::size_t k) {
     std::lock_guard lock(mutex);
     RangeState& range = ranges[k];
-    chunkBytes -= range.readyBytes + spareBytes;
     if (k != head.load(std::memory_order_relaxed)) queuedAhead -= range.readyBytes;
     range.ready.clear();
     range.readyBytes = 0;
@@ -350,7 +268,8 @@ struct Hub {
   // Under mutex: ends every wait of the workers.
   void WakeAll() {
     toWorkers.notify_all();
-    WakeWithRoom(true);
+    room.notify_all();
+    headRoom.notify_all();
   }
 };
 
@@ -477,12 +396,10 @@ class RangeSink final : public ResultSink, public LineRoom {
   std::uint64_t counted() const { return counted_; }
 
   // Mostly the scan decodes the line in the room offered, the chunk's free bytes: it only
-  // needs its entry. In line, with the rest apart, so this path saves no registers. Whether
-  // the range is still wanted is asked at each read (Progress) and each chunk, not here: the
-  // fields it reads are written by other threads, and a line of them read for every record
-  // cost a miss each time one was.
+  // needs its entry. In line, with the rest apart, so this path saves no registers.
   SinkReply Record(const FoundRecord& record) override {
     if (InRoom(record.text) && chunk_.Joins(record)) [[likely]] {
+      if (hub_.Unwanted(k_)) return SinkReply::Stop;
       chunk_.Add(record);
       OfferRoom();
       return Counting();
@@ -521,7 +438,7 @@ class RangeSink final : public ResultSink, public LineRoom {
       std::memcpy(chunk_.Next(), line.data(), line.size());
     } else {
       const std::string_view line = record.text;
-      if (!chunk_.bytes || chunk_.Free() < line.size()) {  // none since the last hand-over
+      if (chunk_.Free() < line.size()) {
         if (!Publish()) return SinkReply::Stop;
         Take(line.size());
       }
@@ -543,23 +460,17 @@ class RangeSink final : public ResultSink, public LineRoom {
     if (chunk_.lines == 0) return true;
     std::unique_lock lock(hub_.mutex);
     RangeState& range = hub_.ranges[k_];
-    const std::size_t size = chunk_.capacity;
-    if (!hub_.HasRoom(k_, size) && !hub_.Unwanted(k_)) {
-      // Woken by the calling thread alone, and only once it has room (Hub::WakeWithRoom): the
-      // range may become the one delivered while it waits, and then waits for that room.
-      range.waiter = &room_;
-      range.waitingFor = size;
-      do {
-        const bool ahead = k_ != hub_.head.load(std::memory_order_relaxed);
-        hub_.aheadWaiters += ahead ? 1 : 0;
-        room_.wait(lock);
-        hub_.aheadWaiters -= ahead ? 1 : 0;
-      } while (!hub_.HasRoom(k_, size) && !hub_.Unwanted(k_));
-      range.waiter = nullptr;
+    if (!hub_.HasRoom(k_)) {
+      ++hub_.roomWaiters;
+      // The range may become the one delivered while it waits: then it waits for that room.
+      while (!hub_.HasRoom(k_) && !hub_.Unwanted(k_)) {
+        (k_ == hub_.head.load(std::memory_order_relaxed) ? hub_.headRoom : hub_.room).wait(lock);
+      }
+      --hub_.roomWaiters;
     }
     if (hub_.Unwanted(k_)) return false;
-    if (k_ != hub_.head.load(std::memory_order_relaxed)) hub_.queuedAhead += size;
-    range.readyBytes += size;
+    if (k_ != hub_.head.load(std::memory_order_relaxed)) hub_.queuedAhead += chunk_.capacity;
+    range.readyBytes += chunk_.capacity;
     range.ready.push_back(std::move(chunk_));
     chunk_ = Chunk{};
     OfferRoom();
@@ -581,12 +492,10 @@ class RangeSink final : public ResultSink, public LineRoom {
       if (chunk_.bytes) return;
     }
     if (taking_) taking_();
-    const std::size_t capacity = std::max(hub_.chunkSize, (size + MostEntry + WordSize - 1) / WordSize * WordSize);
+    const std::size_t capacity = std::max(ChunkSize, (size + MostEntry + WordSize - 1) / WordSize * WordSize);
     chunk_.bytes = std::make_unique_for_overwrite<char[]>(capacity);
     chunk_.capacity = capacity;
     chunk_.Clear();
-    std::lock_guard lock(hub_.mutex);
-    hub_.chunkBytes += capacity;
   }
 
   Hub& hub_;
@@ -594,7 +503,6 @@ class RangeSink final : public ResultSink, public LineRoom {
   std::size_t k_ = 0;
   Chunk chunk_;
   std::uint64_t counted_ = 0;
-  std::condition_variable room_;  // what it waits on for room (RangeState::waiter)
   std::chrono::steady_clock::time_point handedOver_{};
 };
 
@@ -940,7 +848,8 @@ std::optional<RangePlan> PlanRanges(ByteSource& source, const SearchOptions& opt
 
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile,
-                     const SearchHooks& hooks, const RecordSpans* spans) {
+                     const SearchHooks& hooks, const RecordSpans* spans, RecordsTo to) {
+  ResultSink& records = to.records != nullptr ? *to.records : sink;
   const auto threads = static_cast<unsigned>(std::min<std::size_t>(plan.threads, plan.ranges));
   // On the heap: its byte count sits on a cache line of its own, and an over-aligned local is
   // not aligned where a stack frame may not be (the sanitizers' frames that outlive a return).
@@ -1003,7 +912,6 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
         break;
       }
       if (range.ready.empty() && !range.done) {
-        hub.Starved();
         hub.callerWaits = true;
         const bool woken = hub.toCaller.wait_for(lock, TickInterval, [&] {
           return !range.ready.empty() || range.done || range.givenBack || hub.workers == 0;
@@ -1029,16 +937,17 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       range.ready.pop_front();
       range.readyBytes -= chunk.capacity;
       range.taken += chunk.lines;
-      ++hub.headTaken;
       // Room for the worker of this range, once half its room is free.
-      if (range.waiter != nullptr && range.readyBytes <= hub.headBytes / 2) range.waiter->notify_one();
+      if (hub.roomWaiters > 0 && range.readyBytes <= HeadBytes / 2) hub.headRoom.notify_one();
       lock.unlock();
       // Once the sink counts, a chunk's lines (handed over before the workers heard) are counted.
       const std::uint64_t before = delivered;
-      const SinkReply reply = hub.counting.load() ? SinkReply::Count : Deliver(chunk, sink, spans, delivered);
+      if (to.counts != nullptr && *to.counts) hub.counting = true;  // the sink counts: no line goes to it
+      const SinkReply reply = hub.counting.load() ? SinkReply::Count : Deliver(chunk, records, spans, delivered);
       if (reply == SinkReply::Stop) return end(true, std::nullopt);
       if (reply == SinkReply::Count) {
         hub.counting = true;
+        if (to.counts != nullptr) *to.counts = true;  // and the wrapper counts what still comes
         tell(chunk.lines - (delivered - before));
       }
       if (sink.Progress() == SinkReply::Stop) return end(true, std::nullopt);
@@ -1049,8 +958,14 @@ RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, Result
       std::lock_guard lock(hub.mutex);
       // The file ended in range k: at its end, or before it (cut).
       if (k >= hub.lastWanted.load()) return end(false, CutAt(plan, range.endedAt));
-      hub.HeadMoved(k);
+      hub.head = k + 1;
+      // The next range's chunks are no longer ahead.
+      if (k + 1 < plan.ranges) hub.queuedAhead -= hub.ranges[k + 1].readyBytes;
       if (hub.startWaiters > 0) hub.toWorkers.notify_one();  // one more range may start
+      if (hub.roomWaiters > 0) {
+        hub.room.notify_all();
+        hub.headRoom.notify_all();
+      }
     }
     // The caller's progress at each range's end too: where the workers finish ranges faster
     // than a tick and find nothing, the caller never waits, and a Stop would wait for the end.

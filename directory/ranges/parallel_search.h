@@ -60,6 +60,15 @@ struct RangesEnd {
   std::uint64_t bytesRead;
 };
 
+/// Where ScanRanges hands the lines from the threads: to its sink itself unless records is
+/// given (a sink the caller's own wrapper passes on to, one call less a line); counts, if given,
+/// is the wrapper's word that the sink counts: while it holds, no line goes to records, and it
+/// is set when records answers Count.
+struct RecordsTo {
+  ResultSink* records = nullptr;
+  bool* counts = nullptr;
+};
+
 /// Runs a scanner of makeScanner over every range of the plan on each thread and hands what they report to sink
 /// on this thread, range after range, in file order; asks sink.Progress while it waits for
 /// them and after each batch it hands over. The first range (in file order) that failed
@@ -80,9 +89,10 @@ struct RangesEnd {
 /// cannot be had. spans: what the records handed over from the threads find their spans with.
 /// Counting: once sink answers Count to a record, the scans' sinks answer Count too, and a
 /// scanner may count from its first record (its sink's Counted, not Record); each range's count
-/// comes to sink's Counted once the range is done, in file order, as its lines would.
+/// comes to sink's Counted once the range is done, in file order, as its lines would. to: where
+/// the lines go (RecordsTo).
 RangesEnd ScanRanges(const RangePlan& plan, const SearchOptions& options, ResultSink& sink,
                      const MakeRangeScanner& makeScanner, const std::function<bool()>& meanwhile = {},
-                     const SearchHooks& hooks = {}, const RecordSpans* spans = nullptr);
+                     const SearchHooks& hooks = {}, const RecordSpans* spans = nullptr, RecordsTo to = {});
 
 }  // namespace velmorin
