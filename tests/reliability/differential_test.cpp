@@ -46,9 +46,9 @@ std::string RandomFile(std::mt19937& random, unsigned char shift = CodecShift, s
 }
 
 // The same sizes through ranges of the file: 1 to 8 threads, ranges of 1 to 50 bytes, and
-// mostly a room ahead of 1 to 400 bytes (chunks of a few lines, or of one grown for it, that
-// fill exactly or not, workers far ahead waiting for it, a room that grows), else the
-// default; from the round and query so the random stream stays as it is.
+// mostly a room ahead of 1 to 400 bytes (one chunk overfills it, so workers far ahead wait
+// for the range being delivered to move on), else the default; from the round and query so
+// the random stream stays as it is.
 SearchOptions InRanges(SearchOptions options, int round, int q) {
   options.threads = 1 + static_cast<unsigned>(q) % 8;
   options.rangeSize = 1 + static_cast<unsigned>(round * 3 + q) % 50;
