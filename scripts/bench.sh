@@ -289,7 +289,7 @@ python3 bench/table.py --pairs "$data/pinned.json" "$data/pinned-names.txt"
 
 # velmorin-find pinned to 2, 4 and 8 cores over the plain pread of the same file on as many
 # threads as cores, pinned alike: the 64 MiB and 2 GiB files, the rare word and no match, and
-# on 4 cores the one letter printed.
+# on 4 cores the one letter counted and printed.
 names=() commands=()
 for cores in 2 4 8; do
   pin="taskset -c 0-$((cores - 1))"
@@ -298,6 +298,7 @@ for cores in 2 4 8; do
     add "rare|$cores|$mb" "$pin $(q "$find") --file $(q "$f") --count НОРБОЕВ"
     add "none|$cores|$mb" "$pin $(q "$find") --file $(q "$f") --count ПАХТАКОР"
     # Every line printed (to /dev/null, not through hyperfine's pipe): the hand-over's row.
+    [ "$cores$mb" = 42048 ] && add "one letter, --count|$cores|$mb" "$pin $(q "$find") --file $(q "$f") --count А"
     [ "$cores$mb" = 42048 ] && add "one letter, printed|$cores|$mb" "$pin $(q "$find") --file $(q "$f") А >/dev/null"
     add "limit|$cores|$mb" "$pin $(q "$limit") --threads $cores $(q "$f")"
   done
