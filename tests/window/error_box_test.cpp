@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "directory/base/error.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 #include "window/search/directory_places.h"
 #include "window/status/error_box.h"
 #include "tests/window/print.h"

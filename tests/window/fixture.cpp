@@ -7,7 +7,7 @@
 
 #include "directory/text/codec.h"
 #include "directory/text/codepage.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 
 namespace velmorin::testing {
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "tests/window/fixture.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 #include "window/status/outcome.h"
 #include "window/search/result_feed.h"
 

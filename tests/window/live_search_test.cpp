@@ -12,7 +12,7 @@
 
 #include "tests/window/fixture.h"
 #include "tests/window/slow_source.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 
 namespace velmorin::testing {
 namespace {

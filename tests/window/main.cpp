@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 
 namespace {
 

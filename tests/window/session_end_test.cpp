@@ -13,7 +13,7 @@
 #include <QSettings>
 
 #include "tests/window/fixture.h"
-#include "window/app/window_icon.h"
+#include "window/toolkit/window_icon.h"
 
 namespace velmorin::testing {
 namespace {

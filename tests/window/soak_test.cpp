@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "tests/window/fixture.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 
 namespace velmorin::testing {
 namespace {

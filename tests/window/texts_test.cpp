@@ -21,7 +21,7 @@
 
 #include "directory/base/error.h"
 #include "tests/window/fixture.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 #include "window/status/error_box.h"
 #include "window/texts/language.h"
 #include "window/status/outcome.h"

@@ -12,7 +12,7 @@
 
 #include "directory/io/places.h"
 #include "directory/text/codec.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 #include "window/app/display_guard.h"
 #include "window/app/program_options.h"
 #include "window/app/session_end.h"

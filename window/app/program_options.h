@@ -8,14 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace velmorin {
+#include "window/form/request.h"
 
-/// What a command line, or a second start of the program, asks the window for.
-struct Request {
-  QString file;   ///< a directory file to open, its whole path; empty: the places as they are
-  QString query;  ///< a query to search; empty: none
-  bool operator==(const Request&) const = default;
-};
+namespace velmorin {
 
 /// What the command line asks for.
 struct ProgramRun {

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 #include "window/form/test_hooks.h"
 #include "window/texts/texts.h"
 

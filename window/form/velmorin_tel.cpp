@@ -13,7 +13,7 @@
 
 #include "directory/base/error.h"
 #include "directory/text/codepage.h"
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 #include "window/status/demo_offer.h"
 #include "window/status/error_box.h"
 #include "window/list/line_marks.h"

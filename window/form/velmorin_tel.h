@@ -25,7 +25,7 @@
 #include "window/form/field_keys.h"
 #include "window/search/file_watch.h"
 #include "window/form/open_file.h"
-#include "window/app/program_options.h"
+#include "window/form/request.h"
 #include "window/search/result_feed.h"
 #include "window/list/result_list.h"
 #include "window/search/search_runner.h"

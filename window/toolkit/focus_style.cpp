@@ -1,4 +1,4 @@
-#include "window/form/focus_style.h"
+#include "window/toolkit/focus_style.h"
 
 #include <QApplication>
 #include <QPainter>

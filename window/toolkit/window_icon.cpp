@@ -1,4 +1,4 @@
-#include "window/app/window_icon.h"
+#include "window/toolkit/window_icon.h"
 
 #include "window/texts/texts.h"
 

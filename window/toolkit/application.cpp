@@ -1,12 +1,12 @@
-#include "window/app/application.h"
+#include "window/toolkit/application.h"
 
 #include <stdexcept>
 
 #include <QWidget>
 
-#include "window/form/focus_style.h"
+#include "window/toolkit/focus_style.h"
 #include "window/texts/texts.h"
-#include "window/app/window_icon.h"
+#include "window/toolkit/window_icon.h"
 
 namespace velmorin {
 namespace {
