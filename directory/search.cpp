@@ -114,8 +114,9 @@ SinkReply ScanWindow(RollingWindow& window, Matcher& matcher, ResultSink& sink, 
 
 // Passes a search's events on to its sink and holds the sink's Count: once it answered Count
 // to any call, every later answer but Stop is Count, so a scan that starts after, or that hears
-// the sink next, counts. A record that still comes (one a worker decoded before it heard) is
-// counted here, not passed on.
+// the sink next, counts. A record that still comes through it (one a worker decoded before it
+// heard) is counted here, not passed on. The exact pass's records go around it, straight to the
+// sink (Run), and are stopped by the Count it holds before they come (CountRest, RecordsTo).
 class CountingGate final : public ResultSink {
  public:
   // counting: set once the sink answered Count, for the scans made after.
